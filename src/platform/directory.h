@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ondrill {
+
+// Attribute bits of a directory entry, as the scan tests them.
+inline constexpr uint32_t kAttrReadOnly = 1;
+inline constexpr uint32_t kAttrHidden = 2;
+inline constexpr uint32_t kAttrSystem = 4;
+inline constexpr uint32_t kAttrDirectory = 16;
+inline constexpr uint32_t kAttrArchive = 32;
+
+struct DirEntry {
+  std::string Name;  // no path
+  uint32_t Attributes = 0;
+  uint64_t Size = 0;
+};
+
+// Entries of `directory` (which ends with a separator) whose names match the
+// wildcard `pattern` ('*' and '?', ASCII letter case ignored; "*.*" matches
+// every name). Hidden entries, directories, "." and ".." included. On Linux the
+// entries come sorted by name with ASCII letters folded to upper case, ties
+// in plain byte order; a directory is 16 (also through a link), anything else
+// 32, plus 2 for a non-directory whose name starts with ".". A directory that
+// cannot be listed gives no entries.
+std::vector<DirEntry> ListDirectory(const std::string& directory, const std::string& pattern);
+
+// Wildcard test used by the listing.
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+// Listing order on Linux.
+bool ListingOrderLess(const std::string& a, const std::string& b);
+
+// Identity of a directory (device and inode), to notice a walk that comes
+// back to a folder through a link. Empty where the host has no such notion.
+struct DirIdentity {
+  uint64_t Device = 0;
+  uint64_t Inode = 0;
+  bool operator==(const DirIdentity&) const = default;
+};
+std::optional<DirIdentity> IdentityOfDirectory(const std::string& path);
+
+bool DirectoryExists(const std::string& path);
+
+// The current working directory.
+std::string GetCurrentDir();
+// Raises OndrillError "Cannot change directory to "NAME". REASON".
+void SetCurrentDir(const std::string& path);
+
+}  // namespace ondrill

@@ -1,0 +1,115 @@
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "platform/directory.h"
+#include "platform/error.h"
+
+namespace ondrill {
+namespace {
+
+char UpperAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+}  // namespace
+
+bool WildcardMatch(const std::string& pattern, const std::string& name) {
+  if (pattern == "*.*" || pattern == "*") return true;
+  // Iterative matcher with backtracking to the last star: linear in practice.
+  size_t p = 0, n = 0, star = std::string::npos, mark = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || UpperAscii(pattern[p]) == UpperAscii(name[n]))) {
+      ++p, ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool ListingOrderLess(const std::string& a, const std::string& b) {
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    const auto ca = static_cast<unsigned char>(UpperAscii(a[i]));
+    const auto cb = static_cast<unsigned char>(UpperAscii(b[i]));
+    if (ca != cb) return ca < cb;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+std::vector<DirEntry> ListDirectory(const std::string& directory, const std::string& pattern) {
+  std::vector<DirEntry> entries;
+  const std::string path = directory.empty() ? std::string(".") : directory;
+  std::unique_ptr<DIR, DirCloser> dir(::opendir(path.c_str()));
+  if (!dir) return entries;
+  const int dfd = ::dirfd(dir.get());
+  while (const dirent* ent = ::readdir(dir.get())) {
+    std::string name = ent->d_name;
+    if (!WildcardMatch(pattern, name)) continue;
+    DirEntry entry;
+    entry.Name = std::move(name);
+    struct stat st {};
+    bool isDir = false;
+    if (::fstatat(dfd, ent->d_name, &st, 0) == 0) {
+      isDir = S_ISDIR(st.st_mode);
+      if (!isDir) entry.Size = static_cast<uint64_t>(st.st_size);
+    } else if (ent->d_type == DT_DIR) {
+      isDir = true;
+    }
+    entry.Attributes = isDir ? kAttrDirectory : kAttrArchive;
+    if (!isDir && entry.Name[0] == '.') entry.Attributes |= kAttrHidden;
+    entries.push_back(std::move(entry));
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return ListingOrderLess(a.Name, b.Name); });
+  return entries;
+}
+
+std::optional<DirIdentity> IdentityOfDirectory(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  return DirIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string GetCurrentDir() {
+  std::string buffer(4096, '\0');
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return std::string();
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(std::strlen(buffer.c_str()));
+  return buffer;
+}
+
+void SetCurrentDir(const std::string& path) {
+  if (::chdir(path.c_str()) != 0) {
+    const int err = errno;
+    throw OndrillError("Cannot change directory to \"" + path + "\". " + std::strerror(err));
+  }
+}
+
+}  // namespace ondrill

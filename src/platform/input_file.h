@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace ondrill {
+
+// A file opened for reading only, closed when the object goes. Never throws:
+// a file that cannot be opened reports IsOpen() false, size 0, and every read
+// delivers 0 bytes.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& path) noexcept;
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  InputFile(InputFile&& other) noexcept;
+  InputFile& operator=(InputFile&& other) noexcept;
+
+  bool IsOpen() const noexcept;
+  // Size in bytes, 64-bit so that files of 2 GiB and more measure right.
+  int64_t Size() const noexcept { return size_; }
+  // Reads up to `count` bytes at `position`; returns how many arrived.
+  size_t ReadAt(int64_t position, void* buffer, size_t count) noexcept;
+
+ private:
+  void Close() noexcept;
+#ifdef _WIN32
+  void* handle_ = nullptr;
+#else
+  int fd_ = -1;
+#endif
+  int64_t size_ = 0;
+};
+
+}  // namespace ondrill

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ondrill {
+
+// An INI profile file: [section] lines followed by key=value lines. Section
+// and key look-up ignore ASCII letter case; blanks around a value are not
+// part of it; a value in double quotes is read without them; values are read
+// up to 2047 characters. Lines the reader does not understand, and keys it is
+// not asked about, are kept as they are when the file is rewritten.
+class ProfileFile {
+ public:
+  static constexpr size_t kMaxValueLength = 2047;
+
+  explicit ProfileFile(std::string path);
+
+  const std::string& Path() const { return path_; }
+
+  // The value, or `fallback` when the section or key is missing.
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view fallback) const;
+
+  // Replaces the key's line, or adds it at the end of its section, or adds
+  // the section at the end of the file. The file is rewritten through a
+  // temporary file in the same folder, so a failure never leaves half a file.
+  // False when the file cannot be written (read-only file or folder, ...).
+  bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+
+ private:
+  void Load() const;
+  std::optional<size_t> FindSection(std::string_view section) const;
+  bool Store(const std::vector<std::string>& lines) const;
+
+  std::string path_;
+  mutable bool loaded_ = false;
+  mutable std::vector<std::string> lines_;
+};
+
+}  // namespace ondrill

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/directory.h"
+#include "platform/error.h"
+#include "support/temp_dir.h"
+
+namespace ondrill {
+namespace {
+
+std::vector<std::string> Names(const std::vector<DirEntry>& entries) {
+  std::vector<std::string> names;
+  for (const auto& e : entries) names.push_back(e.Name);
+  return names;
+}
+
+TEST(Wildcard, MatchesIgnoringAsciiCase) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {{"*.mp3", "a.mp3", true},
+               {"*.mp3", "A.MP3", true},
+               {"*.mp3", "a.mp3x", false},
+               {"*.mp3", ".mp3", true},
+               {"*.mp3", "mp3", false},
+               {"*.*", "noext", true},
+               {"*.*", ".", true},
+               {"a?c", "abc", true},
+               {"a?c", "ac", false},
+               {"*a*b*", "xxaxxbxx", true},
+               {"*.flac", "\xC3\xA9.FLAC", true},
+               {"*.ogg", "song.ogg.bak", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+  }
+}
+
+TEST(ListingOrder, FoldsAsciiLettersOnlyAndBreaksTiesByBytes) {
+  std::vector<std::string> names = {"b", "B", "a", "_x", "\xC3\xA9", "A1", "a0", "Z"};
+  std::sort(names.begin(), names.end(), ListingOrderLess);
+  const std::vector<std::string> expected = {"a", "a0", "A1", "B", "b", "Z", "_x", "\xC3\xA9"};
+  EXPECT_EQ(names, expected);
+}
+
+TEST(ListDirectory, GivesSortedEntriesWithAttributesAndSizes) {
+  test::TempDir dir;
+  test::WriteFile(dir / "b.MP3", "12345");
+  test::WriteFile(dir / "a.mp3", "");
+  test::WriteFile(dir / ".hidden.mp3", "1");
+  test::MakeDirs(dir / "folder.mp3");
+  test::MakeDirs(dir / ".hiddendir");
+  ASSERT_EQ(::symlink((dir / "folder.mp3").c_str(), (dir / "link.mp3").c_str()), 0);
+
+  const auto mp3 = ListDirectory(dir.Path() + "/", "*.mp3");
+  ASSERT_EQ(Names(mp3),
+            (std::vector<std::string>{".hidden.mp3", "a.mp3", "b.MP3", "folder.mp3", "link.mp3"}));
+  EXPECT_EQ(mp3[0].Attributes, kAttrArchive | kAttrHidden);
+  EXPECT_EQ(mp3[1].Attributes, kAttrArchive);
+  EXPECT_EQ(mp3[2].Size, 5u);
+  EXPECT_EQ(mp3[3].Attributes, kAttrDirectory);
+  EXPECT_EQ(mp3[4].Attributes, kAttrDirectory);
+
+  const auto all = Names(ListDirectory(dir.Path() + "/", "*.*"));
+  EXPECT_NE(std::find(all.begin(), all.end(), "."), all.end());
+  EXPECT_NE(std::find(all.begin(), all.end(), ".hiddendir"), all.end());
+}
+
+TEST(ListDirectory, UnlistableFoldersGiveNothing) {
+  test::TempDir dir;
+  EXPECT_TRUE(ListDirectory(dir / "missing/", "*.*").empty());
+  test::WriteFile(dir / "file", "x");
+  EXPECT_TRUE(ListDirectory(dir / "file/", "*.*").empty());
+}
+
+TEST(Directories, ExistenceIdentityAndWorkingDirectory) {
+  test::TempDir dir;
+  test::MakeDirs(dir / "sub");
+  test::WriteFile(dir / "file", "x");
+  EXPECT_TRUE(DirectoryExists(dir / "sub"));
+  EXPECT_FALSE(DirectoryExists(dir / "file"));
+  EXPECT_FALSE(DirectoryExists(dir / "none"));
+  EXPECT_FALSE(DirectoryExists(""));
+  ASSERT_EQ(::symlink((dir / "sub").c_str(), (dir / "again").c_str()), 0);
+  EXPECT_EQ(IdentityOfDirectory(dir / "sub"), IdentityOfDirectory(dir / "again"));
+  EXPECT_FALSE(IdentityOfDirectory(dir / "file"));
+
+  const std::string before = GetCurrentDir();
+  SetCurrentDir(dir / "sub");
+  EXPECT_EQ(GetCurrentDir().substr(GetCurrentDir().rfind('/')), "/sub");
+  SetCurrentDir(before);
+  try {
+    SetCurrentDir(dir / "none");
+    FAIL();
+  } catch (const OndrillError& e) {
+    EXPECT_EQ(
+        std::string(e.what()).rfind(
+            "Cannot change directory to \"" + (dir / "none") + "\". No such file or directory", 0),
+        0u)
+        << e.what();
+  }
+  EXPECT_EQ(GetCurrentDir(), before);
+}
+
+}  // namespace
+}  // namespace ondrill
