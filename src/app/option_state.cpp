@@ -43,7 +43,7 @@ void DeriveSearchPatterns(OptionState& state, bool atStartUp) {
   const struct {
     bool enabled;
     const char* pattern;
-  } order[] = {{f.Mp3, "*.mp3"},  {f.Wma, "*.wma"}, {f.Ogg, "*.ogg"},
+  } order[] = {{f.Mp3, "*.mp3"},   {f.Wma, "*.wma"}, {f.Ogg, "*.ogg"},
                {f.Flac, "*.flac"}, {f.Aac, "*.aac"}, {f.Ape, "*.ape"}};
   int count = 0;
   for (const auto& format : order) {

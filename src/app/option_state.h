@@ -10,7 +10,14 @@ enum class TExtendedMode { emNone, emM3u, emPls };
 enum class TPathMode { pmNone, pmCut, pmRemove };
 
 // Title field codes; a slot may hold any integer, and only 1 to 5 select a field.
-enum FieldCode : int32_t { fcNone = 0, fcArtist = 1, fcAlbum = 2, fcTrack = 3, fcSong = 4, fcYear = 5 };
+enum FieldCode : int32_t {
+  fcNone = 0,
+  fcArtist = 1,
+  fcAlbum = 2,
+  fcTrack = 3,
+  fcSong = 4,
+  fcYear = 5
+};
 
 struct TFormatFlags {
   bool Mp3 = false;
@@ -27,7 +34,9 @@ struct TSearchPatterns {
   int Count = 1;
   std::array<std::string, 6> Slots = {"*.mp3"};
 
-  const std::string& Slot(int oneBased) const { return Slots.at(static_cast<size_t>(oneBased - 1)); }
+  const std::string& Slot(int oneBased) const {
+    return Slots.at(static_cast<size_t>(oneBased - 1));
+  }
 };
 
 // The option and run state shared by the windows, the search and the runs.

@@ -8,7 +8,8 @@ namespace {
 
 constexpr const char* kOrderKeys[5] = {"first", "second", "third", "fourth", "fifth"};
 
-int32_t ReadInteger(const ProfileFile& file, const char* section, const char* key, int32_t fallback) {
+int32_t ReadInteger(const ProfileFile& file, const char* section, const char* key,
+                    int32_t fallback) {
   return ParseInt32Or(file.ReadString(section, key, ""), fallback);
 }
 
@@ -25,7 +26,9 @@ class Writer {
   void Integer(const char* section, const char* key, int32_t value) {
     Text(section, key, std::to_string(value));
   }
-  void Bool(const char* section, const char* key, bool value) { Text(section, key, value ? "1" : "0"); }
+  void Bool(const char* section, const char* key, bool value) {
+    Text(section, key, value ? "1" : "0");
+  }
 
  private:
   ProfileFile& file_;
@@ -35,7 +38,8 @@ class Writer {
 }  // namespace
 
 std::exception_ptr LoadSettings(OptionState& state, const ProfileFile& file, TWindowPort& port) {
-  for (size_t i = 0; i < 5; ++i) state.FieldOrder[i] = ReadInteger(file, "m3uorder", kOrderKeys[i], 0);
+  for (size_t i = 0; i < 5; ++i)
+    state.FieldOrder[i] = ReadInteger(file, "m3uorder", kOrderKeys[i], 0);
   SetExtendedMode(state, ExtendedModeFromWord(file.ReadString("extended", "mode", "none")));
   state.PathMode = PathModeFromWord(file.ReadString("extended", "path", "none"));
 

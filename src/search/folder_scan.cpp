@@ -67,7 +67,8 @@ void TMusicSearch::ScanFolder(const std::string& folder) {
   }
 
   for (const DirEntry& entry : ListDirectory(dir, "*.*")) {
-    if ((entry.Attributes & kAttrDirectory) == 0 || entry.Name == "." || entry.Name == "..") continue;
+    if ((entry.Attributes & kAttrDirectory) == 0 || entry.Name == "." || entry.Name == "..")
+      continue;
     ScanFolder(dir + entry.Name);
   }
 }

@@ -66,7 +66,8 @@ TEST(FormCreate, ARootWorkingDirectoryDoublesTheSeparator) {
 
 TEST(FormCreate, RejectedStartFolderIsRaisedAfterTheRestIsLoaded) {
   test::TempDir dir;
-  test::WriteFile(dir / "folderplaylist.ini", "[extended]\nstart=/gone\nconsol=1\n[formats]\nogg=1\n");
+  test::WriteFile(dir / "folderplaylist.ini",
+                  "[extended]\nstart=/gone\nconsol=1\n[formats]\nogg=1\n");
   InDirectory cd(dir.Path());
   test::RecordingPort port;
   port.RejectStartFolder = true;

@@ -15,8 +15,8 @@ TEST(DeriveSearchPatterns, FixedOrderWhateverFlagsAreSet) {
   OptionState all;
   all.FormatFlags = {true, true, true, true, true, true};
   DeriveSearchPatterns(all, true);
-  EXPECT_EQ(Patterns(all), (std::vector<std::string>{"*.mp3", "*.wma", "*.ogg", "*.flac",
-                                                     "*.aac", "*.ape"}));
+  EXPECT_EQ(Patterns(all),
+            (std::vector<std::string>{"*.mp3", "*.wma", "*.ogg", "*.flac", "*.aac", "*.ape"}));
   OptionState two;
   two.FormatFlags.Ape = two.FormatFlags.Wma = true;
   DeriveSearchPatterns(two, true);

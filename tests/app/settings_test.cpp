@@ -70,8 +70,9 @@ TEST(LoadSettings, ModesPathsAndFolders) {
 
 TEST(LoadSettings, ARejectedStartFolderStillLoadsTheRest) {
   test::TempDir dir;
-  test::WriteFile(dir / "s.ini", "[extended]\nstart=/gone\nconsol=1\nstorepls=1\nplspath=/lists\n"
-                                 "[formats]\nogg=1\n");
+  test::WriteFile(dir / "s.ini",
+                  "[extended]\nstart=/gone\nconsol=1\nstorepls=1\nplspath=/lists\n"
+                  "[formats]\nogg=1\n");
   test::RecordingPort port;
   port.RejectStartFolder = true;
   OptionState s;

@@ -1,10 +1,16 @@
 #include "support/temp_dir.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -16,18 +22,42 @@ TempDir::TempDir() {
   path_ = base;
 }
 
-TempDir::~TempDir() {
-  std::error_code ec;
-  // Tests may leave folders without permissions behind: give them back first.
-  for (auto it = fs::recursive_directory_iterator(
-           path_, fs::directory_options::skip_permission_denied, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_directory(ec) && !it->is_symlink(ec)) {
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+namespace {
+
+// Removes everything below an open folder by descriptor, so that trees deeper
+// than any path the system takes can be removed too.
+void RemoveContents(int dirFd) {
+  DIR* dir = ::fdopendir(dirFd);
+  if (dir == nullptr) {
+    ::close(dirFd);
+    return;
+  }
+  std::vector<std::string> names;
+  while (const dirent* ent = ::readdir(dir)) {
+    const std::string name = ent->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  for (const auto& name : names) {
+    struct stat st {};
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+      ::fchmodat(dirFd, name.c_str(), 0700, 0);
+      const int child = ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+      if (child >= 0) RemoveContents(child);
+      ::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR);
+    } else {
+      ::unlinkat(dirFd, name.c_str(), 0);
     }
   }
-  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-  fs::remove_all(path_, ec);
+  ::closedir(dir);
+}
+
+}  // namespace
+
+TempDir::~TempDir() {
+  ::chmod(path_.c_str(), 0700);
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) RemoveContents(fd);
+  ::rmdir(path_.c_str());
 }
 
 std::string TempDir::operator/(std::string_view relative) const {

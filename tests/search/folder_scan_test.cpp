@@ -1,0 +1,173 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "search/folder_scan.h"
+#include "search/path_helpers.h"
+#include "support/recording_port.h"
+#include "support/temp_dir.h"
+
+namespace ondrill {
+namespace {
+
+class FolderScanTest : public ::testing::Test {
+ protected:
+  void SetPatterns(std::initializer_list<const char*> patterns) {
+    state.SearchPatterns.Count = 0;
+    for (const char* p : patterns) state.SearchPatterns.Slots[state.SearchPatterns.Count++] = p;
+  }
+  void Search(const std::string& folder) {
+    state.SelectedFolder = folder;
+    search.btnSearchForMusicClick();
+  }
+  std::vector<std::string> Listed() const {
+    std::vector<std::string> out;
+    for (const auto& f : mp3List) out.push_back(f.Listed.substr(dir.Path().size()));
+    return out;
+  }
+
+  test::TempDir dir;
+  OptionState state;
+  TFileList mp3List;
+  TLineList musicList{"stale line"};
+  test::RecordingPort port;
+  TMusicSearch search{state, mp3List, musicList, port};
+};
+
+TEST_F(FolderScanTest, DepthFirstOwnFilesByPatternThenSubfolders) {
+  test::WriteFile(dir / "b.wma", "");
+  test::WriteFile(dir / "a.mp3", "");
+  test::WriteFile(dir / "C.MP3", "");
+  test::WriteFile(dir / ".hidden.mp3", "");
+  test::WriteFile(dir / "notes.txt", "");
+  test::WriteFile(dir / "x.mp3/inside.mp3", "");  // a folder named like a match
+  test::WriteFile(dir / "a/deep/d.mp3", "");
+  test::WriteFile(dir / "a/e.wma", "");
+  test::WriteFile(dir / "B/f.mp3", "");
+  SetPatterns({"*.mp3", "*.wma"});
+  Search(dir.Path());
+  EXPECT_EQ(Listed(),
+            (std::vector<std::string>{"/.hidden.mp3", "/a.mp3", "/C.MP3", "/b.wma", "/a/e.wma",
+                                      "/a/deep/d.mp3", "/B/f.mp3", "/x.mp3/inside.mp3"}));
+  EXPECT_EQ(state.FilesFound, 8);
+  EXPECT_EQ(mp3List[0].FoundPath, dir / ".hidden.mp3");
+  EXPECT_TRUE(musicList.empty());
+}
+
+TEST_F(FolderScanTest, StatusTextsButtonsAndScanRootAfterASearchThatFinds) {
+  test::WriteFile(dir / "a.mp3", "");
+  test::WriteFile(dir / "sub/b.mp3", "");
+  state.Consolidated = true;
+  Search(dir.Path() + "/");
+  EXPECT_EQ(port.Panels[0], "Total  Found: 2");
+  EXPECT_EQ(port.Panels[2], "Message: Finished Search");
+  EXPECT_EQ(port.StatusLog.front(), "0:Total  Found:");
+  // The root as received, and no doubled separator below it.
+  EXPECT_NE(std::find(port.StatusLog.begin(), port.StatusLog.end(),
+                      "2:Message: Searching " + dir.Path() + "/..."),
+            port.StatusLog.end());
+  EXPECT_NE(std::find(port.StatusLog.begin(), port.StatusLog.end(),
+                      "2:Message: Searching " + dir.Path() + "/sub..."),
+            port.StatusLog.end());
+  EXPECT_EQ(mp3List[1].Listed, dir / "sub/b.mp3");
+  EXPECT_EQ(port.Caption, "&Begin Searching");
+  EXPECT_TRUE(port.TreeEnabled);
+  EXPECT_TRUE(port.Enabled[TButton::btnCreateSingle] && port.Enabled[TButton::btnCreateAll]);
+  EXPECT_TRUE(port.Visible[TButton::btnCreateSingle]);
+  EXPECT_FALSE(port.Visible[TButton::btnCreateAll]);
+  EXPECT_EQ(port.BrowseLabel, "File Listing");
+  EXPECT_EQ(state.ScanRoot, dir.Path() + "/");
+  EXPECT_FALSE(state.SearchActive);
+  EXPECT_EQ(port.Pumps, 2);  // once per pattern per folder
+}
+
+TEST_F(FolderScanTest, NothingFoundOrNoPatternsOrNoFolder) {
+  test::WriteFile(dir / "sub/a.ogg", "");
+  for (int count : {1, 0}) {
+    state.SearchPatterns.Count = count;
+    port.Visible.clear();
+    Search(dir.Path());
+    EXPECT_TRUE(mp3List.empty());
+    EXPECT_EQ(port.Panels[2], "Message: No Files Found");
+    EXPECT_FALSE(port.Enabled[TButton::btnCreateSingle] || port.Enabled[TButton::btnCreateAll]);
+    EXPECT_TRUE(port.Visible.empty());  // visibility stays as the radio buttons left it
+  }
+  Search("");
+  EXPECT_EQ(port.Panels[2], "Message: No Files Found");
+  EXPECT_FALSE(state.SearchActive);
+  EXPECT_EQ(port.Caption, "&Begin Searching");
+}
+
+TEST_F(FolderScanTest, ASecondPressStopsTheScanAndKeepsWhatWasListed) {
+  test::WriteFile(dir / "a/1.mp3", "");
+  test::WriteFile(dir / "b/2.mp3", "");
+  test::WriteFile(dir / "c/3.mp3", "");
+  port.OnPump = [&] {
+    if (port.Pumps == 3) search.btnSearchForMusicClick();  // pressed while in "b"
+  };
+  Search(dir.Path());
+  EXPECT_EQ(Listed(), std::vector<std::string>{"/a/1.mp3"});
+  EXPECT_EQ(port.Panels[2], "Halted By User");
+  EXPECT_EQ(state.ScanRoot, dir.Path());
+  EXPECT_TRUE(state.StopRequested);
+  EXPECT_FALSE(state.SearchActive);
+  EXPECT_TRUE(port.Enabled[TButton::btnCreateAll]);
+
+  port.OnPump = nullptr;
+  Search(dir.Path());  // the next search starts afresh
+  EXPECT_EQ(mp3List.size(), 3u);
+  EXPECT_EQ(port.Panels[2], "Message: Finished Search");
+}
+
+TEST_F(FolderScanTest, ProperCaseChangesTheListedTextOnly) {
+  test::WriteFile(dir / "ROCK/MY SONG.MP3", "");
+  state.ProperCase = true;
+  state.PathMode = TPathMode::pmCut;  // no drive letters here: nothing to cut
+  Search(dir.Path());
+  ASSERT_EQ(mp3List.size(), 1u);
+  EXPECT_EQ(mp3List[0].Listed, MakeProperCase(dir / "ROCK/MY SONG.MP3"));
+  EXPECT_EQ(mp3List[0].Listed.substr(mp3List[0].Listed.size() - 17), "/Rock/My Song.mp3");
+  EXPECT_EQ(mp3List[0].FoundPath, dir / "ROCK/MY SONG.MP3");
+}
+
+TEST_F(FolderScanTest, LinkLoopsAreWalkedOnce) {
+  test::WriteFile(dir / "a/1.mp3", "");
+  ASSERT_EQ(::symlink(dir.Path().c_str(), (dir / "a/loop").c_str()), 0);
+  ASSERT_EQ(::symlink((dir / "a").c_str(), (dir / "b").c_str()), 0);
+  Search(dir.Path());
+  // "b" leads into "a" from the root, which is not a loop; "loop" is.
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/a/1.mp3", "/b/1.mp3"}));
+}
+
+TEST_F(FolderScanTest, VanishingAndOddFoldersAreWalkedWithoutFault) {
+  test::WriteFile(dir / "a/1.mp3", "");
+  test::WriteFile(dir / "gone/2.mp3", "");
+  test::WriteFile(dir / "\xFF\xFE bad name/3.mp3", "");
+  port.OnPump = [&] { std::filesystem::remove_all(dir / "gone"); };
+  Search(dir.Path());
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/a/1.mp3", "/\xFF\xFE bad name/3.mp3"}));
+}
+
+TEST_F(FolderScanTest, AVeryDeepChainEndsWithoutFault) {
+  // Deeper than any path the system can open: the walk stops where listing fails.
+  int fd = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  for (int depth = 0; depth < 10000; ++depth) {
+    ASSERT_EQ(::mkdirat(fd, "d", 0755), 0);
+    if (depth == 5) ::close(::openat(fd, "x.mp3", O_CREAT | O_WRONLY, 0644));
+    const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+    ::close(fd);
+    fd = next;
+    ASSERT_GE(fd, 0);
+  }
+  ::close(fd);
+  Search(dir.Path());
+  EXPECT_EQ(mp3List.size(), 1u);
+  EXPECT_FALSE(state.SearchActive);
+}
+
+}  // namespace
+}  // namespace ondrill
