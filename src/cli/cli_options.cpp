@@ -1,0 +1,265 @@
+#include "cli/cli_options.h"
+#include "app/option_state.h"
+
+#include <functional>
+#include <sstream>
+
+namespace ondrill {
+namespace {
+
+std::vector<std::string> SplitList(const std::string& text) {
+  std::vector<std::string> items;
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) items.push_back(item);
+  return items;
+}
+
+std::string ParseFormats(const std::string& text, TFormatFlags& flags) {
+  flags = {};
+  const auto items = SplitList(text);
+  if (items.empty()) return "--formats needs at least one of mp3,wma,ogg,flac,aac,ape";
+  for (const auto& item : items) {
+    if (item == "mp3")
+      flags.Mp3 = true;
+    else if (item == "wma")
+      flags.Wma = true;
+    else if (item == "ogg")
+      flags.Ogg = true;
+    else if (item == "flac")
+      flags.Flac = true;
+    else if (item == "aac")
+      flags.Aac = true;
+    else if (item == "ape")
+      flags.Ape = true;
+    else
+      return "unknown format '" + item + "' (mp3,wma,ogg,flac,aac,ape)";
+  }
+  return "";
+}
+
+std::string ParseFields(const std::string& text, std::array<int32_t, 5>& fields) {
+  fields = {0, 0, 0, 0, 0};
+  const auto items = SplitList(text);
+  if (items.empty() || items.size() > 5) return "--fields takes one to five fields";
+  const char* names[] = {"none", "artist", "album", "track", "song", "year"};
+  for (size_t i = 0; i < items.size(); ++i) {
+    bool known = false;
+    for (int32_t code = 0; code <= 5; ++code) {
+      if (items[i] == names[code]) {
+        fields[i] = code;
+        known = true;
+      }
+    }
+    if (!known) return "unknown field '" + items[i] + "' (artist,album,track,song,year,none)";
+  }
+  return "";
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "Usage: ondrill-cli [options] FOLDER\n"
+         "Searches FOLDER and the folders below it for audio files and writes playlists.\n"
+         "\n"
+         "  --formats LIST          comma list of mp3,wma,ogg,flac,aac,ape\n"
+         "  --form plain|m3u|pls    plain M3U, extended M3U or PLS version 2\n"
+         "  --fields LIST           up to five of artist,album,track,song,year,none\n"
+         "  --path full|cut|remove  entry paths as found, drive letter cut, or bare names\n"
+         "  --proper-case           proper-case file names as they are listed\n"
+         "  --consolidated FILE     one playlist named FILE (relative names land in FOLDER)\n"
+         "  --per-folder            one playlist per folder, next to the songs (the default)\n"
+         "  --into DIR              per-folder playlists all into DIR\n"
+         "  --settings FILE         take defaults from this settings file\n"
+         "  --no-settings           built-in defaults (no settings file)\n"
+         "  --list                  search only: print the found files, write nothing\n"
+         "  --quiet                 no status lines\n"
+         "  --help, --version\n"
+         "\n"
+         "Without --settings or --no-settings, folderplaylist.ini in the working directory\n"
+         "gives the defaults when there is one; it is never written.\n"
+         "Exit status: 0 done, 1 a run-ending error, 2 a usage error.\n";
+}
+
+CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  CliParseResult result;
+  CliOptions& o = result.Options;
+  using Handler = std::function<std::string(const std::string&)>;
+  struct Option {
+    const char* name;
+    bool takesValue;
+    Handler handle;
+  };
+  const Option table[] = {
+      {"--formats", true,
+       [&](const std::string& v) {
+         TFormatFlags flags;
+         std::string error = ParseFormats(v, flags);
+         o.Formats = flags;
+         return error;
+       }},
+      {"--form", true,
+       [&](const std::string& v) -> std::string {
+         if (v == "plain")
+           o.Form = TExtendedMode::emNone;
+         else if (v == "m3u")
+           o.Form = TExtendedMode::emM3u;
+         else if (v == "pls")
+           o.Form = TExtendedMode::emPls;
+         else
+           return "--form takes plain, m3u or pls";
+         return "";
+       }},
+      {"--fields", true,
+       [&](const std::string& v) {
+         std::array<int32_t, 5> fields{};
+         std::string error = ParseFields(v, fields);
+         o.Fields = fields;
+         return error;
+       }},
+      {"--path", true,
+       [&](const std::string& v) -> std::string {
+         if (v == "full")
+           o.Path = TPathMode::pmNone;
+         else if (v == "cut")
+           o.Path = TPathMode::pmCut;
+         else if (v == "remove")
+           o.Path = TPathMode::pmRemove;
+         else
+           return "--path takes full, cut or remove";
+         return "";
+       }},
+      {"--proper-case", false,
+       [&](const std::string&) {
+         o.ProperCase = true;
+         return std::string();
+       }},
+      {"--consolidated", true,
+       [&](const std::string& v) {
+         o.ConsolidatedFile = v;
+         return std::string();
+       }},
+      {"--per-folder", false,
+       [&](const std::string&) {
+         o.PerFolder = true;
+         return std::string();
+       }},
+      {"--into", true,
+       [&](const std::string& v) {
+         o.IntoDirectory = v;
+         return std::string();
+       }},
+      {"--settings", true,
+       [&](const std::string& v) {
+         o.SettingsFile = v;
+         return std::string();
+       }},
+      {"--no-settings", false,
+       [&](const std::string&) {
+         o.NoSettings = true;
+         return std::string();
+       }},
+      {"--list", false,
+       [&](const std::string&) {
+         o.List = true;
+         return std::string();
+       }},
+      {"--quiet", false,
+       [&](const std::string&) {
+         o.Quiet = true;
+         return std::string();
+       }},
+      {"--help", false,
+       [&](const std::string&) {
+         o.Help = true;
+         return std::string();
+       }},
+      {"--version", false,
+       [&](const std::string&) {
+         o.Version = true;
+         return std::string();
+       }},
+  };
+
+  bool onlyOperands = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    if (onlyOperands || arg.size() < 2 || arg[0] != '-' || arg == "-") {
+      if (!o.Folder.empty()) {
+        result.Error = "only one FOLDER may be given";
+        return result;
+      }
+      o.Folder = arg;
+      continue;
+    }
+    if (arg == "--") {
+      onlyOperands = true;
+      continue;
+    }
+    std::optional<std::string> inlineValue;
+    if (const size_t eq = arg.find('='); eq != std::string::npos) {
+      inlineValue = arg.substr(eq + 1);
+      arg.resize(eq);
+    }
+    const Option* match = nullptr;
+    for (const auto& option : table) {
+      if (arg == option.name) match = &option;
+    }
+    if (match == nullptr) {
+      result.Error = "unknown option " + arg;
+      return result;
+    }
+    std::string value;
+    if (match->takesValue) {
+      if (inlineValue) {
+        value = *inlineValue;
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        result.Error = arg + " needs a value";
+        return result;
+      }
+    } else if (inlineValue) {
+      result.Error = arg + " takes no value";
+      return result;
+    }
+    if (std::string error = match->handle(value); !error.empty()) {
+      result.Error = error;
+      return result;
+    }
+  }
+  if (o.Help || o.Version) return result;
+  if (o.Folder.empty())
+    result.Error = "no FOLDER given";
+  else if (o.SettingsFile && o.NoSettings)
+    result.Error = "--settings and --no-settings exclude each other";
+  else if (o.ConsolidatedFile && (o.PerFolder || o.IntoDirectory))
+    result.Error = "--consolidated excludes --per-folder and --into";
+  return result;
+}
+
+void ApplyCliOptions(const CliOptions& options, OptionState& state) {
+  state.SelectedFolder = options.Folder;
+  if (options.Formats) {
+    state.FormatFlags = *options.Formats;
+    DeriveSearchPatterns(state, /*atStartUp=*/false);
+  }
+  if (options.Form) SetExtendedMode(state, *options.Form);
+  if (options.Fields) state.FieldOrder = *options.Fields;
+  if (options.Path) state.PathMode = *options.Path;
+  if (options.ProperCase) state.ProperCase = true;
+  if (options.ConsolidatedFile) {
+    state.Consolidated = true;
+    state.ConsolidatedFileName = *options.ConsolidatedFile;
+  }
+  if (options.PerFolder) state.Consolidated = false;
+  if (options.IntoDirectory) {
+    state.Consolidated = false;
+    state.StoreInDirectory = true;
+    state.PlaylistDirectory = *options.IntoDirectory;
+  } else if (options.PerFolder) {
+    state.StoreInDirectory = false;
+  }
+}
+
+}  // namespace ondrill

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/option_state.h"
+
+namespace ondrill {
+
+// What the command line asked for; unset fields keep the settings' values.
+struct CliOptions {
+  std::string Folder;
+  std::optional<TFormatFlags> Formats;
+  std::optional<TExtendedMode> Form;
+  std::optional<std::array<int32_t, 5>> Fields;
+  std::optional<TPathMode> Path;
+  bool ProperCase = false;
+  std::optional<std::string> ConsolidatedFile;
+  bool PerFolder = false;
+  std::optional<std::string> IntoDirectory;
+  std::optional<std::string> SettingsFile;
+  bool NoSettings = false;
+  bool List = false;
+  bool Quiet = false;
+  bool Help = false;
+  bool Version = false;
+};
+
+struct CliParseResult {
+  CliOptions Options;
+  std::string Error;  // empty when the arguments are fine
+};
+
+CliParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+const char* UsageText();
+
+// Applies the options on top of a loaded state.
+void ApplyCliOptions(const CliOptions& options, OptionState& state);
+
+}  // namespace ondrill

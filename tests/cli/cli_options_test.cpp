@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "cli/cli_options.h"
+
+namespace ondrill {
+namespace {
+
+TEST(ParseCommandLine, UsageErrors) {
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{}, "no FOLDER given"},
+      {{"a", "b"}, "only one FOLDER may be given"},
+      {{"--bogus", "a"}, "unknown option --bogus"},
+      {{"a", "--form"}, "--form needs a value"},
+      {{"a", "--form", "xml"}, "--form takes plain, m3u or pls"},
+      {{"a", "--path=left"}, "--path takes full, cut or remove"},
+      {{"a", "--formats", "mp3,zip"}, "unknown format 'zip' (mp3,wma,ogg,flac,aac,ape)"},
+      {{"a", "--fields", "artist,album,track,song,year,none"}, "--fields takes one to five fields"},
+      {{"a", "--fields", "artist,title"},
+       "unknown field 'title' (artist,album,track,song,year,none)"},
+      {{"a", "--list=yes"}, "--list takes no value"},
+      {{"a", "--settings", "x", "--no-settings"},
+       "--settings and --no-settings exclude each other"},
+      {{"a", "--consolidated", "x", "--into", "d"},
+       "--consolidated excludes --per-folder and --into"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseCommandLine(c.args).Error, c.error);
+  EXPECT_EQ(ParseCommandLine({"--help"}).Error, "");
+  EXPECT_EQ(ParseCommandLine({"--", "--odd-folder"}).Options.Folder, "--odd-folder");
+}
+
+TEST(ApplyCliOptions, OverridesOnlyWhatWasGiven) {
+  const auto parsed =
+      ParseCommandLine({"--formats", "ape,ogg", "--form", "pls", "--fields", "song,none,artist",
+                        "--path=remove", "--proper-case", "--into", "/lists", "/music"});
+  ASSERT_EQ(parsed.Error, "");
+  OptionState s;
+  s.ConsolidatedFileName = "C:\\Playlist.m3u";
+  s.Consolidated = true;
+  ApplyCliOptions(parsed.Options, s);
+  EXPECT_EQ(s.SelectedFolder, "/music");
+  EXPECT_EQ(s.SearchPatterns.Count, 2);
+  EXPECT_EQ(s.SearchPatterns.Slot(1), "*.ogg");
+  EXPECT_EQ(s.SearchPatterns.Slot(2), "*.ape");
+  EXPECT_EQ(s.ExtendedMode, TExtendedMode::emPls);
+  EXPECT_EQ(s.ConsolidatedFileName, "C:\\Playlist.pls");
+  EXPECT_EQ(s.FieldOrder, (std::array<int32_t, 5>{4, 0, 1, 0, 0}));
+  EXPECT_EQ(s.PathMode, TPathMode::pmRemove);
+  EXPECT_TRUE(s.ProperCase);
+  EXPECT_FALSE(s.Consolidated);
+  EXPECT_TRUE(s.StoreInDirectory);
+  EXPECT_EQ(s.PlaylistDirectory, "/lists");
+
+  OptionState kept;
+  kept.PathMode = TPathMode::pmCut;
+  kept.FieldOrder = {1, 2, 3, 4, 5};
+  ApplyCliOptions(ParseCommandLine({"/m", "--consolidated", "all.m3u"}).Options, kept);
+  EXPECT_EQ(kept.PathMode, TPathMode::pmCut);
+  EXPECT_EQ(kept.FieldOrder, (std::array<int32_t, 5>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(kept.Consolidated);
+  EXPECT_EQ(kept.ConsolidatedFileName, "all.m3u");
+}
+
+}  // namespace
+}  // namespace ondrill
