@@ -18,11 +18,16 @@ extern "C" void OnInterrupt(int) {
 void InstallInterruptHandler() {
   gInterrupted = 0;
   gInterruptTaken = false;
+#ifdef _WIN32
+  // The handler is reset on delivery, so a second Ctrl+C ends the program at once.
+  std::signal(SIGINT, OnInterrupt);
+#else
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND;  // a second Ctrl+C ends the program at once
   sigaction(SIGINT, &action, nullptr);
+#endif
 }
 
 void RestoreInterruptHandler() {

@@ -154,20 +154,14 @@ std::u16string Windows1252ToUtf16(std::string_view text) {
   return out;
 }
 
+#ifndef _WIN32
 std::string Utf16ToSystem(std::u16string_view text) {
-#ifdef _WIN32
-  return Utf16ToWindows1252(text);
-#else
   return Utf16ToUtf8(text);
-#endif
 }
 
 std::u16string SystemToUtf16(std::string_view text) {
-#ifdef _WIN32
-  return Windows1252ToUtf16(text);
-#else
   return Utf8ToUtf16(text);
-#endif
 }
+#endif
 
 }  // namespace ondrill

@@ -6,9 +6,9 @@
 namespace ondrill {
 
 // Conversion between UTF-16 text and 8-bit text. The system code page is
-// UTF-8 on Linux and Windows-1252 (Western) in a Windows build. Characters a
-// code page lacks become '?', its default character; a lone surrogate is one
-// of those.
+// UTF-8 on Linux and the system's ANSI code page on Windows. Characters a
+// code page lacks become its default character ('?' for UTF-8 and
+// Windows-1252); a lone surrogate is one of those.
 std::string Utf16ToUtf8(std::u16string_view text);
 std::string Utf16ToWindows1252(std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view text);  // broken bytes become U+FFFD

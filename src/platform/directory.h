@@ -25,18 +25,22 @@ struct DirEntry {
 // every name). Hidden entries, directories, "." and ".." included. On Linux the
 // entries come sorted by name with ASCII letters folded to upper case, ties
 // in plain byte order; a directory is 16 (also through a link), anything else
-// 32, plus 2 for a non-directory whose name starts with ".". A directory that
+// 32, plus 2 for a non-directory whose name starts with ".". On Windows the
+// system matches, orders and gives the attribute words. A directory that
 // cannot be listed gives no entries.
 std::vector<DirEntry> ListDirectory(const std::string& directory, const std::string& pattern);
 
-// Wildcard test used by the listing.
+#ifndef _WIN32
+// Wildcard test used by the listing; on Windows the system matches.
 bool WildcardMatch(const std::string& pattern, const std::string& name);
 
 // Listing order on Linux.
 bool ListingOrderLess(const std::string& a, const std::string& b);
+#endif
 
-// Identity of a directory (device and inode), to notice a walk that comes
-// back to a folder through a link. Empty where the host has no such notion.
+// Identity of a directory (device and inode; volume and file index on
+// Windows), to notice a walk that comes back to a folder through a link.
+// Empty where the host has no such notion.
 struct DirIdentity {
   uint64_t Device = 0;
   uint64_t Inode = 0;

@@ -11,7 +11,8 @@ namespace ondrill {
 // and key look-up ignore ASCII letter case; blanks around a value are not
 // part of it; a value in double quotes is read without them; values are read
 // up to 2047 characters. Lines the reader does not understand, and keys it is
-// not asked about, are kept as they are when the file is rewritten.
+// not asked about, are kept as they are when the file is rewritten. On Windows
+// the system's own profile functions read and write the file.
 class ProfileFile {
  public:
   static constexpr size_t kMaxValueLength = 2047;
@@ -25,19 +26,23 @@ class ProfileFile {
                          std::string_view fallback) const;
 
   // Replaces the key's line, or adds it at the end of its section, or adds
-  // the section at the end of the file. The file is rewritten through a
-  // temporary file in the same folder, so a failure never leaves half a file.
+  // the section at the end of the file. On Linux the file is rewritten through
+  // a temporary file in the same folder, so a failure never leaves half a file.
   // False when the file cannot be written (read-only file or folder, ...).
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
 
  private:
+  std::string path_;
+#ifdef _WIN32
+  std::string fullPath_;
+#else
   void Load() const;
   std::optional<size_t> FindSection(std::string_view section) const;
   bool Store(const std::vector<std::string>& lines) const;
 
-  std::string path_;
   mutable bool loaded_ = false;
   mutable std::vector<std::string> lines_;
+#endif
 };
 
 }  // namespace ondrill

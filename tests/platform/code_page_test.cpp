@@ -45,14 +45,13 @@ TEST(CodePage, BrokenUtf8BecomesReplacementCharacters) {
   EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), u"\ufffd");  // encoded surrogate
 }
 
+#ifndef _WIN32
+// Windows: code_page_win32_test.cpp.
 TEST(CodePage, SystemCodePageOfThisHost) {
-#ifdef _WIN32
-  EXPECT_EQ(Utf16ToSystem(u"\u00e9"), "\xE9");
-#else
   EXPECT_EQ(Utf16ToSystem(u"\u00e9"), "\xC3\xA9");
   EXPECT_EQ(SystemToUtf16("\xC3\xA9"), u"\u00e9");
-#endif
 }
+#endif
 
 }  // namespace
 }  // namespace ondrill

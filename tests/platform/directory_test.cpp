@@ -1,22 +1,27 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 
 #include "platform/directory.h"
 #include "platform/error.h"
+#include "platform/path_style.h"
 #include "support/temp_dir.h"
 
 namespace ondrill {
 namespace {
 
-std::vector<std::string> Names(const std::vector<DirEntry>& entries) {
+[[maybe_unused]] std::vector<std::string> Names(const std::vector<DirEntry>& entries) {
   std::vector<std::string> names;
   for (const auto& e : entries) names.push_back(e.Name);
   return names;
 }
 
+#ifndef _WIN32
+// The Linux listing: its own wildcard matching, order and attribute words.
 TEST(Wildcard, MatchesIgnoringAsciiCase) {
   struct Case {
     const char* pattern;
@@ -69,6 +74,8 @@ TEST(ListDirectory, GivesSortedEntriesWithAttributesAndSizes) {
   EXPECT_NE(std::find(all.begin(), all.end(), ".hiddendir"), all.end());
 }
 
+#endif  // _WIN32
+
 TEST(ListDirectory, UnlistableFoldersGiveNothing) {
   test::TempDir dir;
   EXPECT_TRUE(ListDirectory(dir / "missing/", "*.*").empty());
@@ -84,22 +91,31 @@ TEST(Directories, ExistenceIdentityAndWorkingDirectory) {
   EXPECT_FALSE(DirectoryExists(dir / "file"));
   EXPECT_FALSE(DirectoryExists(dir / "none"));
   EXPECT_FALSE(DirectoryExists(""));
+#ifndef _WIN32
   ASSERT_EQ(::symlink((dir / "sub").c_str(), (dir / "again").c_str()), 0);
   EXPECT_EQ(IdentityOfDirectory(dir / "sub"), IdentityOfDirectory(dir / "again"));
+#endif
+  EXPECT_TRUE(IdentityOfDirectory(dir / "sub"));
+  EXPECT_NE(IdentityOfDirectory(dir / "sub"), IdentityOfDirectory(dir.Path()));
   EXPECT_FALSE(IdentityOfDirectory(dir / "file"));
 
   const std::string before = GetCurrentDir();
   SetCurrentDir(dir / "sub");
-  EXPECT_EQ(GetCurrentDir().substr(GetCurrentDir().rfind('/')), "/sub");
+  const std::string inside = GetCurrentDir();
+  EXPECT_EQ(inside.substr(inside.rfind(kHostSeparator) + 1), "sub");
   SetCurrentDir(before);
   try {
     SetCurrentDir(dir / "none");
     FAIL();
   } catch (const OndrillError& e) {
-    EXPECT_EQ(
-        std::string(e.what()).rfind(
-            "Cannot change directory to \"" + (dir / "none") + "\". No such file or directory", 0),
-        0u)
+#ifdef _WIN32
+    const std::string reason = "";  // the system's text, checked in the Windows cases
+#else
+    const std::string reason = "No such file or directory";
+#endif
+    EXPECT_EQ(std::string(e.what()).rfind(
+                  "Cannot change directory to \"" + (dir / "none") + "\". " + reason, 0),
+              0u)
         << e.what();
   }
   EXPECT_EQ(GetCurrentDir(), before);

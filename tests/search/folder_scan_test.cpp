@@ -1,10 +1,14 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <filesystem>
 
+#include "platform/path_style.h"
 #include "search/folder_scan.h"
 #include "search/path_helpers.h"
 #include "support/recording_port.h"
@@ -23,9 +27,14 @@ class FolderScanTest : public ::testing::Test {
     state.SelectedFolder = folder;
     search.btnSearchForMusicClick();
   }
+  // Below the test folder, with "/" as separator on every host.
   std::vector<std::string> Listed() const {
     std::vector<std::string> out;
-    for (const auto& f : mp3List) out.push_back(f.Listed.substr(dir.Path().size()));
+    for (const auto& f : mp3List) {
+      std::string below = f.Listed.substr(dir.Path().size());
+      std::replace(below.begin(), below.end(), kHostSeparator, '/');
+      out.push_back(below);
+    }
     return out;
   }
 
@@ -61,16 +70,17 @@ TEST_F(FolderScanTest, StatusTextsButtonsAndScanRootAfterASearchThatFinds) {
   test::WriteFile(dir / "a.mp3", "");
   test::WriteFile(dir / "sub/b.mp3", "");
   state.Consolidated = true;
-  Search(dir.Path() + "/");
+  const std::string sep(1, kHostSeparator);
+  Search(dir.Path() + sep);
   EXPECT_EQ(port.Panels[0], "Total  Found: 2");
   EXPECT_EQ(port.Panels[2], "Message: Finished Search");
   EXPECT_EQ(port.StatusLog.front(), "0:Total  Found:");
   // The root as received, and no doubled separator below it.
   EXPECT_NE(std::find(port.StatusLog.begin(), port.StatusLog.end(),
-                      "2:Message: Searching " + dir.Path() + "/..."),
+                      "2:Message: Searching " + dir.Path() + sep + "..."),
             port.StatusLog.end());
   EXPECT_NE(std::find(port.StatusLog.begin(), port.StatusLog.end(),
-                      "2:Message: Searching " + dir.Path() + "/sub..."),
+                      "2:Message: Searching " + (dir / "sub") + "..."),
             port.StatusLog.end());
   EXPECT_EQ(mp3List[1].Listed, dir / "sub/b.mp3");
   EXPECT_EQ(port.Caption, "&Begin Searching");
@@ -79,7 +89,7 @@ TEST_F(FolderScanTest, StatusTextsButtonsAndScanRootAfterASearchThatFinds) {
   EXPECT_TRUE(port.Visible[TButton::btnCreateSingle]);
   EXPECT_FALSE(port.Visible[TButton::btnCreateAll]);
   EXPECT_EQ(port.BrowseLabel, "File Listing");
-  EXPECT_EQ(state.ScanRoot, dir.Path() + "/");
+  EXPECT_EQ(state.ScanRoot, dir.Path() + sep);
   EXPECT_FALSE(state.SearchActive);
   EXPECT_EQ(port.Pumps, 2);  // once per pattern per folder
 }
@@ -125,21 +135,27 @@ TEST_F(FolderScanTest, ASecondPressStopsTheScanAndKeepsWhatWasListed) {
 TEST_F(FolderScanTest, ProperCaseChangesTheListedTextOnly) {
   test::WriteFile(dir / "ROCK/MY SONG.MP3", "");
   state.ProperCase = true;
+#ifndef _WIN32
   state.PathMode = TPathMode::pmCut;  // no drive letters here: nothing to cut
+#endif
   Search(dir.Path());
   ASSERT_EQ(mp3List.size(), 1u);
   EXPECT_EQ(mp3List[0].Listed, MakeProperCase(dir / "ROCK/MY SONG.MP3"));
-  EXPECT_EQ(mp3List[0].Listed.substr(mp3List[0].Listed.size() - 17), "/Rock/My Song.mp3");
+  EXPECT_EQ(Listed()[0].substr(Listed()[0].size() - 17), "/Rock/My Song.mp3");
   EXPECT_EQ(mp3List[0].FoundPath, dir / "ROCK/MY SONG.MP3");
 }
 
 TEST_F(FolderScanTest, LinkLoopsAreWalkedOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs symbolic links to folders, which a Windows test cannot make";
+#else
   test::WriteFile(dir / "a/1.mp3", "");
   ASSERT_EQ(::symlink(dir.Path().c_str(), (dir / "a/loop").c_str()), 0);
   ASSERT_EQ(::symlink((dir / "a").c_str(), (dir / "b").c_str()), 0);
   Search(dir.Path());
   // "b" leads into "a" from the root, which is not a loop; "loop" is.
   EXPECT_EQ(Listed(), (std::vector<std::string>{"/a/1.mp3", "/b/1.mp3"}));
+#endif
 }
 
 TEST_F(FolderScanTest, VanishingAndOddFoldersAreWalkedWithoutFault) {
@@ -151,6 +167,8 @@ TEST_F(FolderScanTest, VanishingAndOddFoldersAreWalkedWithoutFault) {
   EXPECT_EQ(Listed(), (std::vector<std::string>{"/a/1.mp3", "/\xFF\xFE bad name/3.mp3"}));
 }
 
+#ifndef _WIN32
+// Windows: folder_scan_win32_test.cpp.
 TEST_F(FolderScanTest, AVeryDeepChainEndsWithoutFault) {
   // Deeper than any path the system can open: the walk stops where listing fails.
   int fd = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
@@ -168,6 +186,7 @@ TEST_F(FolderScanTest, AVeryDeepChainEndsWithoutFault) {
   EXPECT_EQ(mp3List.size(), 1u);
   EXPECT_FALSE(state.SearchActive);
 }
+#endif
 
 }  // namespace
 }  // namespace ondrill

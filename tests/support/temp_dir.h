@@ -14,7 +14,7 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& Path() const { return path_; }
-  // Path() + "/" + relative
+  // Path() + "/" + relative; on Windows the separators are backslashes.
   std::string operator/(std::string_view relative) const;
 
  private:

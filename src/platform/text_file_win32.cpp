@@ -1,0 +1,73 @@
+#include <windows.h>
+
+#include "platform/error.h"
+#include "platform/system_message_win32.h"
+#include "platform/text_file.h"
+
+namespace ondrill {
+namespace {
+
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  ~FileHandle() { Close(); }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  HANDLE Get() const { return handle_; }
+  bool Close() {
+    if (handle_ == INVALID_HANDLE_VALUE) return true;
+    const bool ok = ::CloseHandle(handle_) != 0;
+    handle_ = INVALID_HANDLE_VALUE;
+    return ok;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+[[noreturn]] void RaiseCannotCreate(const std::string& path, DWORD error) {
+  throw OndrillError("Cannot create file \"" + path + "\". " + SystemMessage(error));
+}
+
+}  // namespace
+
+void WriteLinesToFile(const std::string& path, const std::vector<std::string>& lines) {
+  std::string bytes;
+  size_t total = 0;
+  for (const auto& line : lines) total += line.size() + 2;
+  bytes.reserve(total);
+  for (const auto& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  FileHandle file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.Get() == INVALID_HANDLE_VALUE) RaiseCannotCreate(path, ::GetLastError());
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD put = 0;
+    const DWORD want = static_cast<DWORD>(bytes.size() - done);
+    if (!::WriteFile(file.Get(), bytes.data() + done, want, &put, nullptr) || put == 0) {
+      RaiseCannotCreate(path, ::GetLastError());
+    }
+    done += put;
+  }
+  if (!file.Close()) RaiseCannotCreate(path, ::GetLastError());
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+  contents.clear();
+  const FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.Get() == INVALID_HANDLE_VALUE) return false;
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) return false;
+    if (got == 0) return true;
+    contents.append(buffer, got);
+  }
+}
+
+}  // namespace ondrill
