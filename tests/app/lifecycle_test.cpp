@@ -3,6 +3,7 @@
 #include "app/lifecycle.h"
 #include "platform/directory.h"
 #include "platform/error.h"
+#include "platform/path_style.h"
 #include "platform/profile_file.h"
 #include "support/recording_port.h"
 #include "support/temp_dir.h"
@@ -29,7 +30,7 @@ TEST(FormCreate, WithoutSettingsFileOnlyMp3AndTheWorkingDirectory) {
   s.SearchActive = s.StopRequested = true;
   FormCreate(s, port);
   EXPECT_FALSE(s.SearchActive || s.StopRequested);
-  EXPECT_EQ(s.SettingsPath, cwd + "/folderplaylist.ini");
+  EXPECT_EQ(s.SettingsPath, cwd + kHostSeparator + "folderplaylist.ini");
   EXPECT_EQ(s.PlaylistDirectory, cwd);
   EXPECT_EQ(s.SearchPatterns.Count, 1);
   EXPECT_EQ(s.SearchPatterns.Slot(1), "*.mp3");
@@ -57,11 +58,16 @@ TEST(FormCreate, DerivesPatternsFromStoredFormats) {
 }
 
 TEST(FormCreate, ARootWorkingDirectoryDoublesTheSeparator) {
-  InDirectory cd("/");
+#ifdef _WIN32
+  const std::string root = GetCurrentDir().substr(0, 3);  // a drive root such as C:\ .
+#else
+  const std::string root = "/";
+#endif
+  InDirectory cd(root);
   test::RecordingPort port;
   OptionState s;
   FormCreate(s, port);
-  EXPECT_EQ(s.SettingsPath, "//folderplaylist.ini");
+  EXPECT_EQ(s.SettingsPath, root + kHostSeparator + "folderplaylist.ini");
 }
 
 TEST(FormCreate, RejectedStartFolderIsRaisedAfterTheRestIsLoaded) {

@@ -126,6 +126,11 @@ TEST(SaveSettings, UnwritableFileRaisesAndKeepsWhatWasThere) {
   const std::string before = "[extended]\nstart=/keep\nunknown=kept\n";
   test::WriteFile(s.SettingsPath, before);
   ASSERT_EQ(::chmod(s.SettingsPath.c_str(), 0444), 0);
+#ifdef _WIN32
+  if (!test::ReadOnlyHolds(s.SettingsPath)) {
+    GTEST_SKIP() << "this process may write read-only files (Wine run by root ignores them)";
+  }
+#endif
   ProfileFile file(s.SettingsPath);
   try {
     SaveSettings(s, file);

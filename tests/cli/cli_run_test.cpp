@@ -6,9 +6,28 @@
 namespace ondrill {
 namespace {
 
+#ifdef _WIN32
+// The console streams end lines with CR LF and paths use backslashes there.
+std::string LikeLinux(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i] == '\\' ? '/' : text[i];
+  }
+  return out;
+}
+#endif
+
 test::CommandResult Cli(const test::TempDir& dir, std::vector<std::string> args) {
   args.insert(args.begin(), ONDRILL_CLI);
+#ifdef _WIN32
+  test::CommandResult result = test::RunCommand(args, dir.Path());
+  result.Out = LikeLinux(result.Out);
+  result.Err = LikeLinux(result.Err);
+  return result;
+#else
   return test::RunCommand(args, dir.Path());
+#endif
 }
 
 class CliListTest : public ::testing::Test {

@@ -32,6 +32,8 @@ TEST(ProfileFile, ValuesAreCutAt2047Characters) {
   EXPECT_EQ(ProfileFile(dir / "a.ini").ReadString("s", "k", ""), std::string(2047, 'v'));
 }
 
+#ifndef _WIN32
+// The own implementation's exact layout; Windows: profile_file_win32_test.cpp.
 TEST(ProfileFile, WritesUpdateInPlaceAppendToSectionAndAppendSection) {
   test::TempDir dir;
   const std::string path = dir / "a.ini";
@@ -45,6 +47,8 @@ TEST(ProfileFile, WritesUpdateInPlaceAppendToSectionAndAppendSection) {
   EXPECT_EQ(ProfileFile(path).ReadString("one", "A", ""), "2");
 }
 
+#endif  // _WIN32
+
 TEST(ProfileFile, CreatesAMissingFile) {
   test::TempDir dir;
   ProfileFile ini(dir / "new.ini");
@@ -53,6 +57,7 @@ TEST(ProfileFile, CreatesAMissingFile) {
   EXPECT_EQ(test::ReadFile(dir / "new.ini"), "[m3uorder]\r\nfirst=0\r\nsecond=5\r\n");
 }
 
+#ifndef _WIN32
 TEST(ProfileFile, GarbageIsKeptAndReadAround) {
   test::TempDir dir;
   const std::string path = dir / "a.ini";
@@ -78,6 +83,8 @@ TEST(ProfileFile, ReadOnlyFileOrFolderFailsAndKeepsTheFile) {
   test::MakeDirs(dir / "isdir.ini");
   EXPECT_FALSE(ProfileFile(dir / "isdir.ini").WriteString("s", "k", "w"));
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace ondrill

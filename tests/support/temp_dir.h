@@ -26,4 +26,10 @@ void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path);
 void MakeDirs(const std::string& path);
 
+#ifdef _WIN32
+// False where this process may write a file carrying the read-only attribute
+// (Wine run by root ignores it); the file itself is left as it is.
+bool ReadOnlyHolds(const std::string& path);
+#endif
+
 }  // namespace ondrill::test

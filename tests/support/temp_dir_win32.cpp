@@ -16,25 +16,34 @@ std::string Native(std::string_view path) {
   return out;
 }
 
-// Removes everything below a folder; read-only entries lose that bit first.
-void RemoveContents(const std::string& folder) {
-  std::vector<std::pair<std::string, DWORD>> entries;
-  WIN32_FIND_DATAA data;
-  const HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &data);
+std::wstring Wide(const std::string& text) {
+  std::wstring out(text.size(), L'\0');
+  const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                           out.data(), static_cast<int>(out.size()));
+  out.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  return out;
+}
+
+// Removes everything below a folder, also deeper than the ANSI functions
+// reach ("\\?\" paths); read-only entries lose that bit first.
+void RemoveContents(const std::wstring& folder) {
+  std::vector<std::pair<std::wstring, DWORD>> entries;
+  WIN32_FIND_DATAW data;
+  const HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return;
   do {
-    const std::string name = data.cFileName;
-    if (name != "." && name != "..") entries.emplace_back(name, data.dwFileAttributes);
-  } while (::FindNextFileA(find, &data));
+    const std::wstring name = data.cFileName;
+    if (name != L"." && name != L"..") entries.emplace_back(name, data.dwFileAttributes);
+  } while (::FindNextFileW(find, &data));
   ::FindClose(find);
   for (const auto& [name, attributes] : entries) {
-    const std::string path = folder + "\\" + name;
-    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    const std::wstring path = folder + L"\\" + name;
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) RemoveContents(path);
-      ::RemoveDirectoryA(path.c_str());
+      ::RemoveDirectoryW(path.c_str());
     } else {
-      ::DeleteFileA(path.c_str());
+      ::DeleteFileW(path.c_str());
     }
   }
 }
@@ -62,7 +71,7 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
   ::SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
-  RemoveContents(path_);
+  RemoveContents(L"\\\\?\\" + Wide(path_));
   ::RemoveDirectoryA(path_.c_str());
 }
 
@@ -108,6 +117,18 @@ std::string ReadFile(const std::string& path) {
   }
   ::CloseHandle(file);
   return contents;
+}
+
+}  // namespace ondrill::test
+
+namespace ondrill::test {
+
+bool ReadOnlyHolds(const std::string& path) {
+  const HANDLE file = ::CreateFileA(Native(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return true;
+  ::CloseHandle(file);
+  return false;
 }
 
 }  // namespace ondrill::test
