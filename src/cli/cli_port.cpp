@@ -34,6 +34,9 @@ bool InterruptRequested() {
 }
 
 void TCliPort::PumpEvents() {
+  if (pumpTotal_ > 0) {
+    ShowProgress(pumpLabel_ + " " + std::to_string(++pumpCount_) + "/" + std::to_string(pumpTotal_));
+  }
   if (gInterrupted != 0 && !gInterruptTaken) {
     gInterruptTaken = true;
     if (onInterrupt_) onInterrupt_();
