@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "search/path_helpers.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -25,14 +26,15 @@ class CliListTest : public ::testing::Test {
 TEST_F(CliListTest, ListsWithSettingsFromTheWorkingDirectory) {
   auto r = Cli(dir, {"m", "--list"});
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
-  EXPECT_EQ(r.Out, "m/x.mp3\nm/Rock/a.mp3\nm/Rock/B.MP3\n");
+  const std::string m = dir / "m";
+  EXPECT_EQ(r.Out, m + "/x.mp3\n" + m + "/Rock/a.mp3\n" + m + "/Rock/B.MP3\n");
   EXPECT_EQ(r.Err, "Total  Found: 3\nMessage: Finished Search\n");
 
   test::WriteFile(dir / "folderplaylist.ini", "[formats]\nogg=1\n[extended]\ncase=1\n");
-  r = Cli(dir, {"m", "--list"});
-  EXPECT_EQ(r.Out, "M/Pop/C.ogg\n");
-  r = Cli(dir, {"m", "--list", "--no-settings", "--quiet"});
-  EXPECT_EQ(r.Out, "m/x.mp3\nm/Rock/a.mp3\nm/Rock/B.MP3\n");
+  r = Cli(dir, {"m/", "--list"});
+  EXPECT_EQ(r.Out, MakeProperCase(m) + "/Pop/C.ogg\n");
+  r = Cli(dir, {"./m", "--list", "--no-settings", "--quiet"});
+  EXPECT_EQ(r.Out, m + "/x.mp3\n" + m + "/Rock/a.mp3\n" + m + "/Rock/B.MP3\n");
   EXPECT_EQ(r.Err, "");
   // The settings file is read, never written.
   EXPECT_EQ(test::ReadFile(dir / "folderplaylist.ini"), "[formats]\nogg=1\n[extended]\ncase=1\n");
@@ -43,7 +45,8 @@ TEST_F(CliListTest, OptionsOverrideAndErrorsExitNonZero) {
   auto r =
       Cli(dir, {"--settings", "other.ini", "--formats", "ogg,mp3", "--proper-case", "--list", "m"});
   EXPECT_EQ(r.ExitCode, 0);
-  EXPECT_EQ(r.Out, "M/X.mp3\nM/Pop/C.ogg\nM/Rock/A.mp3\nM/Rock/B.mp3\n");
+  const std::string m = MakeProperCase(dir / "m");
+  EXPECT_EQ(r.Out, m + "/X.mp3\n" + m + "/Pop/C.ogg\n" + m + "/Rock/A.mp3\n" + m + "/Rock/B.mp3\n");
 
   r = Cli(dir, {"--list", "nothere"});
   EXPECT_EQ(r.ExitCode, 1);
