@@ -35,11 +35,11 @@ void ReadAllTexts(const ondrill::TOdID3Text& texts) {
   sink = sink + texts.Album().size() + texts.Title().size() + texts.TrackNum().size();
   sink = sink + texts.Year() + texts.BPM() + texts.SongLen();
   sink = sink + texts.LeadArtist().size() + texts.ContentType().size() + texts.Language().size();
-  sink = sink + static_cast<size_t>(texts.RecordingTime());
+  sink = sink + (texts.RecordingTime() != 0);
   for (int id = 0; id < ondrill::kFrameIDCount; ++id) {
     const auto kind = static_cast<ondrill::TOdID3FrameID>(id);
     sink = sink + texts.TextOf(kind).size() + texts.NumberOf(kind);
-    sink = sink + static_cast<size_t>(texts.TimestampOf(kind));
+    sink = sink + (texts.TimestampOf(kind) != 0);
   }
 }
 

@@ -8,11 +8,9 @@
 namespace ondrill::mpeg {
 namespace {
 
-constexpr uint8_t kVersion25 = 0;
 constexpr uint8_t kVersionReserved = 1;
 constexpr uint8_t kVersion1 = 3;
 constexpr uint8_t kLayerReserved = 0;
-constexpr uint8_t kLayer3 = 1;
 constexpr uint8_t kLayer1 = 3;
 constexpr uint8_t kSingleChannel = 3;
 
