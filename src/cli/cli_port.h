@@ -19,6 +19,8 @@ class TCliPort : public TWindowPort, private TProgressPort {
   void SetInterruptHandler(std::function<void()> handler) { onInterrupt_ = std::move(handler); }
   // Prints a line of its own (the progress line is cleared first).
   void Say(const std::string& line);
+  // Prints a line even when quiet.
+  void Warn(const std::string& line);
   const std::string& CounterText() const { return counter_; }
   void EndProgress();
   // Shows "LABEL i/total" at every pump while total is above 0.

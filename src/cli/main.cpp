@@ -1,8 +1,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 #include "app/found_file.h"
@@ -29,8 +29,10 @@ std::string AbsoluteFolder(const std::string& folder) {
   return path;
 }
 
-void SayTagErrors(TCliPort& port, const TRunReport& report) {
-  for (const auto& error : report.TagErrors) port.Say("ID3v2 tag not read, file written without it: " + error);
+void WarnTagErrors(TCliPort& port, const TRunReport& report) {
+  for (const auto& error : report.TagErrors) {
+    port.Warn("ondrill-cli: ID3v2 tag not read, entry written without it: " + error);
+  }
 }
 
 int Run(const CliOptions& options) {
@@ -53,6 +55,9 @@ int Run(const CliOptions& options) {
 
   if (!DirectoryExists(options.Folder)) throw OndrillError("No such folder: " + options.Folder);
   state.SelectedFolder = AbsoluteFolder(options.Folder);
+  if (options.IntoDirectory && !options.IntoDirectory->empty()) {
+    state.PlaylistDirectory = AbsoluteFolder(*options.IntoDirectory);
+  }
 
   TFileList mp3List;
   TLineList musicList;
@@ -81,7 +86,7 @@ int Run(const CliOptions& options) {
     const TRunReport report = runner.btnCreateSingleClick(state, mp3List, musicList, port);
     port.CountPumps(0, "");
     port.EndProgress();
-    SayTagErrors(port, report);
+    WarnTagErrors(port, report);
     return 0;
   }
   if (!TPerFolderRunner::btnCreateAllClick(state)) return 0;
@@ -90,7 +95,7 @@ int Run(const CliOptions& options) {
   runner.FormClose(port);
   port.EndProgress();
   for (const auto& name : report.Written) port.Say("Playlist stored in " + name);
-  SayTagErrors(port, report);
+  WarnTagErrors(port, report);
   return 0;
 }
 

@@ -12,7 +12,9 @@
 namespace ondrill {
 namespace {
 
-bool IsExtended(TExtendedMode form) { return form != TExtendedMode::emNone; }
+bool IsExtended(TExtendedMode form) {
+  return form != TExtendedMode::emNone;
+}
 
 // Leading and trailing characters of codes 0 to 32 removed.
 std::string TrimControls(const std::string& text) {
@@ -70,7 +72,7 @@ TRunReport TConsolidatedRunner::btnCreateSingleClick(OptionState& state, TFileLi
 
   // The directory field is shown only in per-folder mode with storing set.
   std::string name = (!state.Consolidated && state.StoreInDirectory) ? state.PlaylistDirectory
-                                                                      : state.ConsolidatedFileName;
+                                                                     : state.ConsolidatedFileName;
   std::erase(name, '"');
   const std::string lower = LowerAscii(name);
   if (form == TExtendedMode::emPls) {
@@ -149,9 +151,9 @@ TRunReport TPerFolderRunner::FormActivate(const OptionState& state, TFileList mp
     const std::string extension = form == TExtendedMode::emPls ? ".pls" : ".m3u";
     // Next to the songs: the folder they were found in, which proper-casing
     // may have renamed in the listed text on a case-sensitive file system.
-    const std::string name = state.StoreInDirectory
-                                 ? state.PlaylistDirectory + kHostSeparator + folders[at] + extension
-                                 : DirectoryPart(file.FoundPath) + folders[at] + extension;
+    const std::string name =
+        state.StoreInDirectory ? state.PlaylistDirectory + kHostSeparator + folders[at] + extension
+                               : DirectoryPart(file.FoundPath) + folders[at] + extension;
     WriteLinesToFile(name, playlist);
     report.Written.push_back(name);
     playlist.clear();

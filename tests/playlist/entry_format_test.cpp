@@ -37,11 +37,20 @@ TEST(DurationText, RoundsHalvesAwayFromZeroOnTheDecimalExpansion) {
     double seconds;
     const char* text;
   } cases[] = {
-      {0, "0"},          {0.4, "0"},          {0.5, "1"},          {2.5, "3"},
-      {2.4999, "2"},     {215.5, "216"},      {26.122448979591837, "26"},
-      {62.5, "63"},      {0.49999999999999994, "0"},  // its 18 digits are 4.99999999999999944e-01
-      {1e-300, "0"},     {99.5, "100"},       {1234567.5, "1234568"},
-      {1e20, "100000000000000000000"},        {-2.5, "-3"},
+      {0, "0"},
+      {0.4, "0"},
+      {0.5, "1"},
+      {2.5, "3"},
+      {2.4999, "2"},
+      {215.5, "216"},
+      {26.122448979591837, "26"},
+      {62.5, "63"},
+      {0.49999999999999994, "0"},  // its 18 digits are 4.99999999999999944e-01
+      {1e-300, "0"},
+      {99.5, "100"},
+      {1234567.5, "1234568"},
+      {1e20, "100000000000000000000"},
+      {-2.5, "-3"},
   };
   for (const auto& c : cases) EXPECT_EQ(DurationText(c.seconds), c.text) << c.seconds;
 }
@@ -60,9 +69,9 @@ TEST(EntryLines, EachFormWithHeaderAndTrailer) {
   }
   EXPECT_EQ(m3u, (TLineList{"#EXTM3U", "#EXTINF:216,A - B - 03 - S", "/m/a.mp3",
                             "#EXTINF:0, -  -  - ", "b.mp3"}));
-  EXPECT_EQ(pls, (TLineList{"[playlist]", "File1=/m/a.mp3", "Title1=S", "Length1=216",
-                            "File2=b.mp3", "Title2=", "Length2=0", "NumberOfEntries=2",
-                            "Version=2"}));
+  EXPECT_EQ(pls,
+            (TLineList{"[playlist]", "File1=/m/a.mp3", "Title1=S", "Length1=216", "File2=b.mp3",
+                       "Title2=", "Length2=0", "NumberOfEntries=2", "Version=2"}));
   EXPECT_EQ(plain, (TLineList{"/m/a.mp3", "b.mp3"}));
 }
 

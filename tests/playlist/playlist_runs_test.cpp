@@ -5,8 +5,8 @@
 #include "platform/error.h"
 #include "playlist/playlist_runs.h"
 #include "support/recording_port.h"
-#include "tagged_files.h"
 #include "support/temp_dir.h"
+#include "tagged_files.h"
 
 namespace ondrill {
 namespace {
@@ -29,15 +29,17 @@ class PlaylistRunsTest : public ::testing::Test {
                     "TRACKNUMBER=3/12"};
     ogg.Granule = 441000;
     test::WriteFile(root + "/Pop/a.ogg", test::OggFile(ogg));
-    test::WriteFile(root + "/Rock/01.mp3",
-                    test::Id3v23({{"TPE1", "AC/DC"}, {"TALB", "Back"}, {"TIT2", "Hells Bells"},
-                                  {"TRCK", "1"}, {"TYER", "1980"}}) +
-                        test::Audio());
+    test::WriteFile(root + "/Rock/01.mp3", test::Id3v23({{"TPE1", "AC/DC"},
+                                                         {"TALB", "Back"},
+                                                         {"TIT2", "Hells Bells"},
+                                                         {"TRCK", "1"},
+                                                         {"TYER", "1980"}}) +
+                                               test::Audio());
     test::WriteFile(root + "/Rock/02.mp3",
                     test::Audio() + test::Id3v1("V1 Song", "V1 Artist", "V1 Album", "1999"));
     test::WriteFile(root + "/Rock/03.mp3", test::Audio());
-    for (const char* name : {"/Pop/b.wma", "/Pop/a.ogg", "/Rock/01.mp3", "/Rock/02.mp3",
-                             "/Rock/03.mp3"}) {
+    for (const char* name :
+         {"/Pop/b.wma", "/Pop/a.ogg", "/Rock/01.mp3", "/Rock/02.mp3", "/Rock/03.mp3"}) {
       list.push_back({root + name, root + name});
     }
     state.ScanRoot = root;
@@ -102,7 +104,8 @@ TEST_F(PlaylistRunsTest, ConsolidatedFormsAndTheirPlaceholders) {
   Consolidated("all");
   EXPECT_EQ(port.Panels[2], "Playlist stored in all.pls");
   const std::string pls = test::ReadFile(root + "/all.pls");
-  EXPECT_NE(pls.find("\r\nFile5=" + root + "/Rock/03.mp3\r\nTitle5=(no songname)\r\nLength5=3\r\n"
+  EXPECT_NE(pls.find("\r\nFile5=" + root +
+                     "/Rock/03.mp3\r\nTitle5=(no songname)\r\nLength5=3\r\n"
                      "NumberOfEntries=5\r\nVersion=2\r\n"),
             std::string::npos)
       << pls;
@@ -111,11 +114,12 @@ TEST_F(PlaylistRunsTest, ConsolidatedFormsAndTheirPlaceholders) {
   state.ExtendedMode = TExtendedMode::emM3u;
   state.FieldOrder = {2, 4, 0, 0, 0};
   Consolidated("all");
-  EXPECT_EQ(test::ReadFile(root + "/all.m3u"),
-            Crlf({"#EXTM3U", "#EXTINF:0, - ", root + "/Pop/b.wma", "#EXTINF:10,Ogg Album - Ogg Song",
-                  root + "/Pop/a.ogg", "#EXTINF:3,Back - Hells Bells", root + "/Rock/01.mp3",
-                  "#EXTINF:3,V1 Album - V1 Song", root + "/Rock/02.mp3",
-                  "#EXTINF:3,(not album) - (no songname)", root + "/Rock/03.mp3"}));
+  EXPECT_EQ(
+      test::ReadFile(root + "/all.m3u"),
+      Crlf({"#EXTM3U", "#EXTINF:0, - ", root + "/Pop/b.wma", "#EXTINF:10,Ogg Album - Ogg Song",
+            root + "/Pop/a.ogg", "#EXTINF:3,Back - Hells Bells", root + "/Rock/01.mp3",
+            "#EXTINF:3,V1 Album - V1 Song", root + "/Rock/02.mp3",
+            "#EXTINF:3,(not album) - (no songname)", root + "/Rock/03.mp3"}));
 
   state.ExtendedMode = TExtendedMode::emNone;
   state.PathMode = TPathMode::pmRemove;
@@ -147,6 +151,7 @@ TEST_F(PlaylistRunsTest, ConsolidatedNameRules) {
   }
   // An absolute name goes where it says; the working directory is ScanRoot afterwards.
   test::MakeDirs(root + "/elsewhere");
+  state.ExtendedMode = TExtendedMode::emNone;
   Consolidated(root + "/elsewhere/x");
   EXPECT_EQ(test::ReadFile(root + "/elsewhere/x.m3u"), Crlf({root + "/Pop/b.wma"}));
   EXPECT_EQ(GetCurrentDir(), root);
@@ -164,24 +169,25 @@ TEST_F(PlaylistRunsTest, EmptyListsWriteNothing) {
 }
 
 TEST_F(PlaylistRunsTest, GroupingByFolderNameAndTheProgressBars) {
-  list = {{root + "/Rock/1.mp3", root + "/Rock/1.mp3"},
-          {root + "/Rock/2.mp3", root + "/Rock/2.mp3"},
-          {root + "/Rock/3.mp3", root + "/Rock/3.mp3"},
-          {root + "/Pop/4.mp3", root + "/Pop/4.mp3"},
-          {root + "/Pop/5.mp3", root + "/Pop/5.mp3"},
-          {root + "/A/Disc/6.mp3", root + "/A/Disc/6.mp3"},
-          {root + "/B/Disc/7.mp3", root + "/B/Disc/7.mp3"},
-          {root + "/rock/8.mp3", root + "/rock/8.mp3"},
-          {root + "/" + std::string(28, 'x') + "/9.mp3", root + "/" + std::string(28, 'x') + "/9.mp3"}};
+  list = {
+      {root + "/Rock/1.mp3", root + "/Rock/1.mp3"},
+      {root + "/Rock/2.mp3", root + "/Rock/2.mp3"},
+      {root + "/Rock/3.mp3", root + "/Rock/3.mp3"},
+      {root + "/Pop/4.mp3", root + "/Pop/4.mp3"},
+      {root + "/Pop/5.mp3", root + "/Pop/5.mp3"},
+      {root + "/A/Disc/6.mp3", root + "/A/Disc/6.mp3"},
+      {root + "/B/Disc/7.mp3", root + "/B/Disc/7.mp3"},
+      {root + "/rock/8.mp3", root + "/rock/8.mp3"},
+      {root + "/" + std::string(28, 'x') + "/9.mp3", root + "/" + std::string(28, 'x') + "/9.mp3"}};
   for (const char* d : {"/A/Disc", "/B/Disc", "/rock", "/xxxxxxxxxxxxxxxxxxxxxxxxxxxx"}) {
     test::MakeDirs(root + d);
   }
   const TRunReport report = PerFolder();
   EXPECT_EQ(report.Written,
-            (std::vector<std::string>{root + "/Rock/Rock.m3u", root + "/Pop/Pop.m3u",
-                                      root + "/B/Disc/Disc.m3u", root + "/rock/rock.m3u",
-                                      root + "/" + std::string(28, 'x') + "/" +
-                                          std::string(28, 'x') + ".m3u"}));
+            (std::vector<std::string>{
+                root + "/Rock/Rock.m3u", root + "/Pop/Pop.m3u", root + "/B/Disc/Disc.m3u",
+                root + "/rock/rock.m3u",
+                root + "/" + std::string(28, 'x') + "/" + std::string(28, 'x') + ".m3u"}));
   EXPECT_EQ(test::ReadFile(root + "/Rock/Rock.m3u"),
             Crlf({root + "/Rock/1.mp3", root + "/Rock/2.mp3", root + "/Rock/3.mp3"}));
   EXPECT_EQ(test::ReadFile(root + "/B/Disc/Disc.m3u"),
@@ -209,7 +215,8 @@ TEST_F(PlaylistRunsTest, StoreInDirectoryWithAndWithoutTrailingSeparator) {
   for (const std::string& target : {root + "/lists", root + "/lists/", std::string("lists")}) {
     state.PlaylistDirectory = target;
     const TRunReport report = PerFolder();
-    EXPECT_EQ(report.Written, (std::vector<std::string>{target + "/Pop.m3u", target + "/Rock.m3u"}));
+    EXPECT_EQ(report.Written,
+              (std::vector<std::string>{target + "/Pop.m3u", target + "/Rock.m3u"}));
     EXPECT_EQ(test::ReadFile(root + "/lists/Rock.m3u"),
               Crlf({root + "/Rock/01.mp3", root + "/Rock/02.mp3", root + "/Rock/03.mp3"}));
   }
@@ -234,7 +241,8 @@ TEST_F(PlaylistRunsTest, AnUnwritablePlaylistEndsTheRunAndKeepsEarlierOnes) {
               0u)
         << e.what();
   }
-  EXPECT_EQ(test::ReadFile(root + "/Pop/Pop.m3u"), Crlf({root + "/Pop/b.wma", root + "/Pop/a.ogg"}));
+  EXPECT_EQ(test::ReadFile(root + "/Pop/Pop.m3u"),
+            Crlf({root + "/Pop/b.wma", root + "/Pop/a.ogg"}));
 
   port.Panels.clear();
   EXPECT_THROW(Consolidated(root + "/nowhere/x.m3u"), OndrillError);
@@ -245,15 +253,17 @@ TEST_F(PlaylistRunsTest, AnUnwritablePlaylistEndsTheRunAndKeepsEarlierOnes) {
 
 TEST_F(PlaylistRunsTest, DamagedTagsAndVanishedFilesDoNotSinkTheRun) {
   state.ExtendedMode = TExtendedMode::emM3u;
-  // Declares more tag than the file holds; an ID3v1 tag is behind it.
-  test::WriteFile(root + "/Rock/01.mp3", test::Id3v2Tag(5000, 20) + test::Audio() +
+  // Its tag declares more bytes than the file holds; an ID3v1 tag is at the end.
+  test::WriteFile(root + "/Rock/01.mp3", test::Id3v2Tag(100000, 20) + test::Audio() +
                                              test::Id3v1("Fallback", "Band", "Disc", "2002"));
   ::unlink((root + "/Rock/03.mp3").c_str());
   const TRunReport report = PerFolder();
-  ASSERT_EQ(report.TagErrors.size(), 1u);
-  EXPECT_EQ(report.TagErrors[0].rfind(root + "/Rock/01.mp3: ", 0), 0u);
+  EXPECT_EQ(report.TagErrors, (std::vector<std::string>{root + "/Rock/01.mp3: Stream read error",
+                                                        root + "/Rock/03.mp3: Cannot open file " +
+                                                            root + "/Rock/03.mp3"}));
   const std::string rock = test::ReadFile(root + "/Rock/Rock.m3u");
-  EXPECT_NE(rock.find("#EXTINF:3,Band - Disc - 00 - Fallback - 2002\r\n"), std::string::npos) << rock;
+  EXPECT_NE(rock.find("#EXTINF:3,Band - Disc - 00 - Fallback - 2002\r\n"), std::string::npos)
+      << rock;
   EXPECT_NE(rock.find("#EXTINF:0,(no artist) - (no album) - 00 - (no song title) - (no year)\r\n" +
                       root + "/Rock/03.mp3\r\n"),
             std::string::npos)

@@ -38,6 +38,8 @@ inline std::string Id3v1(const std::string& title, const std::string& artist,
 }
 
 // 100 constant-bit-rate frames of 128 kbit/s: 2.6 seconds of audio.
-inline std::string Audio() { return Frames(100 * kCbrFrameLength); }
+inline std::string Audio() {
+  return Frames(100 * kCbrFrameLength);
+}
 
 }  // namespace ondrill::test
