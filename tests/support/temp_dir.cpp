@@ -114,4 +114,10 @@ std::string ReadFile(const std::string& path) {
   return ss.str();
 }
 
+std::string Crlf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& line : lines) out += line + "\r\n";
+  return out;
+}
+
 }  // namespace ondrill::test

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ondrill::test {
 
@@ -27,5 +28,8 @@ class TempDir {
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path);
 void MakeDirs(const std::string& path);
+
+// Lines each followed by CR LF, as playlist files hold them.
+std::string Crlf(const std::vector<std::string>& lines);
 
 }  // namespace ondrill::test
