@@ -15,9 +15,10 @@ namespace {
 
 const std::string& TrackPath() {
   static const std::string path = [] {
-    char dir[] = "/tmp/ondrill-gather-fuzz-XXXXXX";
-    if (::mkdtemp(dir) == nullptr) std::abort();
-    return std::string(dir) + "/track.ogg.mp3";
+    // In memory where there is a memory file system: each run rewrites the file.
+    std::string dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/ondrill-gather-fuzz-XXXXXX" : "/tmp/ondrill-gather-fuzz-XXXXXX";
+    if (::mkdtemp(dir.data()) == nullptr) std::abort();
+    return dir + "/track.ogg.mp3";
   }();
   return path;
 }

@@ -14,9 +14,10 @@ namespace {
 
 const std::string& SettingsPath() {
   static const std::string path = [] {
-    char dir[] = "/tmp/ondrill-settings-fuzz-XXXXXX";
-    if (::mkdtemp(dir) == nullptr) std::abort();
-    return std::string(dir) + "/folderplaylist.ini";
+    // In memory where there is a memory file system: each run rewrites the file.
+    std::string dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/ondrill-settings-fuzz-XXXXXX" : "/tmp/ondrill-settings-fuzz-XXXXXX";
+    if (::mkdtemp(dir.data()) == nullptr) std::abort();
+    return dir + "/folderplaylist.ini";
   }();
   return path;
 }
