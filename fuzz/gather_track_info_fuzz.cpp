@@ -16,7 +16,8 @@ namespace {
 const std::string& TrackPath() {
   static const std::string path = [] {
     // In memory where there is a memory file system: each run rewrites the file.
-    std::string dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/ondrill-gather-fuzz-XXXXXX" : "/tmp/ondrill-gather-fuzz-XXXXXX";
+    std::string dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/ondrill-gather-fuzz-XXXXXX"
+                                                      : "/tmp/ondrill-gather-fuzz-XXXXXX";
     if (::mkdtemp(dir.data()) == nullptr) std::abort();
     return dir + "/track.ogg.mp3";
   }();

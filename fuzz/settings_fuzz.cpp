@@ -15,7 +15,8 @@ namespace {
 const std::string& SettingsPath() {
   static const std::string path = [] {
     // In memory where there is a memory file system: each run rewrites the file.
-    std::string dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/ondrill-settings-fuzz-XXXXXX" : "/tmp/ondrill-settings-fuzz-XXXXXX";
+    std::string dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/ondrill-settings-fuzz-XXXXXX"
+                                                      : "/tmp/ondrill-settings-fuzz-XXXXXX";
     if (::mkdtemp(dir.data()) == nullptr) std::abort();
     return dir + "/folderplaylist.ini";
   }();
