@@ -28,7 +28,10 @@ struct DirEntry {
 // 32, plus 2 for a non-directory whose name starts with ".". On Windows the
 // system matches, orders and gives the attribute words. A directory that
 // cannot be listed gives no entries.
-std::vector<DirEntry> ListDirectory(const std::string& directory, const std::string& pattern);
+// `withSizes` false leaves Size 0 and spares a status query per entry where
+// the listing itself tells folders from files.
+std::vector<DirEntry> ListDirectory(const std::string& directory, const std::string& pattern,
+                                    bool withSizes = true);
 
 #ifndef _WIN32
 // Wildcard test used by the listing; on Windows the system matches.

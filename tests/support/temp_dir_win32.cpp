@@ -123,6 +123,12 @@ std::string ReadFile(const std::string& path) {
 
 namespace ondrill::test {
 
+std::string Crlf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& line : lines) out += line + "\r\n";
+  return out;
+}
+
 bool ReadOnlyHolds(const std::string& path) {
   const HANDLE file = ::CreateFileA(Native(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
