@@ -40,8 +40,10 @@ class FileHandle {
 }  // namespace
 
 // The system matches the wildcard (including its short-name rules) and gives
-// the entries in its own order with their real attribute words.
-std::vector<DirEntry> ListDirectory(const std::string& directory, const std::string& pattern) {
+// the entries in its own order with their real attribute words; the sizes
+// come with them, so `withSizes` costs nothing here.
+std::vector<DirEntry> ListDirectory(const std::string& directory, const std::string& pattern,
+                                    bool /*withSizes*/) {
   std::vector<DirEntry> entries;
   WIN32_FIND_DATAA data;
   const FindHandle find(::FindFirstFileA((directory + pattern).c_str(), &data));

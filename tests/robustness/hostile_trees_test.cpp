@@ -1,14 +1,17 @@
 // Trees and files that try to break a search or a run: each ends with the
 // expected result or a clear error, and nothing that was on disk is damaged.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <random>
 
 #include "app/lifecycle.h"
 #include "platform/directory.h"
+#include "platform/profile_file.h"
 #include "search/folder_scan.h"
 #include "support/recording_port.h"
 #include "support/run_command.h"
@@ -17,6 +20,9 @@
 namespace ondrill {
 namespace {
 
+#ifdef _WIN32
+constexpr const char* kPosixOnly = "needs POSIX permissions, users and links";
+#else
 // Permissions bind a privileged user only through another user: as root the
 // command line runs as "nobody".
 test::CommandResult CliAsUser(const test::TempDir& dir, std::vector<std::string> args) {
@@ -32,8 +38,12 @@ test::CommandResult CliAsUser(const test::TempDir& dir, std::vector<std::string>
 bool CanDropPrivileges() {
   return ::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) == 0;
 }
+#endif
 
 TEST(HostileTrees, AFolderThatCannotBeReadContributesNothing) {
+#ifdef _WIN32
+  GTEST_SKIP() << kPosixOnly;
+#else
   if (!CanDropPrivileges()) GTEST_SKIP() << "no setpriv to run as another user";
   test::TempDir dir;
   test::WriteFile(dir / "m/a/1.mp3", "");
@@ -44,9 +54,13 @@ TEST(HostileTrees, AFolderThatCannotBeReadContributesNothing) {
   const auto r = CliAsUser(dir, {"--no-settings", "--list", "m"});
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_EQ(r.Out, dir / "m/a/1.mp3\n" + dir / "m/z/3.mp3\n");
+#endif
 }
 
 TEST(HostileTrees, AReadOnlyPlaylistDirectoryFailsClearlyAndKeepsItsFiles) {
+#ifdef _WIN32
+  GTEST_SKIP() << kPosixOnly;
+#else
   if (!CanDropPrivileges()) GTEST_SKIP() << "no setpriv to run as another user";
   test::TempDir dir;
   test::WriteFile(dir / "m/Rock/1.mp3", "");
@@ -59,9 +73,13 @@ TEST(HostileTrees, AReadOnlyPlaylistDirectoryFailsClearlyAndKeepsItsFiles) {
   EXPECT_EQ(r.Err, "ondrill-cli: Cannot create file \"" + dir / "lists/Rock.m3u" +
                        "\". Permission denied\n");
   EXPECT_EQ(test::ReadFile(dir / "lists/Rock.m3u"), "kept\r\n");
+#endif
 }
 
 TEST(HostileTrees, FiftyThousandEntriesInOneFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "checks the Linux listing's order";
+#else
   const test::TempDir dir(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp");
   for (int i = 0; i < 50000; ++i) {
     test::WriteFile(dir / (std::to_string(i) + (i % 2 ? ".mp3" : ".txt")), "");
@@ -77,6 +95,7 @@ TEST(HostileTrees, FiftyThousandEntriesInOneFolder) {
   EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](const auto& a, const auto& b) {
     return ListingOrderLess(a.Listed, b.Listed);
   }));
+#endif
 }
 
 TEST(HostileTrees, NamesThatAreNotUtf8GoIntoPlaylistsByteForByte) {
@@ -90,6 +109,9 @@ TEST(HostileTrees, NamesThatAreNotUtf8GoIntoPlaylistsByteForByte) {
 }
 
 TEST(HostileTrees, LinkLoopsInAWholeRun) {
+#ifdef _WIN32
+  GTEST_SKIP() << kPosixOnly;
+#else
   test::TempDir dir;
   test::WriteFile(dir / "m/a/1.mp3", "");
   ASSERT_EQ(::symlink((dir / "m").c_str(), (dir / "m/a/up").c_str()), 0);
@@ -97,6 +119,7 @@ TEST(HostileTrees, LinkLoopsInAWholeRun) {
   const auto r = test::RunCommand({ONDRILL_CLI, "--no-settings", "--quiet", "m"}, dir.Path());
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_EQ(test::ReadFile(dir / "m/a/a.m3u"), dir / "m/a/1.mp3\r\n");
+#endif
 }
 
 TEST(HostileTrees, TenMegabytesOfGarbageAsSettings) {
@@ -114,9 +137,14 @@ TEST(HostileTrees, TenMegabytesOfGarbageAsSettings) {
   FormClose(state);
   SetCurrentDir(before);
   const std::string after = test::ReadFile(dir / "folderplaylist.ini");
+#ifdef _WIN32
+  // The system's profile functions rewrite the file in their own way.
+  EXPECT_EQ(ProfileFile(dir / "folderplaylist.ini").ReadString("formats", "mp3", ""), "1");
+#else
   // The garbage stays; the settings are added after it.
   EXPECT_EQ(after.compare(0, garbage.size(), garbage), 0);
   EXPECT_NE(after.find("[m3uorder]\r\nfirst=0\r\n", garbage.size()), std::string::npos);
+#endif
 }
 
 }  // namespace

@@ -50,12 +50,19 @@ void RemoveContents(const std::wstring& folder) {
 
 }  // namespace
 
-TempDir::TempDir() {
-  char base[MAX_PATH + 1];
-  const DWORD length = ::GetTempPathA(sizeof base, base);
-  if (length == 0 || length > MAX_PATH) throw std::runtime_error("GetTempPathA failed");
-  std::string folder(base, length);
-  if (folder.back() != '\\') folder += '\\';
+TempDir::TempDir()
+    : TempDir([] {
+        char base[MAX_PATH + 1];
+        const DWORD length = ::GetTempPathA(sizeof base, base);
+        if (length == 0 || length > MAX_PATH) {
+          throw std::runtime_error("GetTempPathA failed");
+        }
+        return std::string(base, length);
+      }()) {}
+
+TempDir::TempDir(const std::string& baseDir) {
+  std::string folder = Native(baseDir);
+  if (folder.empty() || folder.back() != '\\') folder += '\\';
   for (unsigned attempt = 0; attempt < 1000; ++attempt) {
     const std::string candidate = folder + "ondrill-test-" +
                                   std::to_string(::GetCurrentProcessId()) + "-" +
