@@ -18,24 +18,24 @@ class PlaylistRunsTest : public ::testing::Test {
   void SetUp() override {
     before_ = GetCurrentDir();
     root = dir.Path();
-    test::WriteFile(root + "/Pop/b.wma", "");
+    test::WriteFile(root + test::HostPath("/Pop/b.wma"), "");
     test::OggSpec ogg;
     ogg.Comments = {"TITLE=Ogg Song", "artist=Ogg Artist", "Album=Ogg Album", "DATE=2001",
                     "TRACKNUMBER=3/12"};
     ogg.Granule = 441000;
-    test::WriteFile(root + "/Pop/a.ogg", test::OggFile(ogg));
-    test::WriteFile(root + "/Rock/01.mp3", test::Id3v23({{"TPE1", "AC/DC"},
-                                                         {"TALB", "Back"},
-                                                         {"TIT2", "Hells Bells"},
-                                                         {"TRCK", "1"},
-                                                         {"TYER", "1980"}}) +
-                                               test::Audio());
-    test::WriteFile(root + "/Rock/02.mp3",
+    test::WriteFile(root + test::HostPath("/Pop/a.ogg"), test::OggFile(ogg));
+    test::WriteFile(root + test::HostPath("/Rock/01.mp3"), test::Id3v23({{"TPE1", "AC/DC"},
+                                                                         {"TALB", "Back"},
+                                                                         {"TIT2", "Hells Bells"},
+                                                                         {"TRCK", "1"},
+                                                                         {"TYER", "1980"}}) +
+                                                               test::Audio());
+    test::WriteFile(root + test::HostPath("/Rock/02.mp3"),
                     test::Audio() + test::Id3v1("V1 Song", "V1 Artist", "V1 Album", "1999"));
-    test::WriteFile(root + "/Rock/03.mp3", test::Audio());
+    test::WriteFile(root + test::HostPath("/Rock/03.mp3"), test::Audio());
     for (const char* name :
          {"/Pop/b.wma", "/Pop/a.ogg", "/Rock/01.mp3", "/Rock/02.mp3", "/Rock/03.mp3"}) {
-      list.push_back({root + name, root + name});
+      list.push_back({root + test::HostPath(name), root + test::HostPath(name)});
     }
     state.ScanRoot = root;
     state.FieldOrder = {1, 2, 3, 4, 5};
@@ -68,27 +68,30 @@ class PlaylistRunsTest : public ::testing::Test {
 TEST_F(PlaylistRunsTest, PerFolderExtendedM3uWithEveryKindOfFile) {
   state.ExtendedMode = TExtendedMode::emM3u;
   const TRunReport report = PerFolder();
-  EXPECT_EQ(report.Written,
-            (std::vector<std::string>{root + "/Pop/Pop.m3u", root + "/Rock/Rock.m3u"}));
+  EXPECT_EQ(report.Written, (std::vector<std::string>{root + test::HostPath("/Pop/Pop.m3u"),
+                                                      root + test::HostPath("/Rock/Rock.m3u")}));
   EXPECT_TRUE(report.TagErrors.empty());
-  EXPECT_EQ(test::ReadFile(root + "/Pop/Pop.m3u"),
-            Crlf({"#EXTM3U", "#EXTINF:0, -  -  -  - ", root + "/Pop/b.wma",
-                  "#EXTINF:10,Ogg Artist - Ogg Album - 3 - Ogg Song - 2001", root + "/Pop/a.ogg"}));
-  EXPECT_EQ(test::ReadFile(root + "/Rock/Rock.m3u"),
-            Crlf({"#EXTM3U", "#EXTINF:3,AC - Back - 01 - Hells Bells - 1980", root + "/Rock/01.mp3",
-                  "#EXTINF:3,V1 Artist - V1 Album - 00 - V1 Song - 1999", root + "/Rock/02.mp3",
+  EXPECT_EQ(test::ReadFile(root + test::HostPath("/Pop/Pop.m3u")),
+            Crlf({"#EXTM3U", "#EXTINF:0, -  -  -  - ", root + test::HostPath("/Pop/b.wma"),
+                  "#EXTINF:10,Ogg Artist - Ogg Album - 3 - Ogg Song - 2001",
+                  root + test::HostPath("/Pop/a.ogg")}));
+  EXPECT_EQ(test::ReadFile(root + test::HostPath("/Rock/Rock.m3u")),
+            Crlf({"#EXTM3U", "#EXTINF:3,AC - Back - 01 - Hells Bells - 1980",
+                  root + test::HostPath("/Rock/01.mp3"),
+                  "#EXTINF:3,V1 Artist - V1 Album - 00 - V1 Song - 1999",
+                  root + test::HostPath("/Rock/02.mp3"),
                   "#EXTINF:3,(no artist) - (no album) - 00 - (no song title) - (no year)",
-                  root + "/Rock/03.mp3"}));
+                  root + test::HostPath("/Rock/03.mp3")}));
 }
 
 TEST_F(PlaylistRunsTest, PerFolderPlsWithBareNamesNumbersEachFileFromOne) {
   state.ExtendedMode = TExtendedMode::emPls;
   state.PathMode = TPathMode::pmRemove;
   PerFolder();
-  EXPECT_EQ(test::ReadFile(root + "/Pop/Pop.pls"),
+  EXPECT_EQ(test::ReadFile(root + test::HostPath("/Pop/Pop.pls")),
             Crlf({"[playlist]", "File1=b.wma", "Title1=", "Length1=0", "File2=a.ogg",
                   "Title2=Ogg Song", "Length2=10", "NumberOfEntries=2", "Version=2"}));
-  EXPECT_EQ(test::ReadFile(root + "/Rock/Rock.pls"),
+  EXPECT_EQ(test::ReadFile(root + test::HostPath("/Rock/Rock.pls")),
             Crlf({"[playlist]", "File1=01.mp3", "Title1=Hells Bells", "Length1=3", "File2=02.mp3",
                   "Title2=V1 Song", "Length2=3", "File3=03.mp3", "Title3=(no song title)",
                   "Length3=3", "NumberOfEntries=3", "Version=2"}));
@@ -98,10 +101,9 @@ TEST_F(PlaylistRunsTest, ConsolidatedFormsAndTheirPlaceholders) {
   state.ExtendedMode = TExtendedMode::emPls;
   Consolidated("all");
   EXPECT_EQ(port.Panels[2], "Playlist stored in all.pls");
-  const std::string pls = test::ReadFile(root + "/all.pls");
-  EXPECT_NE(pls.find("\r\nFile5=" + root +
-                     "/Rock/03.mp3\r\nTitle5=(no songname)\r\nLength5=3\r\n"
-                     "NumberOfEntries=5\r\nVersion=2\r\n"),
+  const std::string pls = test::ReadFile(root + test::HostPath("/all.pls"));
+  EXPECT_NE(pls.find("\r\nFile5=" + root + test::HostPath("/Rock/03.mp3") +
+                     "\r\nTitle5=(no songname)\r\nLength5=3\r\nNumberOfEntries=5\r\nVersion=2\r\n"),
             std::string::npos)
       << pls;
   EXPECT_EQ(musicList.size(), 1u + 5 * 3 + 2);
@@ -109,17 +111,17 @@ TEST_F(PlaylistRunsTest, ConsolidatedFormsAndTheirPlaceholders) {
   state.ExtendedMode = TExtendedMode::emM3u;
   state.FieldOrder = {2, 4, 0, 0, 0};
   Consolidated("all");
-  EXPECT_EQ(
-      test::ReadFile(root + "/all.m3u"),
-      Crlf({"#EXTM3U", "#EXTINF:0, - ", root + "/Pop/b.wma", "#EXTINF:10,Ogg Album - Ogg Song",
-            root + "/Pop/a.ogg", "#EXTINF:3,Back - Hells Bells", root + "/Rock/01.mp3",
-            "#EXTINF:3,V1 Album - V1 Song", root + "/Rock/02.mp3",
-            "#EXTINF:3,(not album) - (no songname)", root + "/Rock/03.mp3"}));
+  EXPECT_EQ(test::ReadFile(root + test::HostPath("/all.m3u")),
+            Crlf({"#EXTM3U", "#EXTINF:0, - ", root + test::HostPath("/Pop/b.wma"),
+                  "#EXTINF:10,Ogg Album - Ogg Song", root + test::HostPath("/Pop/a.ogg"),
+                  "#EXTINF:3,Back - Hells Bells", root + test::HostPath("/Rock/01.mp3"),
+                  "#EXTINF:3,V1 Album - V1 Song", root + test::HostPath("/Rock/02.mp3"),
+                  "#EXTINF:3,(not album) - (no songname)", root + test::HostPath("/Rock/03.mp3")}));
 
   state.ExtendedMode = TExtendedMode::emNone;
   state.PathMode = TPathMode::pmRemove;
   Consolidated("plain.m3u");
-  EXPECT_EQ(test::ReadFile(root + "/plain.m3u"),
+  EXPECT_EQ(test::ReadFile(root + test::HostPath("/plain.m3u")),
             Crlf({"b.wma", "a.ogg", "01.mp3", "02.mp3", "03.mp3"}));
 }
 
@@ -142,20 +144,23 @@ TEST_F(PlaylistRunsTest, ConsolidatedNameRules) {
     state.ExtendedMode = c.form;
     Consolidated(c.name);
     EXPECT_EQ(port.Panels[2], std::string("Playlist stored in ") + c.written);
-    EXPECT_TRUE(DirectoryExists(root) && !test::ReadFile(root + "/" + c.written).empty()) << c.name;
+    EXPECT_TRUE(DirectoryExists(root) &&
+                !test::ReadFile(root + test::HostPath("/") + c.written).empty())
+        << c.name;
   }
   // An absolute name goes where it says; the working directory is ScanRoot afterwards.
-  test::MakeDirs(root + "/elsewhere");
+  test::MakeDirs(root + test::HostPath("/elsewhere"));
   state.ExtendedMode = TExtendedMode::emNone;
-  Consolidated(root + "/elsewhere/x");
-  EXPECT_EQ(test::ReadFile(root + "/elsewhere/x.m3u"), Crlf({root + "/Pop/b.wma"}));
+  Consolidated(root + test::HostPath("/elsewhere/x"));
+  EXPECT_EQ(test::ReadFile(root + test::HostPath("/elsewhere/x.m3u")),
+            Crlf({root + test::HostPath("/Pop/b.wma")}));
   EXPECT_EQ(GetCurrentDir(), root);
 }
 
 TEST_F(PlaylistRunsTest, EmptyListsWriteNothing) {
   list.clear();
   Consolidated("none");
-  EXPECT_FALSE(DirectoryExists(root + "/none.m3u"));
+  EXPECT_FALSE(DirectoryExists(root + test::HostPath("/none.m3u")));
   EXPECT_TRUE(port.Panels.empty());
   const TRunReport report = PerFolder();
   EXPECT_TRUE(report.Written.empty());
@@ -164,29 +169,37 @@ TEST_F(PlaylistRunsTest, EmptyListsWriteNothing) {
 }
 
 TEST_F(PlaylistRunsTest, GroupingByFolderNameAndTheProgressBars) {
-  list = {
-      {root + "/Rock/1.mp3", root + "/Rock/1.mp3"},
-      {root + "/Rock/2.mp3", root + "/Rock/2.mp3"},
-      {root + "/Rock/3.mp3", root + "/Rock/3.mp3"},
-      {root + "/Pop/4.mp3", root + "/Pop/4.mp3"},
-      {root + "/Pop/5.mp3", root + "/Pop/5.mp3"},
-      {root + "/A/Disc/6.mp3", root + "/A/Disc/6.mp3"},
-      {root + "/B/Disc/7.mp3", root + "/B/Disc/7.mp3"},
-      {root + "/rock/8.mp3", root + "/rock/8.mp3"},
-      {root + "/" + std::string(28, 'x') + "/9.mp3", root + "/" + std::string(28, 'x') + "/9.mp3"}};
+  list = {{root + test::HostPath("/Rock/1.mp3"), root + test::HostPath("/Rock/1.mp3")},
+          {root + test::HostPath("/Rock/2.mp3"), root + test::HostPath("/Rock/2.mp3")},
+          {root + test::HostPath("/Rock/3.mp3"), root + test::HostPath("/Rock/3.mp3")},
+          {root + test::HostPath("/Pop/4.mp3"), root + test::HostPath("/Pop/4.mp3")},
+          {root + test::HostPath("/Pop/5.mp3"), root + test::HostPath("/Pop/5.mp3")},
+          {root + test::HostPath("/A/Disc/6.mp3"), root + test::HostPath("/A/Disc/6.mp3")},
+          {root + test::HostPath("/B/Disc/7.mp3"), root + test::HostPath("/B/Disc/7.mp3")},
+          {root + test::HostPath("/rock/8.mp3"), root + test::HostPath("/rock/8.mp3")},
+          {root + test::HostPath("/") + std::string(28, 'x') + test::HostPath("/9.mp3"),
+           root + test::HostPath("/") + std::string(28, 'x') + test::HostPath("/9.mp3")}};
   for (const char* d : {"/A/Disc", "/B/Disc", "/rock", "/xxxxxxxxxxxxxxxxxxxxxxxxxxxx"}) {
-    test::MakeDirs(root + d);
+    test::MakeDirs(root + test::HostPath(d));
   }
   const TRunReport report = PerFolder();
   EXPECT_EQ(report.Written,
             (std::vector<std::string>{
-                root + "/Rock/Rock.m3u", root + "/Pop/Pop.m3u", root + "/B/Disc/Disc.m3u",
-                root + "/rock/rock.m3u",
-                root + "/" + std::string(28, 'x') + "/" + std::string(28, 'x') + ".m3u"}));
-  EXPECT_EQ(test::ReadFile(root + "/Rock/Rock.m3u"),
-            Crlf({root + "/Rock/1.mp3", root + "/Rock/2.mp3", root + "/Rock/3.mp3"}));
-  EXPECT_EQ(test::ReadFile(root + "/B/Disc/Disc.m3u"),
-            Crlf({root + "/A/Disc/6.mp3", root + "/B/Disc/7.mp3"}));
+                root + test::HostPath("/Rock/Rock.m3u"), root + test::HostPath("/Pop/Pop.m3u"),
+                root + test::HostPath("/B/Disc/Disc.m3u"), root + test::HostPath("/rock/rock.m3u"),
+                root + test::HostPath("/") + std::string(28, 'x') + test::HostPath("/") +
+                    std::string(28, 'x') + ".m3u"}));
+#ifdef _WIN32
+  // Rock and rock are one folder where names ignore case: rock.m3u replaced Rock.m3u.
+  EXPECT_EQ(test::ReadFile(root + test::HostPath("/Rock/Rock.m3u")),
+            Crlf({root + test::HostPath("/rock/8.mp3")}));
+#else
+  EXPECT_EQ(test::ReadFile(root + test::HostPath("/Rock/Rock.m3u")),
+            Crlf({root + test::HostPath("/Rock/1.mp3"), root + test::HostPath("/Rock/2.mp3"),
+                  root + test::HostPath("/Rock/3.mp3")}));
+#endif
+  EXPECT_EQ(test::ReadFile(root + test::HostPath("/B/Disc/Disc.m3u")),
+            Crlf({root + test::HostPath("/A/Disc/6.mp3"), root + test::HostPath("/B/Disc/7.mp3")}));
   EXPECT_EQ(port.ProgressWindow.FolderMax, 9 + 19);
   EXPECT_EQ(port.ProgressWindow.FolderPos, 8 + 20);
   EXPECT_EQ(port.ProgressWindow.Display.back(), "Creating " + std::string(28, 'x'));
@@ -205,19 +218,21 @@ TEST_F(PlaylistRunsTest, OneFileMovesTheBarsAsSpecified) {
 }
 
 TEST_F(PlaylistRunsTest, StoreInDirectoryWithAndWithoutTrailingSeparator) {
-  test::MakeDirs(root + "/lists");
+  test::MakeDirs(root + test::HostPath("/lists"));
   state.StoreInDirectory = true;
-  for (const std::string& target : {root + "/lists", root + "/lists/", std::string("lists")}) {
+  for (const std::string& target :
+       {root + test::HostPath("/lists"), root + test::HostPath("/lists/"), std::string("lists")}) {
     state.PlaylistDirectory = target;
     const TRunReport report = PerFolder();
-    EXPECT_EQ(report.Written,
-              (std::vector<std::string>{target + "/Pop.m3u", target + "/Rock.m3u"}));
-    EXPECT_EQ(test::ReadFile(root + "/lists/Rock.m3u"),
-              Crlf({root + "/Rock/01.mp3", root + "/Rock/02.mp3", root + "/Rock/03.mp3"}));
+    EXPECT_EQ(report.Written, (std::vector<std::string>{target + test::HostPath("/Pop.m3u"),
+                                                        target + test::HostPath("/Rock.m3u")}));
+    EXPECT_EQ(test::ReadFile(root + test::HostPath("/lists/Rock.m3u")),
+              Crlf({root + test::HostPath("/Rock/01.mp3"), root + test::HostPath("/Rock/02.mp3"),
+                    root + test::HostPath("/Rock/03.mp3")}));
   }
   state.PlaylistDirectory = "";
   EXPECT_FALSE(TPerFolderRunner::btnCreateAllClick(state));
-  state.PlaylistDirectory = root + "/missing";
+  state.PlaylistDirectory = root + test::HostPath("/missing");
   try {
     TPerFolderRunner::btnCreateAllClick(state);
     FAIL();
@@ -227,54 +242,59 @@ TEST_F(PlaylistRunsTest, StoreInDirectoryWithAndWithoutTrailingSeparator) {
 }
 
 TEST_F(PlaylistRunsTest, AnUnwritablePlaylistEndsTheRunAndKeepsEarlierOnes) {
-  test::MakeDirs(root + "/Rock/Rock.m3u");  // a folder where the playlist should go
+  test::MakeDirs(root + test::HostPath("/Rock/Rock.m3u"));  // a folder where the playlist should go
   try {
     PerFolder();
     FAIL() << "no error";
   } catch (const OndrillError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"" + root + "/Rock/Rock.m3u\". ", 0),
+    EXPECT_EQ(std::string(e.what()).rfind(
+                  "Cannot create file \"" + root + test::HostPath("/Rock/Rock.m3u\". "), 0),
               0u)
         << e.what();
   }
-  EXPECT_EQ(test::ReadFile(root + "/Pop/Pop.m3u"),
-            Crlf({root + "/Pop/b.wma", root + "/Pop/a.ogg"}));
+  EXPECT_EQ(test::ReadFile(root + test::HostPath("/Pop/Pop.m3u")),
+            Crlf({root + test::HostPath("/Pop/b.wma"), root + test::HostPath("/Pop/a.ogg")}));
 
   port.Panels.clear();
-  EXPECT_THROW(Consolidated(root + "/nowhere/x.m3u"), OndrillError);
+  EXPECT_THROW(Consolidated(root + test::HostPath("/nowhere/x.m3u")), OndrillError);
   EXPECT_TRUE(port.Panels.empty());
-  state.ScanRoot = root + "/gone";
+  state.ScanRoot = root + test::HostPath("/gone");
   EXPECT_THROW(Consolidated("x"), OndrillError);
 }
 
 TEST_F(PlaylistRunsTest, DamagedTagsAndVanishedFilesDoNotSinkTheRun) {
   state.ExtendedMode = TExtendedMode::emM3u;
   // Its tag declares more bytes than the file holds; an ID3v1 tag is at the end.
-  test::WriteFile(root + "/Rock/01.mp3", test::Id3v2Tag(100000, 20) + test::Audio() +
-                                             test::Id3v1("Fallback", "Band", "Disc", "2002"));
-  ::unlink((root + "/Rock/03.mp3").c_str());
+  test::WriteFile(
+      root + test::HostPath("/Rock/01.mp3"),
+      test::Id3v2Tag(100000, 20) + test::Audio() + test::Id3v1("Fallback", "Band", "Disc", "2002"));
+  ::unlink((root + test::HostPath("/Rock/03.mp3")).c_str());
   const TRunReport report = PerFolder();
-  EXPECT_EQ(report.TagErrors, (std::vector<std::string>{root + "/Rock/01.mp3: Stream read error",
-                                                        root + "/Rock/03.mp3: Cannot open file " +
-                                                            root + "/Rock/03.mp3"}));
-  const std::string rock = test::ReadFile(root + "/Rock/Rock.m3u");
+  EXPECT_EQ(report.TagErrors,
+            (std::vector<std::string>{root + test::HostPath("/Rock/01.mp3: Stream read error"),
+                                      root + test::HostPath("/Rock/03.mp3: Cannot open file ") +
+                                          root + test::HostPath("/Rock/03.mp3")}));
+  const std::string rock = test::ReadFile(root + test::HostPath("/Rock/Rock.m3u"));
   EXPECT_NE(rock.find("#EXTINF:3,Band - Disc - 00 - Fallback - 2002\r\n"), std::string::npos)
       << rock;
   EXPECT_NE(rock.find("#EXTINF:0,(no artist) - (no album) - 00 - (no song title) - (no year)\r\n" +
-                      root + "/Rock/03.mp3\r\n"),
+                      root + test::HostPath("/Rock/03.mp3\r\n")),
             std::string::npos)
       << rock;
 }
 
 TEST_F(PlaylistRunsTest, ExtensionTestsAreCaseSensitiveAndReadersOpenTheFoundPath) {
   state.ExtendedMode = TExtendedMode::emM3u;
-  test::WriteFile(root + "/Rock/UP.MP3", test::Id3v23({{"TIT2", "Never read"}}) + test::Audio());
-  list = {{root + "/Rock/UP.MP3", root + "/Rock/UP.MP3"},
+  test::WriteFile(root + test::HostPath("/Rock/UP.MP3"),
+                  test::Id3v23({{"TIT2", "Never read"}}) + test::Audio());
+  list = {{root + test::HostPath("/Rock/UP.MP3"), root + test::HostPath("/Rock/UP.MP3")},
           // Proper-cased listed text of a file found under another spelling.
-          {root + "/Rock/Hells.mp3", root + "/Rock/01.mp3"}};
+          {root + test::HostPath("/Rock/Hells.mp3"), root + test::HostPath("/Rock/01.mp3")}};
   const TRunReport report = PerFolder();
-  EXPECT_EQ(test::ReadFile(root + "/Rock/Rock.m3u"),
-            Crlf({"#EXTM3U", "#EXTINF:0, -  -  -  - ", root + "/Rock/UP.MP3",
-                  "#EXTINF:3,AC - Back - 01 - Hells Bells - 1980", root + "/Rock/Hells.mp3"}));
+  EXPECT_EQ(test::ReadFile(root + test::HostPath("/Rock/Rock.m3u")),
+            Crlf({"#EXTM3U", "#EXTINF:0, -  -  -  - ", root + test::HostPath("/Rock/UP.MP3"),
+                  "#EXTINF:3,AC - Back - 01 - Hells Bells - 1980",
+                  root + test::HostPath("/Rock/Hells.mp3")}));
 }
 
 }  // namespace

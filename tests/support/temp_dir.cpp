@@ -88,7 +88,9 @@ void RemoveTree(const std::string& root) {
 
 }  // namespace
 
-TempDir::~TempDir() { RemoveTree(path_); }
+TempDir::~TempDir() {
+  RemoveTree(path_);
+}
 
 std::string TempDir::operator/(std::string_view relative) const {
   return path_ + "/" + std::string(relative);
@@ -112,6 +114,10 @@ std::string ReadFile(const std::string& path) {
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+std::string HostPath(std::string_view text) {
+  return std::string(text);
 }
 
 std::string Crlf(const std::vector<std::string>& lines) {

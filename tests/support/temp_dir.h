@@ -32,6 +32,9 @@ void MakeDirs(const std::string& path);
 // Lines each followed by CR LF, as playlist files hold them.
 std::string Crlf(const std::vector<std::string>& lines);
 
+// The text with every "/" turned into the host's path separator.
+std::string HostPath(std::string_view text);
+
 #ifdef _WIN32
 // False where this process may write a file carrying the read-only attribute
 // (Wine run by root ignores it); the file itself is left as it is.

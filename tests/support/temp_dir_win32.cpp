@@ -130,6 +130,14 @@ std::string ReadFile(const std::string& path) {
 
 namespace ondrill::test {
 
+std::string HostPath(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == '/') c = '\\';
+  }
+  return out;
+}
+
 std::string Crlf(const std::vector<std::string>& lines) {
   std::string out;
   for (const auto& line : lines) out += line + "\r\n";

@@ -3,11 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "tags/id3_other_frames.h"
 #include "tags/id3v2.h"
 
 namespace ondrill {
 namespace {
+
+// Text given as UTF-8, as the reader hands it over: in the system code page.
+std::string InSystemCodePage(const std::string& utf8) {
+  return Utf16ToSystem(Utf8ToUtf16(utf8));
+}
 
 // Tags written by the id3v2 tool, by eyeD3 and by hand (the values as mutagen reads them).
 TEST(ID3v2RealFiles, FiveValuesMatchWhatTheToolsWrote) {
@@ -48,11 +54,13 @@ TEST(ID3v2RealFiles, FiveValuesMatchWhatTheToolsWrote) {
     reader.SetFileName(std::string(ONDRILL_TEST_DATA "/tags/") + c.file);
     reader.SetActive(true);
     EXPECT_EQ(reader.Version(), c.version) << c.file;
-    EXPECT_EQ(reader.Texts().Album(), c.album) << c.file;
-    EXPECT_EQ(reader.Texts().Title(), c.title) << c.file;
+    EXPECT_EQ(reader.Texts().Album(), InSystemCodePage(c.album)) << c.file;
+    EXPECT_EQ(reader.Texts().Title(), InSystemCodePage(c.title)) << c.file;
     EXPECT_EQ(reader.Texts().TrackNum(), c.track) << c.file;
     EXPECT_EQ(reader.Texts().Year(), c.year) << c.file;
-    EXPECT_EQ(reader.Texts().LeadArtist(), c.leadArtist) << c.file;
+    std::vector<std::string> leadArtist;
+    for (const auto& name : c.leadArtist) leadArtist.push_back(InSystemCodePage(name));
+    EXPECT_EQ(reader.Texts().LeadArtist(), leadArtist) << c.file;
   }
 }
 

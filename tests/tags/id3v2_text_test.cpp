@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "support/temp_dir.h"
 #include "tags/id3_error.h"
 #include "tags/id3_other_frames.h"
@@ -19,6 +20,11 @@ using test::Frame23;
 using test::Frame24;
 using test::Latin1;
 using test::Tag;
+
+// Text given as UTF-8, as the reader hands it over: in the system code page.
+std::string InSystemCodePage(const std::string& utf8) {
+  return Utf16ToSystem(Utf8ToUtf16(utf8));
+}
 
 class ID3v2Text : public ::testing::Test {
  protected:
@@ -59,12 +65,12 @@ TEST_F(ID3v2Text, TheFourEncodingsWithAndWithoutByteOrderMarks) {
       {"UTF-16 single byte", Bytes({1, 'H'}), ""},
       {"UTF-16 odd byte at the end", Bytes({1, 0xFF, 0xFE, 'H', 0, 'i'}), "H"},
       {"UTF-16 outside the BMP", Bytes({1, 0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}),
-       "\xF0\x9F\x98\x80"},
+       InSystemCodePage("\xF0\x9F\x98\x80")},
       {"UTF-16 lone surrogate", Bytes({1, 0xFF, 0xFE, 0x3D, 0xD8, 'a', 0}), "?a"},
       {"UTF-16BE", Bytes({2, 0, 'H', 0, 'i'}), "Hi"},
       {"UTF-16BE terminated", Bytes({2, 0, 'H', 0, 0, 0, 'x'}), "H"},
-      {"UTF-8", Bytes({3, 0xC3, 0xA9}), "\xC3\xA9"},
-      {"UTF-8 CJK", Bytes({3, 0xE6, 0x97, 0xA5, 0}), "\xE6\x97\xA5"},
+      {"UTF-8", Bytes({3, 0xC3, 0xA9}), InSystemCodePage("\xC3\xA9")},
+      {"UTF-8 CJK", Bytes({3, 0xE6, 0x97, 0xA5, 0}), InSystemCodePage("\xE6\x97\xA5")},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Read(4, Frame24("TIT2", c.body)).Texts().Title(), c.title) << c.name;
