@@ -186,6 +186,12 @@ TEST_F(ID3v2Text, Timestamps) {
     EXPECT_DOUBLE_EQ(ParseID3Timestamp(c.text), c.value) << c.text;
   }
   EXPECT_DOUBLE_EQ(Read(4, Frame24("TDRC", Latin1("2004-05-06"))).Texts().RecordingTime(), may6);
+
+  TOdID3TimestampFrame frame(reader_, fiRecordingTime, "");
+  for (const char* text : {"2004-05-06T07:08:09", "0001-01-01T00:00:00", "1899-12-29T23:59:59"}) {
+    frame.Value = ParseID3Timestamp(text);
+    EXPECT_EQ(frame.GetContent().Narrow, text);
+  }
 }
 
 TEST_F(ID3v2Text, OtherFrameKindsReadTheirLayouts) {
