@@ -153,6 +153,15 @@ TEST_F(ID3v2Text, LeadArtistFrameIsCreatedOnRead) {
   EXPECT_EQ(reader.Texts().Year(), 0u);
   EXPECT_EQ(reader.Frames().Count(), 2u);
 
+  try {
+    reader.Texts().ListOf(fiAlbum);
+    FAIL();
+  } catch (const EOdID3Error& error) {
+    EXPECT_STREQ(error.what(),
+                 "OdID3v21: Frame class 'TOdID3SimpleListFrame' cannot be used to represent frame "
+                 "ID 'TALB'");
+  }
+
   reader.SetActive(false);
   EXPECT_EQ(reader.Frames().Count(), 0u);
   EXPECT_FALSE(reader.Modified());
