@@ -276,6 +276,14 @@ TEST_F(ID3v2Reader, KeepsRepeatedAndUnknownFramesInFileOrder) {
   EXPECT_EQ(second->Index(), 2);
 }
 
+TEST_F(ID3v2Reader, AFloodOfEmptyFramesStopsAtTheFrameLimit) {
+  std::string frames;
+  for (int i = 0; i < 100001; ++i) frames += Frame22("XYZ", "");
+  TOdID3v2& reader = Read(Tag(2, 0, frames));
+  EXPECT_TRUE(reader.Active());
+  EXPECT_EQ(reader.Frames().Count(), 100000u);
+}
+
 TEST_F(ID3v2Reader, ErrorsAndTheirMessages) {
   const std::string missing = dir_ / "missing.mp3";
   reader_.SetFileName(missing);

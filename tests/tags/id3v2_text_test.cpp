@@ -153,6 +153,15 @@ TEST_F(ID3v2Text, LeadArtistFrameIsCreatedOnRead) {
   EXPECT_EQ(reader.Texts().Year(), 0u);
   EXPECT_EQ(reader.Frames().Count(), 2u);
 
+  try {
+    reader.Texts().ListOf(fiAlbum);
+    FAIL();
+  } catch (const EOdID3Error& error) {
+    EXPECT_STREQ(error.what(),
+                 "OdID3v21: Frame class 'TOdID3SimpleListFrame' cannot be used to represent frame "
+                 "ID 'TALB'");
+  }
+
   reader.SetActive(false);
   EXPECT_EQ(reader.Frames().Count(), 0u);
   EXPECT_FALSE(reader.Modified());
@@ -186,6 +195,12 @@ TEST_F(ID3v2Text, Timestamps) {
     EXPECT_DOUBLE_EQ(ParseID3Timestamp(c.text), c.value) << c.text;
   }
   EXPECT_DOUBLE_EQ(Read(4, Frame24("TDRC", Latin1("2004-05-06"))).Texts().RecordingTime(), may6);
+
+  TOdID3TimestampFrame frame(reader_, fiRecordingTime, "");
+  for (const char* text : {"2004-05-06T07:08:09", "0001-01-01T00:00:00", "1899-12-29T23:59:59"}) {
+    frame.Value = ParseID3Timestamp(text);
+    EXPECT_EQ(frame.GetContent().Narrow, text);
+  }
 }
 
 TEST_F(ID3v2Text, OtherFrameKindsReadTheirLayouts) {
