@@ -162,6 +162,14 @@ std::string Utf16ToSystem(std::u16string_view text) {
 #endif
 }
 
+std::string Latin1ToSystem(std::string_view text) {
+#ifdef _WIN32
+  return std::string(text);
+#else
+  return Utf16ToUtf8(Windows1252ToUtf16(text));
+#endif
+}
+
 std::u16string SystemToUtf16(std::string_view text) {
 #ifdef _WIN32
   return Windows1252ToUtf16(text);

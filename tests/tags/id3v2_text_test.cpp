@@ -52,7 +52,11 @@ TEST_F(ID3v2Text, TheFourEncodingsWithAndWithoutByteOrderMarks) {
   const Case cases[] = {
       {"ISO-8859-1 terminated", Bytes({0, 'A', 'b', 'c', 0, 'x'}), "Abc"},
       {"ISO-8859-1 to the frame end", Bytes({0, 'A', 'b', 'c'}), "Abc"},
+#ifdef _WIN32
       {"ISO-8859-1 bytes as they are", Bytes({0, 0xE9}), "\xE9"},
+#else
+      {"ISO-8859-1 in the system code page", Bytes({0, 0xE9, 0x80}), "\xC3\xA9\xE2\x82\xAC"},
+#endif
       {"UTF-16 little-endian", Bytes({1, 0xFF, 0xFE, 'H', 0, 'i', 0, 0, 0}), "Hi"},
       {"UTF-16 big-endian", Bytes({1, 0xFE, 0xFF, 0, 'H', 0, 'i'}), "Hi"},
       {"UTF-16 without mark", Bytes({1, 'H', 0, 'i', 0}), ""},
