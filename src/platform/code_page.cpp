@@ -164,4 +164,8 @@ std::u16string SystemToUtf16(std::string_view text) {
 }
 #endif
 
+std::string Latin1ToSystem(std::string_view text) {
+  return Utf16ToSystem(Windows1252ToUtf16(text));
+}
+
 }  // namespace ondrill

@@ -15,6 +15,10 @@ std::u16string Utf8ToUtf16(std::string_view text);  // broken bytes become U+FFF
 std::u16string Windows1252ToUtf16(std::string_view text);
 
 std::string Utf16ToSystem(std::u16string_view text);
+// Text a file declares as ISO-8859-1, in the system code page. Windows-1252 is
+// read for it, as Western systems write it into such fields; where that is
+// the system code page the bytes stay as they are.
+std::string Latin1ToSystem(std::string_view text);
 std::u16string SystemToUtf16(std::string_view text);
 
 }  // namespace ondrill

@@ -1,6 +1,7 @@
 #include "tags/id3_controller.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/input_file.h"
 #include "tags/id3_error.h"

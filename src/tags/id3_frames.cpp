@@ -8,6 +8,13 @@
 #include "tags/id3_text_frames.h"
 
 namespace ondrill {
+namespace {
+
+// Real tags hold a few dozen frames. A tag of nothing but empty frames would
+// otherwise cost many times its own size in frame objects.
+constexpr size_t kMaxFrames = 100000;
+
+}  // namespace
 
 TOdID3Frame* TOdID3Frames::Find(TOdID3FrameID id) const {
   for (const auto& frame : frames_) {
@@ -52,7 +59,7 @@ void TOdID3Frames::Read(TOdID3Controller& controller, TOdID3Stream& working,
   const size_t idLength = version == ive2_2 ? 3 : 4;
   const int64_t minHeader = version == ive2_2 ? 6 : 10;
   // Every pass consumes at least the identifier and the size field, so the loop ends.
-  while (working.RemainingInTag() >= minHeader) {
+  while (working.RemainingInTag() >= minHeader && frames_.size() < kMaxFrames) {
     std::string identifier(idLength, '\0');
     if (working.Read(reinterpret_cast<uint8_t*>(identifier.data()), idLength) < idLength) return;
     const TOdID3FrameID id = FrameIDFromString(identifier);

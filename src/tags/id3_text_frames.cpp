@@ -1,6 +1,7 @@
 #include "tags/id3_text_frames.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/code_page.h"
@@ -109,26 +110,26 @@ void TOdID3SimpleListFrame::ReadBody(TOdID3Stream& stream) {
 }
 
 TOdID3StringPair TOdID3TimestampFrame::GetContent() const {
-  if (Value == 0) return {};
-  // Day 0 is 1899-12-30; walk from there by whole days.
-  auto days = static_cast<int64_t>(Value);
-  int64_t seconds = static_cast<int64_t>((Value - static_cast<double>(days)) * 86400.0 + 0.5);
+  // Only day counts of 0001-01-01 to 9999-12-31 are dates.
+  constexpr double kFirstDay = -693593;
+  constexpr double kLastDay = 2958466;
+  if (Value == 0 || !(Value >= kFirstDay && Value < kLastDay)) return {};
+  auto days = static_cast<int64_t>(std::floor(Value));
+  auto seconds = static_cast<int>((Value - static_cast<double>(days)) * 86400.0 + 0.5);
   if (seconds >= 86400) ++days, seconds -= 86400;
   // Civil date from days since 1970-01-01 (1899-12-30 is 25569 days before it).
-  int64_t z = days - 25569 + 719468;
+  const int64_t z = days - 25569 + 719468;
   const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
   const int64_t doe = z - era * 146097;
   const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
   const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
   const int64_t mp = (5 * doy + 2) / 153;
-  const int64_t day = doy - (153 * mp + 2) / 5 + 1;
-  const int64_t month = mp < 10 ? mp + 3 : mp - 9;
-  const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-  std::array<char, 32> buffer{};
-  std::snprintf(buffer.data(), buffer.size(), "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld",
-                static_cast<long long>(year), static_cast<long long>(month),
-                static_cast<long long>(day), static_cast<long long>(seconds / 3600),
-                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+  const auto day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  const auto month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  const auto year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+  std::array<char, 64> buffer{};
+  std::snprintf(buffer.data(), buffer.size(), "%04d-%02d-%02dT%02d:%02d:%02d", year % 10000,
+                month % 100, day % 100, seconds / 3600 % 100, seconds / 60 % 60, seconds % 60);
   const std::string text(buffer.data());
   return {text, SystemToUtf16(text)};
 }

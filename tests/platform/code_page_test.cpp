@@ -46,10 +46,11 @@ TEST(CodePage, BrokenUtf8BecomesReplacementCharacters) {
 }
 
 #ifndef _WIN32
-// Windows: code_page_win32_test.cpp.
+// Windows: platform_win32_test.cpp.
 TEST(CodePage, SystemCodePageOfThisHost) {
   EXPECT_EQ(Utf16ToSystem(u"\u00e9"), "\xC3\xA9");
   EXPECT_EQ(SystemToUtf16("\xC3\xA9"), u"\u00e9");
+  EXPECT_EQ(Latin1ToSystem("Caf\xE9 \x80"), "Caf\xC3\xA9 \xE2\x82\xAC");
 }
 #endif
 

@@ -43,8 +43,7 @@ TEST(ProfileFile, WritesUpdateInPlaceAppendToSectionAndAppendSection) {
   ASSERT_TRUE(ini.WriteString("one", "b", "3"));
   ASSERT_TRUE(ini.WriteString("three", "c", "4"));
   // Untouched lines keep their own ends; new and rewritten lines end with CR LF.
-  EXPECT_EQ(test::ReadFile(path),
-            "[one]\nkeep=me\na=2\nb=3\r\n\n[two]\nz=9\n[three]\r\nc=4\r\n");
+  EXPECT_EQ(test::ReadFile(path), "[one]\nkeep=me\na=2\nb=3\r\n\n[two]\nz=9\n[three]\r\nc=4\r\n");
   EXPECT_EQ(ProfileFile(path).ReadString("one", "A", ""), "2");
 }
 

@@ -85,6 +85,11 @@ TEST(ID3v1, FieldRules) {
 TEST(ID3v1, FilesWithoutATagGiveClearedFieldsAndNoError) {
   test::TempDir dir;
   const std::string valid = Block("Title", "", "", "", "", 0, 1, 3);
+  std::string lowerCase = valid;
+  lowerCase.replace(0, 3, "tag");
+  std::string shifted = valid;
+  shifted.insert(shifted.begin(), 'x');
+  shifted.pop_back();
   struct Case {
     const char* name;
     std::string contents;
@@ -94,8 +99,8 @@ TEST(ID3v1, FilesWithoutATagGiveClearedFieldsAndNoError) {
       {"127 bytes", valid.substr(0, 127), true},
       {"empty file", "", true},
       {"missing file", "", false},
-      {"lower-case tag", "tag" + valid.substr(3), true},
-      {"TAG not at the block start", "x" + valid.substr(0, 127), true},
+      {"lower-case tag", lowerCase, true},
+      {"TAG not at the block start", shifted, true},
   };
   for (const Case& c : cases) {
     const std::string path = dir / (std::string(c.name) + ".mp3");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "support/temp_dir.h"
 #include "tags/id3_error.h"
 #include "tags/id3_stream.h"
@@ -148,16 +149,15 @@ TEST_F(ID3v2Reader, WholeTagUnsynchronisationOfVersions22And23) {
   // "a" FF 00 "b" in the file is "a" FF "b" in the frame.
   const std::string stored = Bytes({0, 'a', 0xFF, 0x00, 'b'});
   const std::string v23 = "TIT2"s + test::BigEndian(4, 4) + "\0\0"s + stored;
-  EXPECT_EQ(Read(Tag(3, 0x80, v23)).Texts().Title(),
-            "a\xFF"
-            "b");
+  // Latin-1 texts reach the program in the system code page.
+  EXPECT_EQ(Read(Tag(3, 0x80, v23)).Texts().Title(), Latin1ToSystem("a\xFF"
+                                                                    "b"));
   const std::string v22 = "TT2"s + test::BigEndian(4, 3) + stored;
-  EXPECT_EQ(Read(Tag(2, 0x80, v22)).Texts().Title(),
-            "a\xFF"
-            "b");
+  EXPECT_EQ(Read(Tag(2, 0x80, v22)).Texts().Title(), Latin1ToSystem("a\xFF"
+                                                                    "b"));
   // Without the flag the bytes stay as they are.
   const std::string plain = "TIT2"s + test::BigEndian(5, 4) + "\0\0"s + stored;
-  EXPECT_EQ(Read(Tag(3, 0, plain)).Texts().Title(), "a\xFF");
+  EXPECT_EQ(Read(Tag(3, 0, plain)).Texts().Title(), Latin1ToSystem("a\xFF"));
 }
 
 TEST_F(ID3v2Reader, WholeTagUnsynchronisationCarriesAcrossTheChunkBoundary) {
@@ -171,22 +171,22 @@ TEST_F(ID3v2Reader, WholeTagUnsynchronisationCarriesAcrossTheChunkBoundary) {
       "TIT2"s + test::BigEndian(static_cast<uint32_t>(frameSize), 4) + "\0\0"s + "\0"s + text;
   ASSERT_EQ(data[kUnsyncChunkSize - 1], '\xFF');
   const std::string title = Read(Tag(3, 0x80, data)).Texts().Title();
-  EXPECT_EQ(title.size(), textBefore + 3);
-  EXPECT_EQ(title.substr(textBefore),
-            "\xFF"
-            "bc");
+  EXPECT_EQ(title.substr(textBefore), Latin1ToSystem("\xFF"
+                                                     "bc"));
+  EXPECT_EQ(title.size(), textBefore + Latin1ToSystem("\xFF"
+                                                      "bc")
+                                           .size());
 }
 
 TEST_F(ID3v2Reader, Version24UnsynchronisesFrameByFrame) {
   const std::string stored = Bytes({0, 'a', 0xFF, 0x00, 'b'});
   // The header flag alone changes nothing in 2.4.
-  EXPECT_EQ(Read(Tag(4, 0x80, Frame24("TIT2", stored))).Texts().Title(), "a\xFF");
+  EXPECT_EQ(Read(Tag(4, 0x80, Frame24("TIT2", stored))).Texts().Title(), Latin1ToSystem("a\xFF"));
   // The frame flag removes it inside the frame; the next frame follows the stored bytes.
   TOdID3v2& reader =
       Read(Tag(4, 0x80, Frame24("TIT2", stored, 0, 0x02) + Frame24("TALB", Latin1("Next"))));
-  EXPECT_EQ(reader.Texts().Title(),
-            "a\xFF"
-            "b");
+  EXPECT_EQ(reader.Texts().Title(), Latin1ToSystem("a\xFF"
+                                                   "b"));
   EXPECT_EQ(reader.Texts().Album(), "Next");
   EXPECT_TRUE(reader.Frames()[0].Flags().Has(fhfUnsynchronisationApplied));
   // The temporary stream of one frame never shows through in the next.
@@ -274,6 +274,14 @@ TEST_F(ID3v2Reader, KeepsRepeatedAndUnknownFramesInFileOrder) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(static_cast<const TOdID3TextFrame*>(second)->Text, "Second");
   EXPECT_EQ(second->Index(), 2);
+}
+
+TEST_F(ID3v2Reader, AFloodOfEmptyFramesStopsAtTheFrameLimit) {
+  std::string frames;
+  for (int i = 0; i < 100001; ++i) frames += Frame22("XYZ", "");
+  TOdID3v2& reader = Read(Tag(2, 0, frames));
+  EXPECT_TRUE(reader.Active());
+  EXPECT_EQ(reader.Frames().Count(), 100000u);
 }
 
 TEST_F(ID3v2Reader, ErrorsAndTheirMessages) {

@@ -15,7 +15,14 @@ std::string InSystemCodePage(const std::string& utf8) {
   return Utf16ToSystem(Utf8ToUtf16(utf8));
 }
 
-// Tags written by the id3v2 tool, by eyeD3 and by hand (the values as mutagen reads them).
+// Tags written by real tools on 288 bytes of lame-encoded silence; the expected values are
+// what mutagen reads back from the same files.
+//   v23_id3v2.mp3:       id3v2 -a "Artist One/Artist Two" -A "The Album" -t "Song Title"
+//                        -T 3/12 -y 2003
+//   v24_utf8_eyed3.mp3:  eyeD3 --to-v2.4 --encoding utf8 -a ... -n 5 -N 9 -Y 1999 (TDRL, no TYER)
+//   v24_utf16_eyed3.mp3: the same with --encoding utf16
+//   v23_apic_eyed3.mp3:  eyeD3 --to-v2.3 ... --recording-date 2011 --add-image cover.png
+//   v22_handmade.mp3:    a version 2.2 tag built byte by byte (no tool writes 2.2)
 TEST(ID3v2RealFiles, FiveValuesMatchWhatTheToolsWrote) {
   struct Case {
     const char* file;

@@ -58,7 +58,11 @@ TEST_F(ID3v2Text, TheFourEncodingsWithAndWithoutByteOrderMarks) {
   const Case cases[] = {
       {"ISO-8859-1 terminated", Bytes({0, 'A', 'b', 'c', 0, 'x'}), "Abc"},
       {"ISO-8859-1 to the frame end", Bytes({0, 'A', 'b', 'c'}), "Abc"},
+#ifdef _WIN32
       {"ISO-8859-1 bytes as they are", Bytes({0, 0xE9}), "\xE9"},
+#else
+      {"ISO-8859-1 in the system code page", Bytes({0, 0xE9, 0x80}), "\xC3\xA9\xE2\x82\xAC"},
+#endif
       {"UTF-16 little-endian", Bytes({1, 0xFF, 0xFE, 'H', 0, 'i', 0, 0, 0}), "Hi"},
       {"UTF-16 big-endian", Bytes({1, 0xFE, 0xFF, 0, 'H', 0, 'i'}), "Hi"},
       {"UTF-16 without mark", Bytes({1, 'H', 0, 'i', 0}), ""},
@@ -159,6 +163,15 @@ TEST_F(ID3v2Text, LeadArtistFrameIsCreatedOnRead) {
   EXPECT_EQ(reader.Texts().Year(), 0u);
   EXPECT_EQ(reader.Frames().Count(), 2u);
 
+  try {
+    reader.Texts().ListOf(fiAlbum);
+    FAIL();
+  } catch (const EOdID3Error& error) {
+    EXPECT_STREQ(error.what(),
+                 "OdID3v21: Frame class 'TOdID3SimpleListFrame' cannot be used to represent frame "
+                 "ID 'TALB'");
+  }
+
   reader.SetActive(false);
   EXPECT_EQ(reader.Frames().Count(), 0u);
   EXPECT_FALSE(reader.Modified());
@@ -192,6 +205,12 @@ TEST_F(ID3v2Text, Timestamps) {
     EXPECT_DOUBLE_EQ(ParseID3Timestamp(c.text), c.value) << c.text;
   }
   EXPECT_DOUBLE_EQ(Read(4, Frame24("TDRC", Latin1("2004-05-06"))).Texts().RecordingTime(), may6);
+
+  TOdID3TimestampFrame frame(reader_, fiRecordingTime, "");
+  for (const char* text : {"2004-05-06T07:08:09", "0001-01-01T00:00:00", "1899-12-29T23:59:59"}) {
+    frame.Value = ParseID3Timestamp(text);
+    EXPECT_EQ(frame.GetContent().Narrow, text);
+  }
 }
 
 TEST_F(ID3v2Text, OtherFrameKindsReadTheirLayouts) {
