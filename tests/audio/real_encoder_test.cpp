@@ -81,6 +81,9 @@ class RealEncoders : public testing::Test {
 };
 
 TEST_F(RealEncoders, LameFilesMeasureByTheirHeaders) {
+#ifdef _WIN32
+  GTEST_SKIP() << "runs the Linux encoder lame";
+#endif
   if (!HaveTool("lame")) GTEST_SKIP() << "lame is not installed (scripts/install-deps)";
   struct Case {
     const char* name;
@@ -130,6 +133,9 @@ TEST_F(RealEncoders, LameFilesMeasureByTheirHeaders) {
 }
 
 TEST_F(RealEncoders, OggencFilesMeasureByTheirLastGranule) {
+#ifdef _WIN32
+  GTEST_SKIP() << "runs the Linux encoder oggenc";
+#endif
   if (!HaveTool("oggenc")) GTEST_SKIP() << "oggenc is not installed (scripts/install-deps)";
   struct Case {
     const char* name;
