@@ -34,6 +34,10 @@ bool InterruptRequested() {
 }
 
 void TCliPort::PumpEvents() {
+  if (pumpTotal_ > 0) {
+    ShowProgress(pumpLabel_ + " " + std::to_string(++pumpCount_) + "/" +
+                 std::to_string(pumpTotal_));
+  }
   if (gInterrupted != 0 && !gInterruptTaken) {
     gInterruptTaken = true;
     if (onInterrupt_) onInterrupt_();
@@ -42,6 +46,11 @@ void TCliPort::PumpEvents() {
 
 void TCliPort::Say(const std::string& line) {
   if (quiet_) return;
+  EndProgress();
+  std::cerr << line << '\n';
+}
+
+void TCliPort::Warn(const std::string& line) {
   EndProgress();
   std::cerr << line << '\n';
 }

@@ -19,8 +19,16 @@ class TCliPort : public TWindowPort, private TProgressPort {
   void SetInterruptHandler(std::function<void()> handler) { onInterrupt_ = std::move(handler); }
   // Prints a line of its own (the progress line is cleared first).
   void Say(const std::string& line);
+  // Prints a line even when quiet.
+  void Warn(const std::string& line);
   const std::string& CounterText() const { return counter_; }
   void EndProgress();
+  // Shows "LABEL i/total" at every pump while total is above 0.
+  void CountPumps(int total, const std::string& label) {
+    pumpTotal_ = total;
+    pumpCount_ = 0;
+    pumpLabel_ = label;
+  }
 
   void PumpEvents() override;
   void SetStatusText(int panel, const std::string& text) override;
@@ -44,6 +52,9 @@ class TCliPort : public TWindowPort, private TProgressPort {
   bool terminal_;
   bool progressShown_ = false;
   bool counterSaid_ = false;
+  int pumpTotal_ = 0;
+  int pumpCount_ = 0;
+  std::string pumpLabel_;
   std::string counter_;
   std::string display_;
   std::function<void()> onInterrupt_;

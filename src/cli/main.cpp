@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 #include "app/found_file.h"
@@ -14,10 +15,25 @@
 #include "platform/path_style.h"
 #include "platform/profile_file.h"
 #include "platform/text_file.h"
+#include "playlist/playlist_runs.h"
 #include "search/folder_scan.h"
 
 namespace ondrill {
 namespace {
+
+// The folder tree hands the search absolute paths; so does the command line,
+// which also keeps the per-folder run's paths valid once ScanRoot is current.
+std::string AbsoluteFolder(const std::string& folder) {
+  std::string path = std::filesystem::absolute(folder).lexically_normal().string();
+  while (path.size() > 1 && path.back() == kHostSeparator) path.pop_back();
+  return path;
+}
+
+void WarnTagErrors(TCliPort& port, const TRunReport& report) {
+  for (const auto& error : report.TagErrors) {
+    port.Warn("ondrill-cli: ID3v2 tag not read, entry written without it: " + error);
+  }
+}
 
 int Run(const CliOptions& options) {
   TCliPort port(options.Quiet, ::isatty(STDERR_FILENO) != 0);
@@ -38,6 +54,10 @@ int Run(const CliOptions& options) {
   ApplyCliOptions(options, state);
 
   if (!DirectoryExists(options.Folder)) throw OndrillError("No such folder: " + options.Folder);
+  state.SelectedFolder = AbsoluteFolder(options.Folder);
+  if (options.IntoDirectory && !options.IntoDirectory->empty()) {
+    state.PlaylistDirectory = AbsoluteFolder(*options.IntoDirectory);
+  }
 
   TFileList mp3List;
   TLineList musicList;
@@ -58,8 +78,25 @@ int Run(const CliOptions& options) {
     std::fflush(stdout);
   }
   if (state.StopRequested) return 1;
-  if (options.List) return 0;
-  throw OndrillError("writing playlists is not built yet; use --list");
+  if (options.List || mp3List.empty()) return 0;
+
+  if (state.Consolidated) {
+    TConsolidatedRunner runner;
+    port.CountPumps(static_cast<int>(mp3List.size()), "Writing");
+    const TRunReport report = runner.btnCreateSingleClick(state, mp3List, musicList, port);
+    port.CountPumps(0, "");
+    port.EndProgress();
+    WarnTagErrors(port, report);
+    return 0;
+  }
+  if (!TPerFolderRunner::btnCreateAllClick(state)) return 0;
+  TPerFolderRunner runner;
+  const TRunReport report = runner.FormActivate(state, mp3List, port);
+  runner.FormClose(port);
+  port.EndProgress();
+  for (const auto& name : report.Written) port.Say("Playlist stored in " + name);
+  WarnTagErrors(port, report);
+  return 0;
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ class TPerFolderRunner {
 
  private:
   std::unique_ptr<TReaderSet> readers_;
+  int folderBarMax_ = 1;  // the folder bar keeps its maximum when a run has no entries
 };
 
 }  // namespace ondrill

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../playlist/tagged_files.h"
+#include "search/path_helpers.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -25,14 +27,15 @@ class CliListTest : public ::testing::Test {
 TEST_F(CliListTest, ListsWithSettingsFromTheWorkingDirectory) {
   auto r = Cli(dir, {"m", "--list"});
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
-  EXPECT_EQ(r.Out, "m/x.mp3\nm/Rock/a.mp3\nm/Rock/B.MP3\n");
+  const std::string m = dir / "m";
+  EXPECT_EQ(r.Out, m + "/x.mp3\n" + m + "/Rock/a.mp3\n" + m + "/Rock/B.MP3\n");
   EXPECT_EQ(r.Err, "Total  Found: 3\nMessage: Finished Search\n");
 
   test::WriteFile(dir / "folderplaylist.ini", "[formats]\nogg=1\n[extended]\ncase=1\n");
-  r = Cli(dir, {"m", "--list"});
-  EXPECT_EQ(r.Out, "M/Pop/C.ogg\n");
-  r = Cli(dir, {"m", "--list", "--no-settings", "--quiet"});
-  EXPECT_EQ(r.Out, "m/x.mp3\nm/Rock/a.mp3\nm/Rock/B.MP3\n");
+  r = Cli(dir, {"m/", "--list"});
+  EXPECT_EQ(r.Out, MakeProperCase(m) + "/Pop/C.ogg\n");
+  r = Cli(dir, {"./m", "--list", "--no-settings", "--quiet"});
+  EXPECT_EQ(r.Out, m + "/x.mp3\n" + m + "/Rock/a.mp3\n" + m + "/Rock/B.MP3\n");
   EXPECT_EQ(r.Err, "");
   // The settings file is read, never written.
   EXPECT_EQ(test::ReadFile(dir / "folderplaylist.ini"), "[formats]\nogg=1\n[extended]\ncase=1\n");
@@ -43,7 +46,8 @@ TEST_F(CliListTest, OptionsOverrideAndErrorsExitNonZero) {
   auto r =
       Cli(dir, {"--settings", "other.ini", "--formats", "ogg,mp3", "--proper-case", "--list", "m"});
   EXPECT_EQ(r.ExitCode, 0);
-  EXPECT_EQ(r.Out, "M/X.mp3\nM/Pop/C.ogg\nM/Rock/A.mp3\nM/Rock/B.mp3\n");
+  const std::string m = MakeProperCase(dir / "m");
+  EXPECT_EQ(r.Out, m + "/X.mp3\n" + m + "/Pop/C.ogg\n" + m + "/Rock/A.mp3\n" + m + "/Rock/B.mp3\n");
 
   r = Cli(dir, {"--list", "nothere"});
   EXPECT_EQ(r.ExitCode, 1);
@@ -64,6 +68,81 @@ TEST_F(CliListTest, AnEmptyFolderFindsNothing) {
   EXPECT_EQ(r.ExitCode, 0);
   EXPECT_EQ(r.Out, "");
   EXPECT_EQ(r.Err, "Total  Found: 0\nMessage: No Files Found\n");
+}
+
+}  // namespace
+}  // namespace ondrill
+
+namespace ondrill {
+namespace {
+
+std::string Crlf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& line : lines) out += line + "\r\n";
+  return out;
+}
+
+class CliPlaylistTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m = dir / "music";
+    test::WriteFile(
+        m + "/Rock/1.mp3",
+        test::Id3v23({{"TPE1", "AC/DC"}, {"TIT2", "Thunder"}, {"TRCK", "5"}}) + test::Audio());
+    test::WriteFile(m + "/Rock/2 two.mp3", test::Audio() + test::Id3v1("Two", "Band", "", "1999"));
+    test::OggSpec ogg;
+    ogg.Comments = {"TITLE=Quiet", "ARTIST=Ogg"};
+    ogg.Granule = 441000;
+    test::WriteFile(m + "/Pop/q.ogg", test::OggFile(ogg));
+    test::WriteFile(m + "/Pop/broken.mp3", test::Id3v2Tag(100000, 30));
+  }
+  test::TempDir dir;
+  std::string m;
+};
+
+TEST_F(CliPlaylistTest, PerFolderExtendedM3uNextToTheSongs) {
+  const auto r = Cli(dir, {"--no-settings", "--formats", "mp3,ogg", "--form", "m3u", "--fields",
+                           "artist,track,song", "music"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(test::ReadFile(m + "/Pop/Pop.m3u"),
+            Crlf({"#EXTM3U", "#EXTINF:0,(no artist) - 00 - (no song title)", m + "/Pop/broken.mp3",
+                  "#EXTINF:10,Ogg -  - Quiet", m + "/Pop/q.ogg"}));
+  EXPECT_EQ(test::ReadFile(m + "/Rock/Rock.m3u"),
+            Crlf({"#EXTM3U", "#EXTINF:3,AC - 05 - Thunder", m + "/Rock/1.mp3",
+                  "#EXTINF:3,Band - 00 - Two", m + "/Rock/2 two.mp3"}));
+  EXPECT_EQ(r.Err,
+            "Total  Found: 4\nMessage: Finished Search\nPlaylist stored in " + m +
+                "/Pop/Pop.m3u\nPlaylist stored in " + m +
+                "/Rock/Rock.m3u\nondrill-cli: ID3v2 tag not read, entry written without it: " + m +
+                "/Pop/broken.mp3: Stream read error\n");
+}
+
+TEST_F(CliPlaylistTest, ConsolidatedPlsLandsInTheSearchedFolder) {
+  const auto r = Cli(dir, {"--no-settings", "--form=pls", "--path", "remove", "--consolidated",
+                           "\"all\"", "--quiet", "music"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  // Quiet: no status lines, but the damaged tag is still named.
+  EXPECT_EQ(r.Err, "ondrill-cli: ID3v2 tag not read, entry written without it: " + m +
+                       "/Pop/broken.mp3: Stream read error\n");
+  EXPECT_EQ(test::ReadFile(m + "/all.pls"),
+            Crlf({"[playlist]", "File1=broken.mp3", "Title1=(no songname)", "Length1=0",
+                  "File2=1.mp3", "Title2=Thunder", "Length2=3", "File3=2 two.mp3", "Title3=Two",
+                  "Length3=3", "NumberOfEntries=3", "Version=2"}));
+}
+
+TEST_F(CliPlaylistTest, IntoADirectoryAndItsErrors) {
+  test::MakeDirs(dir / "lists");
+  auto r = Cli(dir, {"--no-settings", "--formats", "ogg,mp3", "--into", "lists", "music"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  // A relative DIR is taken from where the command was given.
+  EXPECT_EQ(test::ReadFile(dir / "lists/Pop.m3u"), Crlf({m + "/Pop/broken.mp3", m + "/Pop/q.ogg"}));
+  EXPECT_EQ(test::ReadFile(dir / "lists/Rock.m3u"),
+            Crlf({m + "/Rock/1.mp3", m + "/Rock/2 two.mp3"}));
+  r = Cli(dir, {"--no-settings", "--into", dir / "nope", "music"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(
+      r.Err,
+      "Total  Found: 3\nMessage: Finished Search\nondrill-cli: Error, Check Directory Name\n");
 }
 
 }  // namespace

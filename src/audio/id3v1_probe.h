@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace ondrill {
+
+// Tells whether the last 128 bytes of a file hold an ID3v1 tag, so that the
+// MPEG analyser can keep its end block clear of it.
+class TID3v1 {
+ public:
+  static constexpr int kTagSize = 128;
+
+  bool TagFound = false;
+
+  void Clear() noexcept { TagFound = false; }
+
+  // False when the file cannot be opened or read or holds fewer than 128
+  // bytes; the fields are then cleared. Never throws.
+  bool ReadFromFile(const std::string& path) noexcept;
+};
+
+}  // namespace ondrill

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace ondrill {
+
+// Measures the ID3v2 tag at the start of a file, so that the MPEG analyser
+// knows where the audio begins.
+class TID3v2 {
+ public:
+  static constexpr int kHeaderSize = 10;
+
+  // The working record: the first 10 bytes as read and the file size.
+  struct TagInfo {
+    std::array<uint8_t, kHeaderSize> Header{};
+    int64_t FileSize = 0;
+  };
+
+  bool TagFound = false;
+  // Whole tag with its header; 0 without a tag or when it would pass the end
+  // of the file.
+  int32_t TagSize = 0;
+
+  void Clear() noexcept {
+    TagFound = false;
+    TagSize = 0;
+  }
+
+  // False when the file cannot be opened or holds fewer than 10 bytes; the
+  // fields are then cleared. Never throws.
+  bool ReadFromFile(const std::string& path) noexcept;
+};
+
+}  // namespace ondrill

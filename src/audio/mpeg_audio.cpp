@@ -1,0 +1,235 @@
+#include "audio/mpeg_audio.h"
+
+#include <optional>
+
+#include "audio/byte_view.h"
+#include "platform/input_file.h"
+
+namespace ondrill::mpeg {
+namespace {
+
+constexpr uint8_t kVersionReserved = 1;
+constexpr uint8_t kVersion1 = 3;
+constexpr uint8_t kLayerReserved = 0;
+constexpr uint8_t kLayer1 = 3;
+constexpr uint8_t kSingleChannel = 3;
+
+// kbit/s by row and bit-rate index. Rows: MPEG 1 Layer I, II, III; MPEG 2 and
+// 2.5 Layer I; MPEG 2 and 2.5 Layers II and III.
+constexpr std::array<std::array<uint16_t, 16>, 5> kBitRates{{
+    {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
+    {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
+    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
+}};
+
+// Hz by version index and sample-rate index.
+constexpr std::array<std::array<uint32_t, 4>, 4> kSampleRates{{
+    {11025, 12000, 8000, 0},
+    {0, 0, 0, 0},
+    {22050, 24000, 16000, 0},
+    {44100, 48000, 32000, 0},
+}};
+
+// Samples per frame / 8 by MPEG 1 or not, and layer index (III, II, I).
+constexpr std::array<std::array<uint8_t, 4>, 2> kCoefficients{{
+    {0, 72, 144, 48},   // MPEG 2 and 2.5
+    {0, 144, 144, 48},  // MPEG 1
+}};
+
+// Marker distance by MPEG 1 or not, and single channel or not.
+constexpr std::array<std::array<uint8_t, 2>, 2> kVBROffsets{{
+    {21, 13},  // MPEG 2 and 2.5
+    {36, 21},  // MPEG 1
+}};
+
+constexpr int kEncoderSearchStart = static_cast<int>(kBlockSize) - 8;
+
+using HeaderBytes = std::array<uint8_t, 4>;
+
+std::optional<HeaderBytes> HeaderAt(const ByteView& block, size_t pos) {
+  if (!block.Has(pos, 4)) return std::nullopt;
+  return HeaderBytes{block.U8(pos), block.U8(pos + 1), block.U8(pos + 2), block.U8(pos + 3)};
+}
+
+bool IsValidAt(const ByteView& block, size_t pos) {
+  const auto bytes = HeaderAt(block, pos);
+  return bytes && IsValidHeader(*bytes);
+}
+
+VBRData ReadVBRHeader(const ByteView& block, size_t v) {
+  VBRData vbr;
+  if (block.Matches(v, "Xing")) {
+    vbr.Present = true;
+    vbr.Marker = "Xing";
+    vbr.FrameCount = static_cast<int32_t>(block.Be32(v + 8));
+    vbr.ByteCount = static_cast<int32_t>(block.Be32(v + 12));
+    vbr.QualityByte = block.U8(v + 119);
+    vbr.VendorText = block.Text(v + 120, 8);
+  } else if (block.Matches(v, "VBRI")) {
+    vbr.Present = true;
+    vbr.Marker = "VBRI";
+    vbr.QualityByte = block.U8(v + 9);
+    vbr.ByteCount = static_cast<int32_t>(block.Be32(v + 10));
+    vbr.FrameCount = static_cast<int32_t>(block.Be32(v + 14));
+  }
+  return vbr;
+}
+
+}  // namespace
+
+bool IsValidHeader(const std::array<uint8_t, 4>& b) {
+  return b[0] == 0xFF && (b[1] & 0xE0) == 0xE0 && ((b[1] >> 3) & 3) != kVersionReserved &&
+         ((b[1] >> 1) & 3) != kLayerReserved && (b[2] >> 4) != 0 && (b[2] >> 4) != 15 &&
+         ((b[2] >> 2) & 3) != 3 && (b[3] & 3) != 2;
+}
+
+FrameInfo DecodeHeader(const std::array<uint8_t, 4>& b) {
+  FrameInfo frame;
+  frame.HeaderBytes = b;
+  frame.VersionIndex = (b[1] >> 3) & 3;
+  frame.LayerIndex = (b[1] >> 1) & 3;
+  frame.BitRateIndex = b[2] >> 4;
+  frame.SampleRateIndex = (b[2] >> 2) & 3;
+  frame.Padded = (b[2] & 2) != 0;
+  frame.ChannelMode = b[3] >> 6;
+  return frame;
+}
+
+int BitRateKbps(const FrameInfo& frame) {
+  const uint8_t version = frame.VersionIndex & 3;
+  const uint8_t layer = frame.LayerIndex & 3;
+  if (version == kVersionReserved || layer == kLayerReserved) return 0;
+  size_t row = 0;
+  if (version == kVersion1) {
+    row = static_cast<size_t>(kLayer1 - layer);  // I, II, III
+  } else {
+    row = layer == kLayer1 ? 3 : 4;
+  }
+  return kBitRates[row][frame.BitRateIndex & 15];
+}
+
+int SampleRateHz(const FrameInfo& frame) {
+  return static_cast<int>(kSampleRates[frame.VersionIndex & 3][frame.SampleRateIndex & 3]);
+}
+
+int FrameCoefficient(const FrameInfo& frame) {
+  return kCoefficients[(frame.VersionIndex & 3) == kVersion1][frame.LayerIndex & 3];
+}
+
+int FrameLength(const FrameInfo& frame) {
+  const int64_t sampleRate = SampleRateHz(frame);
+  if (sampleRate == 0) return 0;
+  const int64_t length = int64_t{FrameCoefficient(frame)} * BitRateKbps(frame) * 1000 / sampleRate;
+  const int padding = (frame.LayerIndex & 3) == kLayer1 ? 4 : 1;
+  return static_cast<int>(length) + (frame.Padded ? padding : 0);
+}
+
+int VBRHeaderOffset(const FrameInfo& frame) {
+  return kVBROffsets[(frame.VersionIndex & 3) == kVersion1][frame.ChannelMode == kSingleChannel];
+}
+
+bool SearchFirstFrame(const ByteView& block, FrameInfo& first, VBRData& vbr) {
+  first = FrameInfo{};
+  for (size_t p = 0; p <= kLastSearchPosition; ++p) {
+    const auto bytes = HeaderAt(block, p);
+    if (!bytes || !IsValidHeader(*bytes)) continue;
+    FrameInfo frame = DecodeHeader(*bytes);
+    const int length = FrameLength(frame);
+    if (!IsValidAt(block, p + static_cast<size_t>(length))) continue;
+    frame.Present = true;
+    frame.Offset = static_cast<int32_t>(p);
+    frame.Length = static_cast<uint16_t>(length);
+    first = frame;
+    vbr = ReadVBRHeader(block, p + static_cast<size_t>(VBRHeaderOffset(frame)));
+    return true;
+  }
+  return false;
+}
+
+std::string SearchEncoder(const ByteView& block, int frameLength) {
+  for (int k = 0; k <= 2 * frameLength && k <= kEncoderSearchStart; ++k) {
+    const auto pos = static_cast<size_t>(kEncoderSearchStart - k);
+    if (block.Matches(pos, "LAME")) return block.Text(pos, 8);
+    if (block.Matches(pos, "GOGO")) return "GOGO";
+  }
+  return {};
+}
+
+}  // namespace ondrill::mpeg
+
+namespace ondrill {
+
+using mpeg::kBlockSize;
+
+void TMPEGaudio::Clear() noexcept {
+  FileSize = 0;
+  EncoderTag.clear();
+  VBRHeader = VBRData{};
+  FirstFrame = FrameInfo{};
+  ID3v1Probe.Clear();
+  ID3v2Probe.Clear();
+}
+
+bool TMPEGaudio::ReadFromFile(const std::string& path) noexcept {
+  Clear();
+  bool result = false;
+  try {
+    result = Analyse(path);
+  } catch (...) {
+    // Only memory can run out here; it counts as a failed read.
+    result = false;
+  }
+  if (!FirstFrame.Present) Clear();
+  return result;
+}
+
+bool TMPEGaudio::Analyse(const std::string& path) {
+  if (!ID3v1Probe.ReadFromFile(path)) return false;
+  if (!ID3v2Probe.ReadFromFile(path)) return false;
+
+  InputFile file(path);
+  if (!file.IsOpen()) return false;
+  FileSize = file.Size();
+  const int64_t tagSize = ID3v2Probe.TagSize;
+
+  // Zeroed before each read, so that bytes a short read leaves unfilled can
+  // never pass for a header.
+  std::array<uint8_t, kBlockSize> buffer{};
+  const ByteView block(buffer);
+  const size_t gotA = file.ReadAt(tagSize, buffer.data(), buffer.size());
+  bool found = mpeg::SearchFirstFrame(block, FirstFrame, VBRHeader);
+
+  if (!found && gotA == buffer.size()) {
+    buffer.fill(0);
+    file.ReadAt((FileSize - tagSize) / 2, buffer.data(), buffer.size());
+    found = mpeg::SearchFirstFrame(block, FirstFrame, VBRHeader);
+  }
+
+  if (found && !VBRHeader.Present) {
+    // The end block stops where an ID3v1 tag begins.
+    const int64_t position =
+        FileSize - static_cast<int64_t>(kBlockSize) - (ID3v1Probe.TagFound ? TID3v1::kTagSize : 0);
+    if (position < 0) return false;
+    buffer.fill(0);
+    if (file.ReadAt(position, buffer.data(), buffer.size()) != buffer.size()) return false;
+    EncoderTag = mpeg::SearchEncoder(block, FirstFrame.Length);
+  }
+  return true;
+}
+
+double TMPEGaudio::Duration() const {
+  if (!FirstFrame.Present) return 0;
+  if (VBRHeader.Present && VBRHeader.FrameCount > 0) {
+    const int sampleRate = mpeg::SampleRateHz(FirstFrame);
+    if (sampleRate <= 0) return 0;
+    return double(mpeg::FrameCoefficient(FirstFrame)) * VBRHeader.FrameCount * 8 / sampleRate;
+  }
+  const int bitRate = mpeg::BitRateKbps(FirstFrame);
+  if (bitRate <= 0) return 0;
+  const int64_t audioBytes = FileSize - ID3v2Probe.TagSize - FirstFrame.Offset;
+  return double(audioBytes) * 8 / bitRate / 1000;
+}
+
+}  // namespace ondrill

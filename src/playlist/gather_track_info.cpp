@@ -1,0 +1,92 @@
+#include "playlist/gather_track_info.h"
+
+#include "platform/error.h"
+#include "playlist/entry_format.h"
+#include "playlist/reader_set.h"
+
+namespace ondrill {
+namespace {
+
+// Leaves both tag readers inactive whichever way the gathering ends.
+class Deactivate {
+ public:
+  explicit Deactivate(TReaderSet& r) : r_(r) {}
+  ~Deactivate() {
+    r_.Id3v1.SetActive(false);
+    try {
+      r_.Id3v2.SetActive(false);
+    } catch (...) {
+      // Deactivating only discards what was read.
+    }
+  }
+  Deactivate(const Deactivate&) = delete;
+  Deactivate& operator=(const Deactivate&) = delete;
+
+ private:
+  TReaderSet& r_;
+};
+
+}  // namespace
+
+TrackInfo GatherTrackInfo(const std::string& listedPath, const std::string& openPath,
+                          TReaderSet& readers, const TPlaceholders& placeholders,
+                          std::string& tagError) {
+  tagError.clear();
+  TrackInfo info;
+  Deactivate deactivate(readers);
+
+  if (listedPath.find(".ogg") != std::string::npos) {
+    TOggVorbis& ogg = readers.Ogg;
+    ogg.ReadFromFile(openPath);
+    info.DurationText = DurationText(ogg.Duration());
+    info.Song = ogg.Title;
+    info.Artist = ogg.Artist;
+    info.Year = ogg.Date;
+    info.Album = ogg.Album;
+    if (ogg.Track > 0) info.Track = std::to_string(ogg.Track);
+  }
+
+  if (listedPath.find(".mp3") != std::string::npos) {
+    readers.Mpeg.ReadFromFile(openPath);
+    TOdID3v1& v1 = readers.Id3v1;
+    TOdID3v2& v2 = readers.Id3v2;
+    v1.SetFileName(openPath);
+    v2.SetFileName(openPath);
+    v1.SetActive(true);
+    std::string album, trackNum, title, year;
+    std::vector<std::string> leadArtist;
+    try {
+      v2.SetActive(true);
+      const TOdID3Text& texts = v2.Texts();
+      album = texts.Album();
+      trackNum = texts.TrackNum();
+      title = texts.Title();
+      if (const uint32_t y = texts.Year(); y != 0) year = std::to_string(y);
+      leadArtist = texts.LeadArtist();
+    } catch (const OndrillError& e) {
+      // One damaged tag must not sink the whole run: go on without it.
+      tagError = e.what();
+      album.clear(), trackNum.clear(), title.clear(), year.clear(), leadArtist.clear();
+    }
+
+    info.Album = !album.empty() ? album : v1.Album();
+    if (info.Album.empty()) info.Album = placeholders.Album;
+
+    info.Track = trackNum.empty() ? "00" : trackNum;
+    if (info.Track.size() == 1) info.Track = "0" + info.Track;
+
+    info.Song = !title.empty() ? title : v1.SongName();
+    if (info.Song.empty()) info.Song = placeholders.Song;
+
+    info.Year = !year.empty() ? year : v1.Year();
+    if (info.Year.empty()) info.Year = "(no year)";
+
+    info.Artist = !leadArtist.empty() ? leadArtist.front() : v1.Artist();
+    if (info.Artist.empty()) info.Artist = "(no artist)";
+
+    info.DurationText = DurationText(readers.Mpeg.Duration());
+  }
+  return info;
+}
+
+}  // namespace ondrill

@@ -1,0 +1,237 @@
+#include "tags/id3_controller.h"
+
+#include <algorithm>
+
+#include "platform/input_file.h"
+#include "tags/id3_error.h"
+#include "tags/id3_text_frames.h"
+
+namespace ondrill {
+namespace {
+
+constexpr int64_t kHeaderSize = 10;
+
+bool IsTextClass(TOdID3FrameClass frameClass) {
+  return frameClass == TOdID3FrameClass::TextFrame || frameClass == TOdID3FrameClass::NumberFrame ||
+         frameClass == TOdID3FrameClass::SimpleListFrame ||
+         frameClass == TOdID3FrameClass::TimestampFrame;
+}
+
+}  // namespace
+
+void TOdID3Header::Read(TOdID3Stream& stream) {
+  *this = TOdID3Header();
+  std::array<uint8_t, kHeaderSize> bytes{};
+  stream.BeginReadFrame(kHeaderSize);
+  stream.Read(bytes.data(), bytes.size());
+  stream.EndReadFrame();
+  HasTag = bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3';
+  if (!HasTag) return;
+  MajorVersion = bytes[3];
+  RevisionNumber = bytes[4];
+  const uint8_t flags = bytes[5];
+  if (flags & 0x80) Flags.Add(hfUnsynchronisation);
+  // Version 2.2 used bit 6 for compression, which nothing reads.
+  if ((flags & 0x40) && Version() != ive2_2) Flags.Add(hfExtendedHeader);
+  if (flags & 0x20) Flags.Add(hfExperimentalIndicator);
+  if (flags & 0x10) Flags.Add(hfFooterPresent);
+  Size = 0;
+  for (size_t i = 6; i < 10; ++i) Size = (Size << 7) | (bytes[i] & 0x7F);
+}
+
+void TOdID3ExtendedHeader::Read(TOdID3Stream& stream, TOdID3Version version) {
+  if (version == ive2_3) {
+    // The size counts the bytes after the size field; the frames start after them.
+    const uint32_t size = stream.ReadUInt(4);
+    stream.BeginReadFrame(size);
+    if (stream.ReadByte() & 0x80) Flags.Add(hefCRCDataPresent);
+    stream.ReadByte();
+    SizeOfPadding = stream.ReadUInt(4);
+    if (Flags.Has(hefCRCDataPresent)) TotalFrameCRC = stream.ReadUInt(4);
+    stream.EndReadFrame();
+  } else if (version == ive2_4) {
+    // The size counts the whole extended header, its size field included.
+    const auto size = static_cast<int64_t>(stream.ReadSyncSafe(4));
+    if (size < 6) return;
+    stream.BeginReadFrame(size - 4);
+    stream.ReadByte();
+    const uint8_t flags = stream.ReadByte();
+    if (flags & 0x40) Flags.Add(hefTagIsAnUpdate);
+    if (flags & 0x20) Flags.Add(hefCRCDataPresent);
+    if (flags & 0x10) Flags.Add(hefTagRestrictions);
+    if (Flags.Has(hefTagIsAnUpdate)) stream.ReadByte();
+    if (Flags.Has(hefCRCDataPresent)) {
+      stream.ReadByte();
+      TotalFrameCRC = static_cast<uint32_t>(stream.ReadSyncSafe(5));
+    }
+    if (Flags.Has(hefTagRestrictions)) {
+      stream.ReadByte();
+      const uint8_t r = stream.ReadByte();
+      TagSizeRestriction = (r >> 6) & 3;
+      TextEncodingRestriction = (r >> 5) & 1;
+      TextSizeRestriction = (r >> 3) & 3;
+      ImageEncodingRestriction = (r >> 2) & 1;
+      ImageSizeRestriction = r & 3;
+    }
+    stream.EndReadFrame();
+  }
+}
+
+TOdID3Controller::TOdID3Controller() = default;
+
+TOdID3Controller::~TOdID3Controller() {
+  try {
+    SetActive(false);
+  } catch (...) {
+    // A client that fails while the component goes away has nothing left to tell.
+  }
+}
+
+std::string TOdID3Controller::ComponentMessage(const std::string& message) const {
+  return name_ + ": " + message;
+}
+
+void TOdID3Controller::SetFileName(const std::string& fileName) {
+  if (fileName == file_name_) return;
+  const bool wasActive = active_;
+  SetActive(false);
+  file_name_ = fileName;
+  if (wasActive) SetActive(true);
+}
+
+void TOdID3Controller::SetActive(bool active) {
+  if (active == active_) return;
+  if (active) {
+    Open();
+  } else {
+    Close();
+  }
+  // A copy, so that a handler may add or remove clients.
+  const auto clients = clients_;
+  for (const auto& client : clients) client.second(*this, active);
+}
+
+size_t TOdID3Controller::AddClient(ClientHandler handler) {
+  clients_.emplace_back(next_client_id_, std::move(handler));
+  return next_client_id_++;
+}
+
+void TOdID3Controller::RemoveClient(size_t clientId) {
+  std::erase_if(clients_, [clientId](const auto& client) { return client.first == clientId; });
+}
+
+void TOdID3Controller::Open() {
+  InputFile file(file_name_);
+  if (!file.IsOpen()) throw EOdFileOpenError("Cannot open file " + file_name_);
+  ReadTag(file);
+  active_ = true;
+}
+
+void TOdID3Controller::Close() {
+  frames_.Clear();
+  active_ = false;
+  modified_ = false;
+}
+
+void TOdID3Controller::ReadTag(InputFile& file) {
+  if (reading_ || temp_in_use_) {
+    throw EOdID3Error(ComponentMessage("Already reading or writing"));
+  }
+  reading_ = true;
+  working_ = std::make_unique<TOdID3Stream>();
+  struct EndReading {
+    TOdID3Controller& C;
+    ~EndReading() {
+      C.reading_ = false;
+      C.temp_in_use_ = false;
+      C.working_.reset();
+      C.temp_.reset();
+    }
+  } endReading{*this};
+
+  header_ = TOdID3Header();
+  extended_header_ = TOdID3ExtendedHeader();
+  frames_.Clear();
+  if (file.Size() < kHeaderSize) return;
+
+  std::vector<uint8_t>& bytes = working_->Bytes();
+  bytes.resize(kHeaderSize);
+  if (file.ReadAt(0, bytes.data(), bytes.size()) != bytes.size()) throw EOdStreamReadError();
+  header_.Read(*working_);
+  const TOdID3Version version = header_.Version();
+  if (!header_.HasTag || (version != ive2_2 && version != ive2_3 && version != ive2_4)) return;
+
+  working_->SetEncodingRules(version, forced_read_encoding_);
+  LoadTagData(file);
+  working_->SetPosition(0);
+  if (header_.Flags.Has(hfExtendedHeader)) extended_header_.Read(*working_, version);
+  frames_.Read(*this, *working_, version);
+}
+
+void TOdID3Controller::LoadTagData(InputFile& file) {
+  std::vector<uint8_t>& bytes = working_->Bytes();
+  bytes.clear();
+  const int64_t available = std::max<int64_t>(0, file.Size() - kHeaderSize);
+  const TOdID3Version version = header_.Version();
+  if (header_.Flags.Has(hfUnsynchronisation) && (version == ive2_2 || version == ive2_3)) {
+    bytes.reserve(static_cast<size_t>(std::min<int64_t>(available, header_.Size)));
+    int64_t position = kHeaderSize;
+    CopyRemovingUnsync(
+        [&file, &position](uint8_t* buffer, size_t count) {
+          const size_t got = file.ReadAt(position, buffer, count);
+          position += static_cast<int64_t>(got);
+          return got;
+        },
+        bytes, header_.Size);
+    return;
+  }
+  // Checked before allocating, so a size field beyond the file costs nothing.
+  if (header_.Size > available) throw EOdStreamReadError();
+  bytes.resize(header_.Size);
+  if (file.ReadAt(kHeaderSize, bytes.data(), bytes.size()) != bytes.size()) {
+    throw EOdStreamReadError();
+  }
+}
+
+std::unique_ptr<TOdID3Frame> TOdID3Controller::NewFrame(TOdID3FrameID id,
+                                                        const std::string& identifier) {
+  if (id == fiErrorFrame || id == fiPaddingFrame || id >= kFrameIDCount) {
+    const std::string frameName = FrameIDToString(id < kFrameIDCount ? id : fiErrorFrame, 4);
+    throw EOdID3Error(ComponentMessage("Error in frame " + frameName + " (" + name_ + frameName +
+                                       "), Frame ID '" + frameName +
+                                       "' not supported by this frame"));
+  }
+  return CreateFrame(*this, id, identifier);
+}
+
+TOdID3Frame* TOdID3Controller::AddFrameWhileReading(TOdID3FrameID id,
+                                                    const std::string& identifier) {
+  return &frames_.Append(NewFrame(id, identifier));
+}
+
+TOdID3Frame& TOdID3Controller::AddFrame(TOdID3FrameID id) {
+  if (!active_ && !reading_) throw EOdID3Error(ComponentMessage("Controller is not active"));
+  if (reading_) return *AddFrameWhileReading(id, {});
+  std::unique_ptr<TOdID3Frame> frame = NewFrame(id, {});
+  if (IsTextClass(frame->Class()) && frames_.Find(id) != nullptr) {
+    throw EOdID3Error("Tag already contains a '" + frame->FrameName() + "' frame");
+  }
+  modified_ = true;
+  return frames_.Append(std::move(frame));
+}
+
+TOdID3Stream& TOdID3Controller::BeginTempStream(const TOdID3Stream& working) {
+  if (temp_in_use_) throw EOdID3Error(ComponentMessage("Already using temp stream"));
+  if (!temp_) temp_ = std::make_unique<TOdID3Stream>();
+  temp_in_use_ = true;
+  temp_->SetPosition(0);
+  temp_->CopyEncodingStateFrom(working);
+  return *temp_;
+}
+
+void TOdID3Controller::EndTempStream() {
+  if (!temp_in_use_) throw EOdID3Error(ComponentMessage("Not using temp stream"));
+  temp_in_use_ = false;
+}
+
+}  // namespace ondrill

@@ -1,0 +1,79 @@
+#include "tags/id3v1.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "platform/input_file.h"
+#include "tags/id3v1_genres.h"
+
+namespace ondrill {
+namespace {
+
+constexpr int64_t kTagSize = 128;
+
+// The bytes of a field up to its first zero byte; padding stays.
+std::string FieldText(const std::array<uint8_t, kTagSize>& block, size_t offset, size_t length) {
+  const auto begin = block.begin() + static_cast<std::ptrdiff_t>(offset);
+  const auto end = begin + static_cast<std::ptrdiff_t>(length);
+  return std::string(begin, std::find(begin, end, uint8_t{0}));
+}
+
+}  // namespace
+
+void TOdID3v1::SetFileName(const std::string& fileName) {
+  if (fileName == file_name_) return;
+  const bool wasActive = active_;
+  SetActive(false);
+  file_name_ = fileName;
+  if (wasActive) SetActive(true);
+}
+
+void TOdID3v1::SetActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  if (active) {
+    Read();
+  } else {
+    Clear();
+  }
+}
+
+std::string TOdID3v1::GenreAsString() const {
+  return ID3v1GenreName(genre_);
+}
+
+void TOdID3v1::Clear() {
+  song_name_.clear();
+  artist_.clear();
+  album_.clear();
+  year_.clear();
+  comment_.clear();
+  genre_ = kNoGenre;
+  album_track_ = 0;
+}
+
+void TOdID3v1::Read() {
+  std::array<uint8_t, kTagSize> block{};
+  bool hasTag = false;
+  {
+    InputFile file(file_name_);
+    hasTag = file.IsOpen() && file.Size() >= kTagSize &&
+             file.ReadAt(file.Size() - kTagSize, block.data(), block.size()) == block.size() &&
+             block[0] == 'T' && block[1] == 'A' && block[2] == 'G';
+  }
+  if (!hasTag) {
+    Clear();
+    return;
+  }
+  song_name_ = FieldText(block, 3, 30);
+  artist_ = FieldText(block, 33, 30);
+  album_ = FieldText(block, 63, 30);
+  year_ = FieldText(block, 93, 4);
+  comment_ = FieldText(block, 97, 30);
+  genre_ = block[127];
+  // ID3v1.1 keeps the track number behind a zero byte at the end of the comment.
+  album_track_ = block[125] == 0 ? block[126] : 0;
+}
+
+}  // namespace ondrill

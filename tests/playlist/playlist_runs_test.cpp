@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/directory.h"
+#include "platform/error.h"
+#include "playlist/playlist_runs.h"
+#include "support/recording_port.h"
+#include "support/temp_dir.h"
+#include "tagged_files.h"
+
+namespace ondrill {
+namespace {
+
+// Joins lines, each followed by CR LF, as a playlist file holds them.
+std::string Crlf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& line : lines) out += line + "\r\n";
+  return out;
+}
+
+class PlaylistRunsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    before_ = GetCurrentDir();
+    root = dir.Path();
+    test::WriteFile(root + "/Pop/b.wma", "");
+    test::OggSpec ogg;
+    ogg.Comments = {"TITLE=Ogg Song", "artist=Ogg Artist", "Album=Ogg Album", "DATE=2001",
+                    "TRACKNUMBER=3/12"};
+    ogg.Granule = 441000;
+    test::WriteFile(root + "/Pop/a.ogg", test::OggFile(ogg));
+    test::WriteFile(root + "/Rock/01.mp3", test::Id3v23({{"TPE1", "AC/DC"},
+                                                         {"TALB", "Back"},
+                                                         {"TIT2", "Hells Bells"},
+                                                         {"TRCK", "1"},
+                                                         {"TYER", "1980"}}) +
+                                               test::Audio());
+    test::WriteFile(root + "/Rock/02.mp3",
+                    test::Audio() + test::Id3v1("V1 Song", "V1 Artist", "V1 Album", "1999"));
+    test::WriteFile(root + "/Rock/03.mp3", test::Audio());
+    for (const char* name :
+         {"/Pop/b.wma", "/Pop/a.ogg", "/Rock/01.mp3", "/Rock/02.mp3", "/Rock/03.mp3"}) {
+      list.push_back({root + name, root + name});
+    }
+    state.ScanRoot = root;
+    state.FieldOrder = {1, 2, 3, 4, 5};
+  }
+  void TearDown() override { SetCurrentDir(before_); }
+
+  TRunReport PerFolder() {
+    TPerFolderRunner runner;
+    if (!TPerFolderRunner::btnCreateAllClick(state)) return {};
+    return runner.FormActivate(state, list, port);
+  }
+  TRunReport Consolidated(const std::string& name) {
+    state.Consolidated = true;
+    state.ConsolidatedFileName = name;
+    TConsolidatedRunner runner;
+    return runner.btnCreateSingleClick(state, list, musicList, port);
+  }
+
+  test::TempDir dir;
+  std::string root;
+  OptionState state;
+  TFileList list;
+  TLineList musicList;
+  test::RecordingPort port;
+
+ private:
+  std::string before_;
+};
+
+TEST_F(PlaylistRunsTest, PerFolderExtendedM3uWithEveryKindOfFile) {
+  state.ExtendedMode = TExtendedMode::emM3u;
+  const TRunReport report = PerFolder();
+  EXPECT_EQ(report.Written,
+            (std::vector<std::string>{root + "/Pop/Pop.m3u", root + "/Rock/Rock.m3u"}));
+  EXPECT_TRUE(report.TagErrors.empty());
+  EXPECT_EQ(test::ReadFile(root + "/Pop/Pop.m3u"),
+            Crlf({"#EXTM3U", "#EXTINF:0, -  -  -  - ", root + "/Pop/b.wma",
+                  "#EXTINF:10,Ogg Artist - Ogg Album - 3 - Ogg Song - 2001", root + "/Pop/a.ogg"}));
+  EXPECT_EQ(test::ReadFile(root + "/Rock/Rock.m3u"),
+            Crlf({"#EXTM3U", "#EXTINF:3,AC - Back - 01 - Hells Bells - 1980", root + "/Rock/01.mp3",
+                  "#EXTINF:3,V1 Artist - V1 Album - 00 - V1 Song - 1999", root + "/Rock/02.mp3",
+                  "#EXTINF:3,(no artist) - (no album) - 00 - (no song title) - (no year)",
+                  root + "/Rock/03.mp3"}));
+}
+
+TEST_F(PlaylistRunsTest, PerFolderPlsWithBareNamesNumbersEachFileFromOne) {
+  state.ExtendedMode = TExtendedMode::emPls;
+  state.PathMode = TPathMode::pmRemove;
+  PerFolder();
+  EXPECT_EQ(test::ReadFile(root + "/Pop/Pop.pls"),
+            Crlf({"[playlist]", "File1=b.wma", "Title1=", "Length1=0", "File2=a.ogg",
+                  "Title2=Ogg Song", "Length2=10", "NumberOfEntries=2", "Version=2"}));
+  EXPECT_EQ(test::ReadFile(root + "/Rock/Rock.pls"),
+            Crlf({"[playlist]", "File1=01.mp3", "Title1=Hells Bells", "Length1=3", "File2=02.mp3",
+                  "Title2=V1 Song", "Length2=3", "File3=03.mp3", "Title3=(no song title)",
+                  "Length3=3", "NumberOfEntries=3", "Version=2"}));
+}
+
+TEST_F(PlaylistRunsTest, ConsolidatedFormsAndTheirPlaceholders) {
+  state.ExtendedMode = TExtendedMode::emPls;
+  Consolidated("all");
+  EXPECT_EQ(port.Panels[2], "Playlist stored in all.pls");
+  const std::string pls = test::ReadFile(root + "/all.pls");
+  EXPECT_NE(pls.find("\r\nFile5=" + root +
+                     "/Rock/03.mp3\r\nTitle5=(no songname)\r\nLength5=3\r\n"
+                     "NumberOfEntries=5\r\nVersion=2\r\n"),
+            std::string::npos)
+      << pls;
+  EXPECT_EQ(musicList.size(), 1u + 5 * 3 + 2);
+
+  state.ExtendedMode = TExtendedMode::emM3u;
+  state.FieldOrder = {2, 4, 0, 0, 0};
+  Consolidated("all");
+  EXPECT_EQ(
+      test::ReadFile(root + "/all.m3u"),
+      Crlf({"#EXTM3U", "#EXTINF:0, - ", root + "/Pop/b.wma", "#EXTINF:10,Ogg Album - Ogg Song",
+            root + "/Pop/a.ogg", "#EXTINF:3,Back - Hells Bells", root + "/Rock/01.mp3",
+            "#EXTINF:3,V1 Album - V1 Song", root + "/Rock/02.mp3",
+            "#EXTINF:3,(not album) - (no songname)", root + "/Rock/03.mp3"}));
+
+  state.ExtendedMode = TExtendedMode::emNone;
+  state.PathMode = TPathMode::pmRemove;
+  Consolidated("plain.m3u");
+  EXPECT_EQ(test::ReadFile(root + "/plain.m3u"),
+            Crlf({"b.wma", "a.ogg", "01.mp3", "02.mp3", "03.mp3"}));
+}
+
+TEST_F(PlaylistRunsTest, ConsolidatedNameRules) {
+  const struct {
+    TExtendedMode form;
+    const char* name;
+    const char* written;
+  } cases[] = {
+      {TExtendedMode::emNone, "", ".m3u"},
+      {TExtendedMode::emNone, "\"my list\"", "my list.m3u"},
+      {TExtendedMode::emNone, "LIST.M3U", "LIST.M3U"},
+      {TExtendedMode::emNone, "mix.m3u.txt", "mix.m3u.txt"},
+      {TExtendedMode::emM3u, "Playlist.pls", "Playlist.pls.m3u"},
+      {TExtendedMode::emPls, "x.PLS", "x.PLS"},
+      {TExtendedMode::emPls, "x.m3u", "x.m3u.pls"},
+  };
+  list.resize(1);
+  for (const auto& c : cases) {
+    state.ExtendedMode = c.form;
+    Consolidated(c.name);
+    EXPECT_EQ(port.Panels[2], std::string("Playlist stored in ") + c.written);
+    EXPECT_TRUE(DirectoryExists(root) && !test::ReadFile(root + "/" + c.written).empty()) << c.name;
+  }
+  // An absolute name goes where it says; the working directory is ScanRoot afterwards.
+  test::MakeDirs(root + "/elsewhere");
+  state.ExtendedMode = TExtendedMode::emNone;
+  Consolidated(root + "/elsewhere/x");
+  EXPECT_EQ(test::ReadFile(root + "/elsewhere/x.m3u"), Crlf({root + "/Pop/b.wma"}));
+  EXPECT_EQ(GetCurrentDir(), root);
+}
+
+TEST_F(PlaylistRunsTest, EmptyListsWriteNothing) {
+  list.clear();
+  Consolidated("none");
+  EXPECT_FALSE(DirectoryExists(root + "/none.m3u"));
+  EXPECT_TRUE(port.Panels.empty());
+  const TRunReport report = PerFolder();
+  EXPECT_TRUE(report.Written.empty());
+  EXPECT_EQ(port.ProgressWindow.ListMax, 1);  // the folder bar's initial maximum
+  EXPECT_TRUE(port.ProgressWindow.OkVisible);
+}
+
+TEST_F(PlaylistRunsTest, GroupingByFolderNameAndTheProgressBars) {
+  list = {
+      {root + "/Rock/1.mp3", root + "/Rock/1.mp3"},
+      {root + "/Rock/2.mp3", root + "/Rock/2.mp3"},
+      {root + "/Rock/3.mp3", root + "/Rock/3.mp3"},
+      {root + "/Pop/4.mp3", root + "/Pop/4.mp3"},
+      {root + "/Pop/5.mp3", root + "/Pop/5.mp3"},
+      {root + "/A/Disc/6.mp3", root + "/A/Disc/6.mp3"},
+      {root + "/B/Disc/7.mp3", root + "/B/Disc/7.mp3"},
+      {root + "/rock/8.mp3", root + "/rock/8.mp3"},
+      {root + "/" + std::string(28, 'x') + "/9.mp3", root + "/" + std::string(28, 'x') + "/9.mp3"}};
+  for (const char* d : {"/A/Disc", "/B/Disc", "/rock", "/xxxxxxxxxxxxxxxxxxxxxxxxxxxx"}) {
+    test::MakeDirs(root + d);
+  }
+  const TRunReport report = PerFolder();
+  EXPECT_EQ(report.Written,
+            (std::vector<std::string>{
+                root + "/Rock/Rock.m3u", root + "/Pop/Pop.m3u", root + "/B/Disc/Disc.m3u",
+                root + "/rock/rock.m3u",
+                root + "/" + std::string(28, 'x') + "/" + std::string(28, 'x') + ".m3u"}));
+  EXPECT_EQ(test::ReadFile(root + "/Rock/Rock.m3u"),
+            Crlf({root + "/Rock/1.mp3", root + "/Rock/2.mp3", root + "/Rock/3.mp3"}));
+  EXPECT_EQ(test::ReadFile(root + "/B/Disc/Disc.m3u"),
+            Crlf({root + "/A/Disc/6.mp3", root + "/B/Disc/7.mp3"}));
+  EXPECT_EQ(port.ProgressWindow.FolderMax, 9 + 19);
+  EXPECT_EQ(port.ProgressWindow.FolderPos, 8 + 20);
+  EXPECT_EQ(port.ProgressWindow.Display.back(), "Creating " + std::string(28, 'x'));
+}
+
+TEST_F(PlaylistRunsTest, OneFileMovesTheBarsAsSpecified) {
+  list.resize(1);
+  PerFolder();
+  EXPECT_EQ(port.ProgressWindow.FolderMax, 20);
+  EXPECT_EQ(port.ProgressWindow.FolderPos, 20);
+  EXPECT_EQ(port.ProgressWindow.ListPositions, (std::vector<int>{0, 1, 20}));
+  EXPECT_TRUE(port.ProgressWindow.ListVisible && port.ProgressWindow.OkVisible);
+  TPerFolderRunner runner;
+  runner.FormClose(port);
+  EXPECT_FALSE(port.ProgressWindow.ListVisible || port.ProgressWindow.OkVisible);
+}
+
+TEST_F(PlaylistRunsTest, StoreInDirectoryWithAndWithoutTrailingSeparator) {
+  test::MakeDirs(root + "/lists");
+  state.StoreInDirectory = true;
+  for (const std::string& target : {root + "/lists", root + "/lists/", std::string("lists")}) {
+    state.PlaylistDirectory = target;
+    const TRunReport report = PerFolder();
+    EXPECT_EQ(report.Written,
+              (std::vector<std::string>{target + "/Pop.m3u", target + "/Rock.m3u"}));
+    EXPECT_EQ(test::ReadFile(root + "/lists/Rock.m3u"),
+              Crlf({root + "/Rock/01.mp3", root + "/Rock/02.mp3", root + "/Rock/03.mp3"}));
+  }
+  state.PlaylistDirectory = "";
+  EXPECT_FALSE(TPerFolderRunner::btnCreateAllClick(state));
+  state.PlaylistDirectory = root + "/missing";
+  try {
+    TPerFolderRunner::btnCreateAllClick(state);
+    FAIL();
+  } catch (const OndrillError& e) {
+    EXPECT_STREQ(e.what(), "Error, Check Directory Name");
+  }
+}
+
+TEST_F(PlaylistRunsTest, AnUnwritablePlaylistEndsTheRunAndKeepsEarlierOnes) {
+  test::MakeDirs(root + "/Rock/Rock.m3u");  // a folder where the playlist should go
+  try {
+    PerFolder();
+    FAIL() << "no error";
+  } catch (const OndrillError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"" + root + "/Rock/Rock.m3u\". ", 0),
+              0u)
+        << e.what();
+  }
+  EXPECT_EQ(test::ReadFile(root + "/Pop/Pop.m3u"),
+            Crlf({root + "/Pop/b.wma", root + "/Pop/a.ogg"}));
+
+  port.Panels.clear();
+  EXPECT_THROW(Consolidated(root + "/nowhere/x.m3u"), OndrillError);
+  EXPECT_TRUE(port.Panels.empty());
+  state.ScanRoot = root + "/gone";
+  EXPECT_THROW(Consolidated("x"), OndrillError);
+}
+
+TEST_F(PlaylistRunsTest, DamagedTagsAndVanishedFilesDoNotSinkTheRun) {
+  state.ExtendedMode = TExtendedMode::emM3u;
+  // Its tag declares more bytes than the file holds; an ID3v1 tag is at the end.
+  test::WriteFile(root + "/Rock/01.mp3", test::Id3v2Tag(100000, 20) + test::Audio() +
+                                             test::Id3v1("Fallback", "Band", "Disc", "2002"));
+  ::unlink((root + "/Rock/03.mp3").c_str());
+  const TRunReport report = PerFolder();
+  EXPECT_EQ(report.TagErrors, (std::vector<std::string>{root + "/Rock/01.mp3: Stream read error",
+                                                        root + "/Rock/03.mp3: Cannot open file " +
+                                                            root + "/Rock/03.mp3"}));
+  const std::string rock = test::ReadFile(root + "/Rock/Rock.m3u");
+  EXPECT_NE(rock.find("#EXTINF:3,Band - Disc - 00 - Fallback - 2002\r\n"), std::string::npos)
+      << rock;
+  EXPECT_NE(rock.find("#EXTINF:0,(no artist) - (no album) - 00 - (no song title) - (no year)\r\n" +
+                      root + "/Rock/03.mp3\r\n"),
+            std::string::npos)
+      << rock;
+}
+
+TEST_F(PlaylistRunsTest, ExtensionTestsAreCaseSensitiveAndReadersOpenTheFoundPath) {
+  state.ExtendedMode = TExtendedMode::emM3u;
+  test::WriteFile(root + "/Rock/UP.MP3", test::Id3v23({{"TIT2", "Never read"}}) + test::Audio());
+  list = {{root + "/Rock/UP.MP3", root + "/Rock/UP.MP3"},
+          // Proper-cased listed text of a file found under another spelling.
+          {root + "/Rock/Hells.mp3", root + "/Rock/01.mp3"}};
+  const TRunReport report = PerFolder();
+  EXPECT_EQ(test::ReadFile(root + "/Rock/Rock.m3u"),
+            Crlf({"#EXTM3U", "#EXTINF:0, -  -  -  - ", root + "/Rock/UP.MP3",
+                  "#EXTINF:3,AC - Back - 01 - Hells Bells - 1980", root + "/Rock/Hells.mp3"}));
+}
+
+}  // namespace
+}  // namespace ondrill
