@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QTimer>
 
 #include "ui/qt_text.h"
 
@@ -27,6 +28,20 @@ TFolderTree::TFolderTree(QWidget* parent)
   setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
   setUniformRowHeights(true);
   expand(model_->index(QDir::rootPath()));
+  // The model lists folders in the background; rows above the selection
+  // arrive later and push it out of view, so it is brought back each time.
+  auto rescroll = [this] {
+    if (!pendingScroll_.isValid() || scrollQueued_) return;
+    scrollQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+      scrollQueued_ = false;
+      if (pendingScroll_.isValid()) scrollTo(pendingScroll_, QAbstractItemView::PositionAtCenter);
+    });
+  };
+  connect(model_.get(), &QFileSystemModel::directoryLoaded, this, rescroll);
+  connect(model_.get(), &QFileSystemModel::rowsInserted, this, rescroll);
+  connect(model_.get(), &QFileSystemModel::layoutChanged, this, rescroll);
+  connect(this, &QTreeView::clicked, this, [this] { pendingScroll_ = QPersistentModelIndex(); });
 }
 
 TFolderTree::~TFolderTree() {
@@ -49,7 +64,8 @@ bool TFolderTree::SelectPath(const std::string& path) {
     expand(parent);
   }
   setCurrentIndex(index);
-  scrollTo(index);
+  scrollTo(index, QAbstractItemView::PositionAtCenter);
+  pendingScroll_ = index;
   return true;
 }
 

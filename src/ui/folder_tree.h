@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTreeView>
 #include <memory>
 #include <string>
@@ -23,6 +24,9 @@ class TFolderTree : public QTreeView {
 
  private:
   std::unique_ptr<QFileSystemModel> model_;
+  // The folder selected by path, scrolled into view again as its parents load.
+  QPersistentModelIndex pendingScroll_;
+  bool scrollQueued_ = false;
 };
 
 }  // namespace ondrill

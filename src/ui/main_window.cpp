@@ -229,6 +229,8 @@ void TForm1::CreateControls() {
   Place(checkboxSinglePlaylists, 26, 263, 16, 17);
 
   OnButtonClick(btnSearchForMusic, [this] { btnSearchForMusicClick(); });
+  OnButtonClick(btnCreateSingle, [this] { btnCreateSingleClick(); });
+  OnButtonClick(btnCreateAll, [this] { btnCreateAllClick(); });
   OnRadioClick(radioSinglePlaylists, [this] { radioSinglePlaylistsClick(); });
   OnRadioClick(radioConsolidatedPlaylist, [this] { radioConsolidatedPlaylistClick(); });
   OnLabelClick(labelSinglePlaylist, [this] { radioSinglePlaylists->setChecked(true); });
@@ -369,6 +371,43 @@ void TForm1::btnSearchForMusicClick() {
   }
   search_.btnSearchForMusicClick();
   MP3List->Sync();
+}
+
+namespace {
+
+// Marks a run as active for as long as it lasts, however it ends.
+class TRunGuard {
+ public:
+  explicit TRunGuard(bool& active) : active_(active) { active_ = true; }
+  ~TRunGuard() { active_ = false; }
+  TRunGuard(const TRunGuard&) = delete;
+  TRunGuard& operator=(const TRunGuard&) = delete;
+
+ private:
+  bool& active_;
+};
+
+}  // namespace
+
+void TForm1::btnCreateSingleClick() {
+  // The run pumps events and blocks nothing, so a second press can arrive meanwhile.
+  if (runActive_) return;
+  TRunGuard guard(runActive_);
+  // The run works on the options and the list as they were at the press: a
+  // search started meanwhile changes ScanRoot and refills MP3List.
+  OptionState options = state_;
+  lastRun_ = {};
+  lastRun_ = consolidatedRunner_.btnCreateSingleClick(options, mp3List_, musicList_, *this);
+}
+
+void TForm1::btnCreateAllClick() {
+  if (runActive_ || formInfo_ == nullptr) return;
+  if (!TPerFolderRunner::btnCreateAllClick(state_)) return;
+  TRunGuard guard(runActive_);
+  lastRun_ = {};
+  formInfo_->ShowModalRun(
+      [this] { lastRun_ = perFolderRunner_.FormActivate(state_, mp3List_, *this); },
+      [this] { perFolderRunner_.FormClose(*this); });
 }
 
 void TForm1::radioSinglePlaylistsClick() {

@@ -7,6 +7,7 @@
 #include "app/found_file.h"
 #include "app/option_state.h"
 #include "app/window_port.h"
+#include "playlist/playlist_runs.h"
 #include "search/folder_scan.h"
 
 class QAction;
@@ -42,6 +43,9 @@ class TForm1 : public QMainWindow, public TWindowPort {
 
   OptionState& State() { return state_; }
   const TFileList& FoundFiles() const { return mp3List_; }
+  const TLineList& MusicLines() const { return musicList_; }
+  // The last run's report (files written, tags that could not be read).
+  const TRunReport& LastRun() const { return lastRun_; }
   // The error FormCreate raised, shown once the window is on screen.
   const std::string& StartupError() const { return startupError_; }
 
@@ -102,6 +106,8 @@ class TForm1 : public QMainWindow, public TWindowPort {
   void ShowOptionState();
 
   void btnSearchForMusicClick();
+  void btnCreateSingleClick();
+  void btnCreateAllClick();
   void radioSinglePlaylistsClick();
   void radioConsolidatedPlaylistClick();
   void checkboxSinglePlaylistsClick();
@@ -124,6 +130,10 @@ class TForm1 : public QMainWindow, public TWindowPort {
   TMusicSearch search_;
   TSilentProgress noProgress_;
   std::string startupError_;
+  TConsolidatedRunner consolidatedRunner_;
+  TPerFolderRunner perFolderRunner_;
+  bool runActive_ = false;  // one playlist run at a time
+  TRunReport lastRun_;
   bool shownOnce_ = false;
 
   TFormAbout* formAbout_ = nullptr;
