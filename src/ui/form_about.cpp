@@ -78,10 +78,13 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
   QStringList lines;
   for (const char* line : kMemoLines) lines << line;
   Memo1->setPlainText(lines.join('\n'));
-  // The disabled memo keeps the look of a text box: white with dark grey text.
+  // The disabled memo keeps the look of a text box, greyed but readable, and
+  // a face small enough that all eight lines fit the box.
   QPalette memo = Memo1->palette();
   memo.setColor(QPalette::Disabled, QPalette::Base, memo.color(QPalette::Active, QPalette::Base));
+  memo.setColor(QPalette::Disabled, QPalette::Text, QColor(0x60, 0x60, 0x60));
   Memo1->setPalette(memo);
+  Memo1->setFont(DialogFont(7));
   Place(Memo1, 6, 24, 405, 129);
   Memo1->installEventFilter(this);
   setFocusProxy(Memo1);

@@ -51,7 +51,8 @@ TFormEXTM3U::TFormEXTM3U(OptionState& state, QWidget* parent) : QDialog(parent),
     box->setCompleter(nullptr);
     for (const char* name : kFieldNames) box->addItem(name);
     box->setCurrentIndex(0);
-    Place(box, comboLeft[i], 170, 61, 21);
+    // Wider than designed: the platform's face needs it for "<none>".
+    Place(box, comboLeft[i], 170, 68, 21);
     Combos[i] = box;
   }
 
@@ -113,7 +114,7 @@ void TFormEXTM3U::FormActivate() {
     for (int n = 1; n <= 5; ++n) {
       Combo(n)->show();
       const int32_t code = order[static_cast<size_t>(n - 1)];
-      if (code >= 1 && code <= 5) Combo(n)->setEditText(kFieldNames[static_cast<size_t>(code)]);
+      if (code >= 1 && code <= 5) SetText(n, kFieldNames[static_cast<size_t>(code)]);
     }
   }
 }
@@ -135,13 +136,18 @@ bool TFormEXTM3U::Blank(int n) const {
   return Combo(n)->currentText() == kNone;
 }
 
+void TFormEXTM3U::SetText(int n, const QString& text) {
+  Combo(n)->setEditText(text);
+  Combo(n)->lineEdit()->setCursorPosition(0);  // show the start of the text
+}
+
 void TFormEXTM3U::SetBlank(int n) {
-  Combo(n)->setEditText(kNone);
+  SetText(n, kNone);
 }
 
 void TFormEXTM3U::MoveIfBlank(int from, int to) {
   if (!Blank(to)) return;
-  Combo(to)->setEditText(Combo(from)->currentText());
+  SetText(to, Combo(from)->currentText());
   SetBlank(from);
 }
 

@@ -49,6 +49,7 @@ class TFormEXTM3U : public QDialog {
   // Box n (1 to 5).
   QComboBox* Combo(int n) const { return Combos[static_cast<size_t>(n - 1)]; }
   bool Blank(int n) const;
+  void SetText(int n, const QString& text);
   void SetBlank(int n);
   // Moves the value of box `from` into box `to` when `to` is blank.
   void MoveIfBlank(int from, int to);

@@ -354,8 +354,7 @@ class TestMainWindow : public QObject {
       windows->FormEXTM3U().close();
     });
     // The offscreen platform does not hand activation back when a dialog closes.
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    Activate(&form);
     QTest::keyClick(form.ShellTreeView1, Qt::Key_F7);
     QVERIFY(fieldsShown);
 

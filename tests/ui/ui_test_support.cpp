@@ -48,6 +48,12 @@ std::unique_ptr<TAppWindows> StartWindows() {
   return windows;
 }
 
+void Activate(QWidget* window) {
+  window->activateWindow();
+  QApplication::setActiveWindow(window);
+  if (!QTest::qWaitForWindowActive(window)) throw std::runtime_error("window not active");
+}
+
 void WhenShown(QWidget* window, std::function<void()> action) {
   auto* timer = new QTimer(window);  // owned by the window
   timer->setInterval(5);

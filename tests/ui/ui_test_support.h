@@ -41,6 +41,10 @@ class ErrorRecorder {
 // the main window as the active window.
 std::unique_ptr<TAppWindows> StartWindows();
 
+// Makes the window the active one. The offscreen platform moves activation
+// about on its own (clicks, closing dialogs) where a desktop would not.
+void Activate(QWidget* window);
+
 // Runs `action` once `window` is on screen: for modal windows, which are
 // opened by whatever the test does next and block until closed.
 void WhenShown(QWidget* window, std::function<void()> action);
