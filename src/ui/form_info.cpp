@@ -69,6 +69,7 @@ void TFormInfo::ShowModalRun(std::function<void()> run, std::function<void()> cl
   run_ = std::move(run);
   close_ = std::move(close);
   started_ = false;
+  pendingStart_ = false;
   exec();
 }
 
@@ -77,7 +78,11 @@ void TFormInfo::showEvent(QShowEvent* event) {
   // The run starts once the window is on screen, once per showing.
   if (!started_ && run_) {
     started_ = true;
-    QTimer::singleShot(0, this, [this] { FormActivate(); });
+    pendingStart_ = true;
+    QTimer::singleShot(0, this, [this] {
+      pendingStart_ = false;
+      FormActivate();
+    });
   }
 }
 

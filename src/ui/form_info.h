@@ -24,6 +24,8 @@ class TFormInfo : public QDialog, public TProgressPort {
   // `close` the run's part of FormClose. Returns when the user pressed "&OK".
   void ShowModalRun(std::function<void()> run, std::function<void()> close);
   bool Running() const { return running_; }
+  // The run of this showing has ended.
+  bool Finished() const { return started_ && !running_ && !pendingStart_; }
 
   // TProgressPort
   void SetFolderBar(int maximum, int position) override;
@@ -55,6 +57,7 @@ class TFormInfo : public QDialog, public TProgressPort {
   std::function<void()> close_;
   bool running_ = false;
   bool started_ = false;
+  bool pendingStart_ = false;
 };
 
 }  // namespace ondrill

@@ -55,10 +55,16 @@ void Activate(QWidget* window) {
 }
 
 void WhenShown(QWidget* window, std::function<void()> action) {
-  auto* timer = new QTimer(window);  // owned by the window
+  WhenReady(
+      window, [window] { return window->isVisible(); }, std::move(action));
+}
+
+void WhenReady(QObject* owner, std::function<bool()> ready, std::function<void()> action) {
+  auto* timer = new QTimer(owner);  // owned by `owner`
   timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, window, [window, timer, action] {
-    if (!window->isVisible()) return;
+  auto ticks = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, owner, [timer, ticks, ready, action] {
+    if (!ready() && ++*ticks < 2000) return;
     timer->stop();
     timer->deleteLater();
     action();

@@ -48,6 +48,9 @@ void Activate(QWidget* window);
 // Runs `action` once `window` is on screen: for modal windows, which are
 // opened by whatever the test does next and block until closed.
 void WhenShown(QWidget* window, std::function<void()> action);
+// Runs `action` from the event loop once `ready` holds (or after ten seconds,
+// so that a failing test still gets to close what it opened).
+void WhenReady(QObject* owner, std::function<bool()> ready, std::function<void()> action);
 
 // A left click in the middle of a widget, as a user makes it.
 void Click(QWidget* widget);
