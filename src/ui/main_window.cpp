@@ -301,7 +301,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // --- TWindowPort
 
 void TForm1::PumpEvents() {
-  MP3List->Sync();
+  // Each batch of new rows costs the list a layout of all rows: a long
+  // search hands them over a few times a second, not at every pump.
+  constexpr qint64 kListSyncMs = 100;
+  if (!sinceListSync_.isValid() || sinceListSync_.elapsed() >= kListSyncMs) {
+    MP3List->Sync();
+    sinceListSync_.start();
+  }
   QCoreApplication::processEvents();
 }
 
@@ -368,6 +374,7 @@ void TForm1::btnSearchForMusicClick() {
   if (!state_.SearchActive) {
     state_.SelectedFolder = ShellTreeView1->SelectedPath();
     MP3List->Clear();  // the search empties MP3List before it fills it again
+    sinceListSync_.invalidate();
   }
   search_.btnSearchForMusicClick();
   MP3List->Sync();

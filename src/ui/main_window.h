@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <array>
 #include <string>
@@ -135,6 +136,7 @@ class TForm1 : public QMainWindow, public TWindowPort {
   bool runActive_ = false;  // one playlist run at a time
   TRunReport lastRun_;
   bool shownOnce_ = false;
+  QElapsedTimer sinceListSync_;
 
   TFormAbout* formAbout_ = nullptr;
   TFormInfo* formInfo_ = nullptr;
