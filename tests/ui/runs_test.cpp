@@ -1,4 +1,6 @@
 // Both playlist runs started from the main window's buttons.
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -129,6 +131,38 @@ class TestRuns : public QObject {
     QVERIFY(seen.Finished);
     QCOMPARE(ReadFile(cwd / "Lists/Rock.m3u").size(), 3 * (cwd / "Music/Rock/a.mp3\r\n").size());
     QCOMPARE(ReadFile(cwd / "Lists/Pop.m3u").size(), 2 * (cwd / "Music/Sub/Pop/d.mp3\r\n").size());
+  }
+
+  void aRunThatFailsIsReportedAndItsWindowCanStillBeClosed() {
+    TempWorkingDir cwd;
+    ErrorRecorder errors;
+    MakeMusic(cwd);
+    MakeDirs(cwd / "Music/Sub/Pop/Pop.m3u");  // a folder where the playlist goes
+    WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    Click(form.btnSearchForMusic);
+
+    TProgressSeen seen;
+    WatchRun(windows->FormInfo(), seen);
+    Click(form.btnCreateAll);
+
+    QVERIFY(seen.Finished);
+    QVERIFY(seen.OkVisible);
+    QVERIFY(!windows->FormInfo().isVisible());
+    QCOMPARE(errors.Messages.size(), size_t{1});
+    QVERIFY(QString::fromStdString(errors.Messages[0]).contains("Pop.m3u"));
+    QVERIFY(QFile::exists(QString::fromStdString(cwd / "Music/Rock/Rock.m3u")));  // written before
+
+    // The next run goes again, with its OK button hidden until it ends.
+    QDir(QString::fromStdString(cwd / "Music/Sub/Pop/Pop.m3u")).removeRecursively();
+    QVERIFY(windows->FormInfo().odxDone->isHidden());
+    seen = {};
+    WatchRun(windows->FormInfo(), seen);
+    Click(form.btnCreateAll);
+    QVERIFY(seen.OkVisible);
+    QCOMPARE(errors.Messages.size(), size_t{1});
+    QVERIFY(QFile::exists(QString::fromStdString(cwd / "Music/Sub/Pop/Pop.m3u")));
   }
 
   void createSingleWritesTheConsolidatedPlaylistInTheSearchedFolder() {
