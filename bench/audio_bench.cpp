@@ -30,7 +30,7 @@ std::string OggPage(uint64_t granule) {
   out += std::string(2, '\0');
   for (int i = 0; i < 8; ++i) out += static_cast<char>(granule >> (8 * i));
   out += std::string(12, '\0');
-  out += '\1';
+  out += '\1';  // one segment
   return out;
 }
 
@@ -60,9 +60,9 @@ std::string TypicalMp3() {
 }
 
 std::string TypicalOgg() {
-  std::string out = OggPage(0) + "\1vorbis" + Le32(0) + '\2' + Le32(44100) + Le32(0) +
+  std::string out = OggPage(0) + '\x1e' + "\1vorbis" + Le32(0) + '\2' + Le32(44100) + Le32(0) +
                     Le32(160000) + Le32(0) + "\xB8\1";
-  out += OggPage(0) + "\3vorbis";
+  out += OggPage(0) + '\xff' + "\3vorbis";
   const std::string vendor = "Xiph.Org libVorbis I 20200704 (Reducing Environment)";
   const std::vector<std::string> comments = {
       "TITLE=A Typical Song", "ARTIST=Some Band", "ALBUM=The Album",

@@ -27,7 +27,10 @@ struct DirEntry {
 // in plain byte order; a directory is 16 (also through a link), anything else
 // 32, plus 2 for a non-directory whose name starts with ".". A directory that
 // cannot be listed gives no entries.
-std::vector<DirEntry> ListDirectory(const std::string& directory, const std::string& pattern);
+// `withSizes` false leaves Size 0 and spares a status query per entry where
+// the listing itself tells folders from files.
+std::vector<DirEntry> ListDirectory(const std::string& directory, const std::string& pattern,
+                                    bool withSizes = true);
 
 // Wildcard test used by the listing.
 bool WildcardMatch(const std::string& pattern, const std::string& name);

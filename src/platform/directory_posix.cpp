@@ -56,7 +56,8 @@ bool ListingOrderLess(const std::string& a, const std::string& b) {
   return a < b;
 }
 
-std::vector<DirEntry> ListDirectory(const std::string& directory, const std::string& pattern) {
+std::vector<DirEntry> ListDirectory(const std::string& directory, const std::string& pattern,
+                                    bool withSizes) {
   std::vector<DirEntry> entries;
   const std::string path = directory.empty() ? std::string(".") : directory;
   std::unique_ptr<DIR, DirCloser> dir(::opendir(path.c_str()));
@@ -67,13 +68,15 @@ std::vector<DirEntry> ListDirectory(const std::string& directory, const std::str
     if (!WildcardMatch(pattern, name)) continue;
     DirEntry entry;
     entry.Name = std::move(name);
-    struct stat st {};
-    bool isDir = false;
-    if (::fstatat(dfd, ent->d_name, &st, 0) == 0) {
-      isDir = S_ISDIR(st.st_mode);
-      if (!isDir) entry.Size = static_cast<uint64_t>(st.st_size);
-    } else if (ent->d_type == DT_DIR) {
-      isDir = true;
+    bool isDir = ent->d_type == DT_DIR;
+    // Links (to folders, maybe) and unknown types need the status query.
+    const bool known = ent->d_type == DT_DIR || ent->d_type == DT_REG;
+    if (withSizes || !known) {
+      struct stat st {};
+      if (::fstatat(dfd, ent->d_name, &st, 0) == 0) {
+        isDir = S_ISDIR(st.st_mode);
+        if (!isDir) entry.Size = static_cast<uint64_t>(st.st_size);
+      }
     }
     entry.Attributes = isDir ? kAttrDirectory : kAttrArchive;
     if (!isDir && entry.Name[0] == '.') entry.Attributes |= kAttrHidden;

@@ -60,15 +60,15 @@ void ProfileFile::Load() const {
     size_t end = contents.find('\n', start);
     if (end == std::string::npos) end = contents.size();
     size_t stop = end;
-    if (stop > start && contents[stop - 1] == '\r') --stop;
-    lines_.emplace_back(contents, start, stop - start);
+    if (end < contents.size() && stop > start && contents[stop - 1] == '\r') --stop;
+    lines_.push_back({contents.substr(start, stop - start), contents.substr(stop, end + 1 - stop)});
     start = end + 1;
   }
 }
 
 std::optional<size_t> ProfileFile::FindSection(std::string_view section) const {
   for (size_t i = 0; i < lines_.size(); ++i) {
-    const auto name = SectionName(lines_[i]);
+    const auto name = SectionName(lines_[i].Text);
     if (name && EqualsNoCase(*name, section)) return i;
   }
   return std::nullopt;
@@ -80,7 +80,7 @@ std::string ProfileFile::ReadString(std::string_view section, std::string_view k
   const auto head = FindSection(section);
   if (!head) return std::string(fallback);
   for (size_t i = *head + 1; i < lines_.size(); ++i) {
-    const std::string_view line = lines_[i];
+    const std::string_view line = lines_[i].Text;
     if (SectionName(line)) break;
     const auto name = KeyName(line);
     if (!name || !EqualsNoCase(*name, key)) continue;
@@ -96,20 +96,21 @@ std::string ProfileFile::ReadString(std::string_view section, std::string_view k
 bool ProfileFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
   Load();
-  std::vector<std::string> lines = lines_;
-  std::string entry = std::string(key) + "=" + std::string(value);
+  std::vector<Line> lines = lines_;
+  Line entry{std::string(key) + "=" + std::string(value)};
   const auto head = FindSection(section);
   if (!head) {
-    lines.push_back("[" + std::string(section) + "]");
+    lines.push_back({"[" + std::string(section) + "]"});
     lines.push_back(std::move(entry));
   } else {
     size_t lastContent = *head;
     bool replaced = false;
     for (size_t i = *head + 1; i < lines.size(); ++i) {
-      if (SectionName(lines[i])) break;
-      if (!Trim(lines[i]).empty()) lastContent = i;
-      const auto name = KeyName(lines[i]);
+      if (SectionName(lines[i].Text)) break;
+      if (!Trim(lines[i].Text).empty()) lastContent = i;
+      const auto name = KeyName(lines[i].Text);
       if (name && EqualsNoCase(*name, key)) {
+        entry.Ending = lines[i].Ending.empty() ? "\r\n" : lines[i].Ending;
         lines[i] = std::move(entry);
         replaced = true;
         break;
@@ -118,6 +119,10 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view key,
     if (!replaced) {
       lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastContent + 1), std::move(entry));
     }
+  }
+  // A last line without an end gets one when something follows it now.
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].Ending.empty()) lines[i].Ending = "\r\n";
   }
   if (!Store(lines)) return false;
   lines_ = std::move(lines);

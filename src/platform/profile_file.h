@@ -31,13 +31,20 @@ class ProfileFile {
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
 
  private:
+  // A line and the end it had in the file, so lines the program does not
+  // touch are written back byte for byte; new lines end with CR LF.
+  struct Line {
+    std::string Text;
+    std::string Ending = "\r\n";
+  };
+
   void Load() const;
   std::optional<size_t> FindSection(std::string_view section) const;
-  bool Store(const std::vector<std::string>& lines) const;
+  bool Store(const std::vector<Line>& lines) const;
 
   std::string path_;
   mutable bool loaded_ = false;
-  mutable std::vector<std::string> lines_;
+  mutable std::vector<Line> lines_;
 };
 
 }  // namespace ondrill

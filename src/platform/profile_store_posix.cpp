@@ -12,7 +12,7 @@ namespace ondrill {
 
 // Whole-file rewrite through a temporary file and a rename: a crash leaves
 // either the old file or the new one, never half a file.
-bool ProfileFile::Store(const std::vector<std::string>& lines) const {
+bool ProfileFile::Store(const std::vector<Line>& lines) const {
   struct stat st {};
   const bool exists = ::stat(path_.c_str(), &st) == 0;
   if (exists) {
@@ -22,8 +22,8 @@ bool ProfileFile::Store(const std::vector<std::string>& lines) const {
   }
   std::string bytes;
   for (const auto& line : lines) {
-    bytes += line;
-    bytes += "\r\n";
+    bytes += line.Text;
+    bytes += line.Ending;
   }
   std::string temp = path_ + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());

@@ -50,7 +50,7 @@ void TMusicSearch::ScanFolder(const std::string& folder) {
     port_.PumpEvents();
     // Read when its turn comes: the formats dialog may change it meanwhile.
     const std::string pattern = state_.SearchPatterns.Slot(slot);
-    for (const DirEntry& entry : ListDirectory(dir, pattern)) {
+    for (const DirEntry& entry : ListDirectory(dir, pattern, /*withSizes=*/false)) {
       if (state_.StopRequested) return;
       if (entry.Attributes == kAttrDirectory) continue;
       const std::string found = dir + entry.Name;
@@ -66,7 +66,7 @@ void TMusicSearch::ScanFolder(const std::string& folder) {
     ShowCount();
   }
 
-  for (const DirEntry& entry : ListDirectory(dir, "*.*")) {
+  for (const DirEntry& entry : ListDirectory(dir, "*.*", /*withSizes=*/false)) {
     if ((entry.Attributes & kAttrDirectory) == 0 || entry.Name == "." || entry.Name == "..")
       continue;
     ScanFolder(dir + entry.Name);

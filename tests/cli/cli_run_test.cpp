@@ -76,11 +76,7 @@ TEST_F(CliListTest, AnEmptyFolderFindsNothing) {
 namespace ondrill {
 namespace {
 
-std::string Crlf(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& line : lines) out += line + "\r\n";
-  return out;
-}
+using test::Crlf;
 
 class CliPlaylistTest : public ::testing::Test {
  protected:

@@ -64,6 +64,14 @@ TEST(ListDirectory, GivesSortedEntriesWithAttributesAndSizes) {
   EXPECT_EQ(mp3[3].Attributes, kAttrDirectory);
   EXPECT_EQ(mp3[4].Attributes, kAttrDirectory);
 
+  // Without sizes the attribute words are the same.
+  const auto quick = ListDirectory(dir.Path() + "/", "*.mp3", /*withSizes=*/false);
+  ASSERT_EQ(quick.size(), mp3.size());
+  for (size_t i = 0; i < quick.size(); ++i) {
+    EXPECT_EQ(quick[i].Attributes, mp3[i].Attributes) << quick[i].Name;
+    EXPECT_EQ(quick[i].Size, 0u);
+  }
+
   const auto all = Names(ListDirectory(dir.Path() + "/", "*.*"));
   EXPECT_NE(std::find(all.begin(), all.end(), "."), all.end());
   EXPECT_NE(std::find(all.begin(), all.end(), ".hiddendir"), all.end());

@@ -38,8 +38,9 @@ TEST(ProfileFile, WritesUpdateInPlaceAppendToSectionAndAppendSection) {
   ASSERT_TRUE(ini.WriteString("ONE", "a", "2"));
   ASSERT_TRUE(ini.WriteString("one", "b", "3"));
   ASSERT_TRUE(ini.WriteString("three", "c", "4"));
+  // Untouched lines keep their own ends; new and rewritten lines end with CR LF.
   EXPECT_EQ(test::ReadFile(path),
-            "[one]\r\nkeep=me\r\na=2\r\nb=3\r\n\r\n[two]\r\nz=9\r\n[three]\r\nc=4\r\n");
+            "[one]\nkeep=me\na=2\nb=3\r\n\n[two]\nz=9\n[three]\r\nc=4\r\n");
   EXPECT_EQ(ProfileFile(path).ReadString("one", "A", ""), "2");
 }
 

@@ -11,12 +11,7 @@
 namespace ondrill {
 namespace {
 
-// Joins lines, each followed by CR LF, as a playlist file holds them.
-std::string Crlf(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& line : lines) out += line + "\r\n";
-  return out;
-}
+using test::Crlf;
 
 class PlaylistRunsTest : public ::testing::Test {
  protected:

@@ -153,9 +153,11 @@ TEST_F(FolderScanTest, VanishingAndOddFoldersAreWalkedWithoutFault) {
 
 TEST_F(FolderScanTest, AVeryDeepChainEndsWithoutFault) {
   // Deeper than any path the system can open: the walk stops where listing fails.
-  int fd = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+  // In memory where there is a memory file system: deep trees are slow to remove on disk.
+  const test::TempDir deep(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp");
+  int fd = ::open(deep.Path().c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(fd, 0);
-  for (int depth = 0; depth < 10000; ++depth) {
+  for (int depth = 0; depth < 3000; ++depth) {
     ASSERT_EQ(::mkdirat(fd, "d", 0755), 0);
     if (depth == 5) ::close(::openat(fd, "x.mp3", O_CREAT | O_WRONLY, 0644));
     const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
@@ -164,7 +166,7 @@ TEST_F(FolderScanTest, AVeryDeepChainEndsWithoutFault) {
     ASSERT_GE(fd, 0);
   }
   ::close(fd);
-  Search(dir.Path());
+  Search(deep.Path());
   EXPECT_EQ(mp3List.size(), 1u);
   EXPECT_FALSE(state.SearchActive);
 }

@@ -16,49 +16,79 @@ namespace fs = std::filesystem;
 
 namespace ondrill::test {
 
-TempDir::TempDir() {
-  std::string base = (fs::temp_directory_path() / "ondrill-test-XXXXXX").string();
+TempDir::TempDir() : TempDir(fs::temp_directory_path().string()) {}
+
+TempDir::TempDir(const std::string& baseDir) {
+  std::string base = (fs::path(baseDir) / "ondrill-test-XXXXXX").string();
   if (::mkdtemp(base.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = base;
 }
 
 namespace {
 
-// Removes everything below an open folder by descriptor, so that trees deeper
-// than any path the system takes can be removed too.
-void RemoveContents(int dirFd) {
-  DIR* dir = ::fdopendir(dirFd);
+// Unlinks the non-folders of an open folder and returns the names of its folders.
+std::vector<std::string> RemoveFilesOf(int dirFd) {
+  std::vector<std::string> folders;
+  const int listFd = ::dup(dirFd);
+  DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
   if (dir == nullptr) {
-    ::close(dirFd);
-    return;
+    if (listFd >= 0) ::close(listFd);
+    return folders;
   }
-  std::vector<std::string> names;
   while (const dirent* ent = ::readdir(dir)) {
     const std::string name = ent->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  for (const auto& name : names) {
+    if (name == "." || name == "..") continue;
     struct stat st {};
     if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
-      ::fchmodat(dirFd, name.c_str(), 0700, 0);
-      const int child = ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-      if (child >= 0) RemoveContents(child);
-      ::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR);
+      folders.push_back(name);
     } else {
       ::unlinkat(dirFd, name.c_str(), 0);
     }
   }
   ::closedir(dir);
+  return folders;
+}
+
+// Removes a tree of any depth with one descriptor at a time, climbing back
+// through "..", so trees deeper than any path the system takes go too.
+void RemoveTree(const std::string& root) {
+  ::chmod(root.c_str(), 0700);
+  int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  struct Level {
+    std::string Name;
+    std::vector<std::string> Pending;
+  };
+  std::vector<Level> stack;
+  stack.push_back({"", RemoveFilesOf(fd)});
+  while (!stack.empty()) {
+    Level& top = stack.back();
+    if (top.Pending.empty()) {
+      if (stack.size() == 1) break;
+      const int parent = ::openat(fd, "..", O_RDONLY | O_DIRECTORY);
+      ::close(fd);
+      if (parent < 0) return;
+      fd = parent;
+      ::unlinkat(fd, top.Name.c_str(), AT_REMOVEDIR);
+      stack.pop_back();
+      continue;
+    }
+    const std::string name = top.Pending.back();
+    top.Pending.pop_back();
+    ::fchmodat(fd, name.c_str(), 0700, 0);
+    const int child = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (child < 0) continue;
+    ::close(fd);
+    fd = child;
+    stack.push_back({name, RemoveFilesOf(fd)});
+  }
+  ::close(fd);
+  ::rmdir(root.c_str());
 }
 
 }  // namespace
 
-TempDir::~TempDir() {
-  ::chmod(path_.c_str(), 0700);
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) RemoveContents(fd);
-  ::rmdir(path_.c_str());
-}
+TempDir::~TempDir() { RemoveTree(path_); }
 
 std::string TempDir::operator/(std::string_view relative) const {
   return path_ + "/" + std::string(relative);
@@ -82,6 +112,12 @@ std::string ReadFile(const std::string& path) {
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+std::string Crlf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& line : lines) out += line + "\r\n";
+  return out;
 }
 
 }  // namespace ondrill::test

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ondrill::test {
 
@@ -9,6 +10,8 @@ namespace ondrill::test {
 class TempDir {
  public:
   TempDir();
+  // A folder under `base` instead of the system's temporary folder.
+  explicit TempDir(const std::string& base);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -25,5 +28,8 @@ class TempDir {
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path);
 void MakeDirs(const std::string& path);
+
+// Lines each followed by CR LF, as playlist files hold them.
+std::string Crlf(const std::vector<std::string>& lines);
 
 }  // namespace ondrill::test

@@ -1,0 +1,123 @@
+// Trees and files that try to break a search or a run: each ends with the
+// expected result or a clear error, and nothing that was on disk is damaged.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+
+#include "app/lifecycle.h"
+#include "platform/directory.h"
+#include "search/folder_scan.h"
+#include "support/recording_port.h"
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+
+namespace ondrill {
+namespace {
+
+// Permissions bind a privileged user only through another user: as root the
+// command line runs as "nobody".
+test::CommandResult CliAsUser(const test::TempDir& dir, std::vector<std::string> args) {
+  args.insert(args.begin(), ONDRILL_CLI);
+  if (::geteuid() == 0) {
+    args.insert(args.begin(),
+                {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  ::chmod(dir.Path().c_str(), 0755);
+  return test::RunCommand(args, dir.Path());
+}
+
+bool CanDropPrivileges() {
+  return ::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) == 0;
+}
+
+TEST(HostileTrees, AFolderThatCannotBeReadContributesNothing) {
+  if (!CanDropPrivileges()) GTEST_SKIP() << "no setpriv to run as another user";
+  test::TempDir dir;
+  test::WriteFile(dir / "m/a/1.mp3", "");
+  test::WriteFile(dir / "m/locked/2.mp3", "");
+  test::WriteFile(dir / "m/z/3.mp3", "");
+  for (const char* d : {"m", "m/a", "m/z"}) ::chmod((dir / d).c_str(), 0755);
+  ::chmod((dir / "m/locked").c_str(), 0);
+  const auto r = CliAsUser(dir, {"--no-settings", "--list", "m"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(r.Out, dir / "m/a/1.mp3\n" + dir / "m/z/3.mp3\n");
+}
+
+TEST(HostileTrees, AReadOnlyPlaylistDirectoryFailsClearlyAndKeepsItsFiles) {
+  if (!CanDropPrivileges()) GTEST_SKIP() << "no setpriv to run as another user";
+  test::TempDir dir;
+  test::WriteFile(dir / "m/Rock/1.mp3", "");
+  test::WriteFile(dir / "lists/Rock.m3u", "kept\r\n");
+  for (const char* d : {"m", "m/Rock"}) ::chmod((dir / d).c_str(), 0755);
+  ::chmod((dir / "lists/Rock.m3u").c_str(), 0644);
+  ::chmod((dir / "lists").c_str(), 0555);
+  const auto r = CliAsUser(dir, {"--no-settings", "--quiet", "--into", "lists", "m"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Err, "ondrill-cli: Cannot create file \"" + dir / "lists/Rock.m3u" +
+                       "\". Permission denied\n");
+  EXPECT_EQ(test::ReadFile(dir / "lists/Rock.m3u"), "kept\r\n");
+}
+
+TEST(HostileTrees, FiftyThousandEntriesInOneFolder) {
+  const test::TempDir dir(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp");
+  for (int i = 0; i < 50000; ++i) {
+    test::WriteFile(dir / (std::to_string(i) + (i % 2 ? ".mp3" : ".txt")), "");
+  }
+  OptionState state;
+  state.SelectedFolder = dir.Path();
+  TFileList list;
+  TLineList music;
+  test::RecordingPort port;
+  TMusicSearch(state, list, music, port).btnSearchForMusicClick();
+  EXPECT_EQ(list.size(), 25000u);
+  EXPECT_EQ(port.Panels[0], "Total  Found: 25000");
+  EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](const auto& a, const auto& b) {
+    return ListingOrderLess(a.Listed, b.Listed);
+  }));
+}
+
+TEST(HostileTrees, NamesThatAreNotUtf8GoIntoPlaylistsByteForByte) {
+  test::TempDir dir;
+  const std::string odd = "caf\xE9 \xFF\xFE";
+  test::WriteFile(dir / ("m/" + odd + "/x\x80.mp3"), "");
+  const auto r = test::RunCommand({ONDRILL_CLI, "--no-settings", "--quiet", "m"}, dir.Path());
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(test::ReadFile(dir / ("m/" + odd + "/" + odd + ".m3u")),
+            dir / ("m/" + odd + "/x\x80.mp3\r\n"));
+}
+
+TEST(HostileTrees, LinkLoopsInAWholeRun) {
+  test::TempDir dir;
+  test::WriteFile(dir / "m/a/1.mp3", "");
+  ASSERT_EQ(::symlink((dir / "m").c_str(), (dir / "m/a/up").c_str()), 0);
+  ASSERT_EQ(::symlink("self", (dir / "m/self").c_str()), 0);  // a link to itself
+  const auto r = test::RunCommand({ONDRILL_CLI, "--no-settings", "--quiet", "m"}, dir.Path());
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(test::ReadFile(dir / "m/a/a.m3u"), dir / "m/a/1.mp3\r\n");
+}
+
+TEST(HostileTrees, TenMegabytesOfGarbageAsSettings) {
+  test::TempDir dir;
+  std::mt19937 random(7);
+  std::string garbage(10 << 20, '\0');
+  for (char& c : garbage) c = static_cast<char>(random());
+  test::WriteFile(dir / "folderplaylist.ini", garbage);
+  const std::string before = GetCurrentDir();
+  SetCurrentDir(dir.Path());
+  OptionState state;
+  test::RecordingPort port;
+  FormCreate(state, port);
+  EXPECT_EQ(state.SearchPatterns.Slot(1), "*.mp3");
+  FormClose(state);
+  SetCurrentDir(before);
+  const std::string after = test::ReadFile(dir / "folderplaylist.ini");
+  // The garbage stays; the settings are added after it.
+  EXPECT_EQ(after.compare(0, garbage.size(), garbage), 0);
+  EXPECT_NE(after.find("[m3uorder]\r\nfirst=0\r\n", garbage.size()), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ondrill
