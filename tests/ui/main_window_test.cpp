@@ -1,6 +1,7 @@
 // The main window driven as a user drives it: clicks and key presses.
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -174,6 +175,23 @@ class TestMainWindow : public QObject {
     QVERIFY(listed < 40);
     QCOMPARE(listed, static_cast<qsizetype>(form.FoundFiles().size()));
     QCOMPARE(form.btnCreateAll->isEnabled(), listed > 0);
+  }
+
+  void closingTheWindowDuringASearchStopsItAndSavesTheSettings() {
+    TempWorkingDir cwd;
+    for (int folder = 0; folder < 40; ++folder) {
+      WriteFile(cwd / ("Music/F" + std::to_string(100 + folder) + "/x.mp3"), "");
+    }
+    WriteSettings("[extended]\nstart=" + (cwd / "Music") + "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    QTimer::singleShot(0, &form, [&] { form.close(); });  // the title-bar button
+    Click(form.btnSearchForMusic);
+    QVERIFY(!form.isVisible());
+    QVERIFY(form.State().StopRequested);
+    QVERIFY(form.FoundFiles().size() < 40);
+    QCOMPARE(ProfileFile(cwd / "folderplaylist.ini").ReadString("extended", "start", ""),
+             cwd / "Music");
   }
 
   void pathItemsAreExclusiveAndTheNoteFollowsRemove() {
@@ -424,6 +442,25 @@ class TestMainWindow : public QObject {
     QVERIFY(!form.isVisible());
     QCOMPARE(errors.Messages.size(), size_t{1});
     QCOMPARE(errors.Messages[0], "Unable to write to " + (cwd / "folderplaylist.ini"));
+  }
+
+  void aFolderIsRenamedInPlaceOnTheDisk() {
+    TempWorkingDir cwd;
+    MakeDirs(cwd / "Music/Old");
+    WriteSettings("[extended]\nstart=" + (cwd / "Music/Old") + "\n");
+    auto windows = StartWindows();
+    TFolderTree* tree = windows->Form1().ShellTreeView1;
+    QCOMPARE(tree->SelectedPath(), cwd / "Music/Old");
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor != nullptr && editor != tree);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "New");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(QFileInfo(QString::fromStdString(cwd / "Music/New")).isDir());
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(cwd / "Music/Old")));
+    QCOMPARE(tree->dragDropMode(), QAbstractItemView::NoDragDrop);
   }
 
   void browseFieldsQuoteAndStartWhereTheRulesSay() {
