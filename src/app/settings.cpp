@@ -6,6 +6,13 @@
 namespace ondrill {
 namespace {
 
+// The root of the system drive, where no "plspath" is stored.
+#ifdef _WIN32
+constexpr const char* kDefaultPlaylistDirectory = "c:\\";
+#else
+constexpr const char* kDefaultPlaylistDirectory = "/";
+#endif
+
 constexpr const char* kOrderKeys[5] = {"first", "second", "third", "fourth", "fifth"};
 
 int32_t ReadInteger(const ProfileFile& file, const char* section, const char* key,
@@ -52,7 +59,7 @@ std::exception_ptr LoadSettings(OptionState& state, const ProfileFile& file, TWi
 
   if (ReadBool(file, "extended", "storepls", false)) {
     state.StoreInDirectory = true;
-    state.PlaylistDirectory = file.ReadString("extended", "plspath", "c:\\");
+    state.PlaylistDirectory = file.ReadString("extended", "plspath", kDefaultPlaylistDirectory);
   }
   state.Consolidated = ReadBool(file, "extended", "consol", false);
   state.ProperCase = ReadBool(file, "extended", "case", false);

@@ -97,10 +97,13 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
   Load();
   std::vector<Line> lines = lines_;
-  Line entry{std::string(key) + "=" + std::string(value)};
+  Line entry;
+  entry.Text.append(key).append("=").append(value);
   const auto head = FindSection(section);
   if (!head) {
-    lines.push_back({"[" + std::string(section) + "]"});
+    Line header;
+    header.Text.append("[").append(section).append("]");
+    lines.push_back(std::move(header));
     lines.push_back(std::move(entry));
   } else {
     size_t lastContent = *head;

@@ -59,7 +59,11 @@ TEST(LoadSettings, ModesPathsAndFolders) {
   EXPECT_EQ(s.PathMode, TPathMode::pmRemove);
   EXPECT_EQ(port.StartFolder, "/music/rock");
   EXPECT_TRUE(s.StoreInDirectory);
+#ifdef _WIN32
   EXPECT_EQ(s.PlaylistDirectory, "c:\\");  // storepls without plspath
+#else
+  EXPECT_EQ(s.PlaylistDirectory, "/");  // storepls without plspath: the root
+#endif
   EXPECT_TRUE(s.Consolidated && s.ProperCase && s.FormatFlags.Mp3);
 
   EXPECT_EQ(Load("[extended]\nstorepls=0\nplspath=D:\\Lists\n").PlaylistDirectory, "/start/dir");

@@ -1,0 +1,72 @@
+#include "ui/folder_tree.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTimer>
+
+#include "ui/qt_text.h"
+
+namespace ondrill {
+
+TFolderTree::TFolderTree(QWidget* parent)
+    : QTreeView(parent), model_(std::make_unique<QFileSystemModel>()) {
+  model_->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
+  model_->setReadOnly(false);  // in-place rename goes to the disk
+  model_->setRootPath(QDir::rootPath());
+  setModel(model_.get());
+  for (int column = 1; column < model_->columnCount(); ++column) hideColumn(column);
+  header()->hide();
+  setIndentation(19);
+  setRootIsDecorated(false);
+  setDragDropMode(QAbstractItemView::NoDragDrop);
+  setDragEnabled(false);
+  setAcceptDrops(false);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+  setUniformRowHeights(true);
+  expand(model_->index(QDir::rootPath()));
+  // The model lists folders in the background; rows above the selection
+  // arrive later and push it out of view, so it is brought back each time.
+  auto rescroll = [this] {
+    if (!pendingScroll_.isValid() || scrollQueued_) return;
+    scrollQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+      scrollQueued_ = false;
+      if (pendingScroll_.isValid()) scrollTo(pendingScroll_, QAbstractItemView::PositionAtCenter);
+    });
+  };
+  connect(model_.get(), &QFileSystemModel::directoryLoaded, this, rescroll);
+  connect(model_.get(), &QFileSystemModel::rowsInserted, this, rescroll);
+  connect(model_.get(), &QFileSystemModel::layoutChanged, this, rescroll);
+  connect(this, &QTreeView::clicked, this, [this] { pendingScroll_ = QPersistentModelIndex(); });
+}
+
+TFolderTree::~TFolderTree() {
+  // The view must let go of the model before the model goes.
+  setModel(nullptr);
+}
+
+std::string TFolderTree::SelectedPath() const {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) return {};
+  return ToText(QDir::toNativeSeparators(model_->filePath(current)));
+}
+
+bool TFolderTree::SelectPath(const std::string& path) {
+  const QFileInfo info(ToQString(path));
+  if (path.empty() || !info.isDir()) return false;
+  const QModelIndex index = model_->index(info.absoluteFilePath());
+  if (!index.isValid()) return false;
+  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
+    expand(parent);
+  }
+  setCurrentIndex(index);
+  scrollTo(index, QAbstractItemView::PositionAtCenter);
+  pendingScroll_ = index;
+  return true;
+}
+
+}  // namespace ondrill

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+#include "app/option_state.h"
+
+class QCheckBox;
+class QPushButton;
+
+namespace ondrill {
+
+class TClickLabel;
+
+// "Audio Formats": which file types the search looks for. Only "&Close"
+// stores the boxes; the title-bar button leaves the options as they were.
+class TFormAudio : public QDialog {
+  Q_OBJECT
+ public:
+  TFormAudio(OptionState& state, QWidget* parent);
+
+  // The boxes in screen order: MP3, WMA, OGG, AAC, APE, FLAC.
+  QCheckBox* CheckMp3;
+  QCheckBox* CheckWMA;
+  QCheckBox* CheckOGG;
+  QCheckBox* CheckAAC;
+  QCheckBox* CheckAPE;
+  QCheckBox* CheckFLAC;
+  TClickLabel* LabelMP3;
+  TClickLabel* LabelWMA;
+  TClickLabel* LabelOGG;
+  TClickLabel* LabelAAC;
+  TClickLabel* LabelAPE;
+  TClickLabel* LabelFLAC;
+  QPushButton* SpeedButton1;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FormActivate();
+  void SpeedButton1Click();
+
+  OptionState& state_;
+};
+
+}  // namespace ondrill

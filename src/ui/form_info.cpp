@@ -1,0 +1,141 @@
+#include "ui/form_info.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "ui/error_display.h"
+#include "ui/event_adapters.h"
+#include "ui/qt_text.h"
+#include "ui/ui_style.h"
+
+namespace ondrill {
+namespace {
+
+QProgressBar* MakeBar(QWidget* parent, int left, int top) {
+  auto* bar = new QProgressBar(parent);
+  bar->setTextVisible(false);
+  bar->setRange(0, 1);
+  bar->setValue(0);
+  Place(bar, left, top, 145, 17);
+  return bar;
+}
+
+}  // namespace
+
+TFormInfo::TFormInfo(QWidget* parent) : QDialog(parent) {
+  setObjectName("FormInfo");
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  setModal(true);
+  setFont(DialogFont());
+  setFixedSize(336, 101);
+
+  Panel1 = new QFrame(this);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Place(Panel1, 0, 0, 334, 100);
+
+  Label1 = new QLabel("Finding Folder Titles", Panel1);
+  Label1->setFont(DialogFont(8, true));
+  Place(Label1, 16, 6, 144, 16);
+  SCProgressFolder = MakeBar(Panel1, 176, 8);
+
+  Label2 = new QLabel("Creating Playlists", Panel1);
+  Label2->setFont(DialogFont(8, true));
+  Place(Label2, 16, 31, 122, 16);
+  SCProgressList = MakeBar(Panel1, 176, 32);
+
+  // A text field used as a label: disabled, no border, the window's colour.
+  LabelDisplay = new QLineEdit(Panel1);
+  LabelDisplay->setEnabled(false);
+  LabelDisplay->setFrame(false);
+  QPalette display = LabelDisplay->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    display.setColor(group, QPalette::Base, display.color(QPalette::Active, QPalette::Window));
+    display.setColor(group, QPalette::Text, display.color(QPalette::Active, QPalette::WindowText));
+  }
+  LabelDisplay->setPalette(display);
+  Place(LabelDisplay, 16, 58, 241, 32);
+
+  odxDone = new QPushButton("&OK", Panel1);
+  odxDone->setAutoDefault(false);
+  Place(odxDone, 281, 62, 41, 25);
+  OnButtonClick(odxDone, [this] { odxDoneClick(); });
+}
+
+void TFormInfo::ShowModalRun(std::function<void()> run, std::function<void()> close) {
+  run_ = std::move(run);
+  close_ = std::move(close);
+  started_ = false;
+  pendingStart_ = false;
+  exec();
+}
+
+void TFormInfo::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The run starts once the window is on screen, once per showing.
+  if (!started_ && run_) {
+    started_ = true;
+    pendingStart_ = true;
+    QTimer::singleShot(0, this, [this] {
+      pendingStart_ = false;
+      FormActivate();
+    });
+  }
+}
+
+void TFormInfo::FormActivate() {
+  running_ = true;
+  try {
+    run_();
+  } catch (const std::exception& error) {
+    running_ = false;
+    ShowError(this, error.what());
+    // The run ended early: the window has no border icons, so offer OK.
+    odxDone->show();
+  }
+  running_ = false;
+}
+
+void TFormInfo::odxDoneClick() {
+  // The run always completes; an early press is ignored.
+  if (running_) return;
+  LabelDisplay->clear();
+  accept();
+}
+
+void TFormInfo::reject() {
+  // Escape acts as OK once the run is over.
+  if (!running_) odxDoneClick();
+}
+
+void TFormInfo::done(int result) {
+  if (close_) close_();  // FormClose
+  QDialog::done(result);
+}
+
+void TFormInfo::SetFolderBar(int maximum, int position) {
+  SCProgressFolder->setMaximum(maximum);
+  SCProgressFolder->setValue(position);
+}
+
+void TFormInfo::SetListBar(int maximum, int position) {
+  SCProgressList->setMaximum(maximum);
+  SCProgressList->setValue(position);
+}
+
+void TFormInfo::SetListBarVisible(bool visible) {
+  SCProgressList->setVisible(visible);
+}
+
+void TFormInfo::SetDisplayText(const std::string& text) {
+  LabelDisplay->setText(ToQString(text));
+}
+
+void TFormInfo::SetOkVisible(bool visible) {
+  odxDone->setVisible(visible);
+}
+
+}  // namespace ondrill

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "app/window_port.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace ondrill {
+
+// The per-folder run's progress window: frameless, modal, centred over the
+// main window. Each showing runs the job once; "&OK" closes it afterwards.
+class TFormInfo : public QDialog, public TProgressPort {
+  Q_OBJECT
+ public:
+  explicit TFormInfo(QWidget* parent);
+
+  // Shows the window modally; `run` is the job of its FormActivate and
+  // `close` the run's part of FormClose. Returns when the user pressed "&OK".
+  void ShowModalRun(std::function<void()> run, std::function<void()> close);
+  bool Running() const { return running_; }
+  // The run of this showing has ended.
+  bool Finished() const { return started_ && !running_ && !pendingStart_; }
+
+  // TProgressPort
+  void SetFolderBar(int maximum, int position) override;
+  void SetListBar(int maximum, int position) override;
+  void SetListBarVisible(bool visible) override;
+  void SetDisplayText(const std::string& text) override;
+  void SetOkVisible(bool visible) override;
+
+  QFrame* Panel1;
+  QLabel* Label1;
+  QProgressBar* SCProgressFolder;
+  QLabel* Label2;
+  QProgressBar* SCProgressList;
+  QLineEdit* LabelDisplay;
+  QPushButton* odxDone;
+
+ public slots:
+  void reject() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+
+ private:
+  void FormActivate();
+  void odxDoneClick();
+
+  std::function<void()> run_;
+  std::function<void()> close_;
+  bool running_ = false;
+  bool started_ = false;
+  bool pendingStart_ = false;
+};
+
+}  // namespace ondrill

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QListView>
+
+#include "app/found_file.h"
+
+namespace ondrill {
+
+// MP3List as the window shows it: the Listed text of each entry. The search
+// appends to the list directly; Sync() shows the rows added since the last
+// call, so they arrive in batches at each event pump. Clear() comes before
+// anything that empties the list.
+class TFoundFilesModel : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  explicit TFoundFilesModel(const TFileList& files, QObject* parent = nullptr)
+      : QAbstractListModel(parent), files_(files) {}
+
+  void Sync();
+  void Clear();
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ private:
+  const TFileList& files_;
+  int shown_ = 0;
+};
+
+// A single-selection list whose horizontal scroll extent is set by the window.
+class TFoundFilesView : public QListView {
+  Q_OBJECT
+ public:
+  TFoundFilesView(const TFileList& files, QWidget* parent = nullptr);
+
+  void Sync() { model_.Sync(); }
+  void Clear() { model_.Clear(); }
+  void SetScrollExtent(int extent);
+  int ScrollExtent() const { return extent_; }
+  // The texts the list shows, in order.
+  QStringList Texts() const;
+
+ private:
+  TFoundFilesModel model_;
+  int extent_ = 0;
+};
+
+}  // namespace ondrill

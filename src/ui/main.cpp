@@ -1,0 +1,15 @@
+#include <QApplication>
+
+#include "ui/app_windows.h"
+#include "ui/main_window.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("Ondrill");
+  QApplication::setApplicationVersion(ONDRILL_VERSION);
+  QApplication::setDesktopFileName("ondrill");
+
+  ondrill::TAppWindows windows;
+  windows.Form1().show();
+  return QApplication::exec();
+}

@@ -1,0 +1,256 @@
+// The formats dialog, the fields dialog and the about box, driven by clicks.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "ui/event_adapters.h"
+#include "ui/form_about.h"
+#include "ui/form_audio.h"
+#include "ui/form_extm3u.h"
+#include "ui/main_window.h"
+#include "ui_test_support.h"
+
+using namespace ondrill;
+using namespace ondrill::test;
+
+namespace {
+
+using TOrder = std::array<int32_t, 5>;
+
+QStringList BoxTexts(const TFormEXTM3U& dialog) {
+  QStringList texts;
+  for (const QComboBox* box : dialog.Combos) texts << box->currentText();
+  return texts;
+}
+
+int VisibleBoxes(const TFormEXTM3U& dialog) {
+  int count = 0;
+  for (const QComboBox* box : dialog.Combos) count += box->isVisible() ? 1 : 0;
+  return count;
+}
+
+// Opens the dialog as the menu does, but without blocking the test.
+void Open(QDialog& dialog) {
+  dialog.open();
+  Activate(&dialog);
+}
+
+}  // namespace
+
+class TestDialogs : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TempWorkingDir> cwd_;
+  std::unique_ptr<TAppWindows> windows_;
+
+ private slots:
+  void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+  void init() {
+    cwd_ = std::make_unique<TempWorkingDir>();
+    windows_ = StartWindows();
+  }
+  void cleanup() {
+    windows_.reset();
+    cwd_.reset();
+  }
+
+  void formatsAreStoredByCloseOnly() {
+    TFormAudio& dialog = windows_->FormAudio();
+    OptionState& state = windows_->Form1().State();
+    Open(dialog);
+    QCOMPARE(dialog.windowTitle(), QString("Audio Formats"));
+    QVERIFY(dialog.CheckMp3->isChecked());  // the start-up fallback
+    SaveShot(&dialog, "form_audio");
+
+    Click(dialog.LabelOGG);
+    Click(dialog.CheckFLAC);
+    Click(dialog.LabelAPE);
+    Click(dialog.LabelAPE);  // twice: as it was
+    QVERIFY(!dialog.CheckAPE->isChecked());
+    QCOMPARE(state.SearchPatterns.Count, 1);  // nothing stored yet
+    Click(dialog.SpeedButton1);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(state.SearchPatterns.Count, 3);
+    QCOMPARE(state.SearchPatterns.Slot(1), std::string("*.mp3"));
+    QCOMPARE(state.SearchPatterns.Slot(2), std::string("*.ogg"));
+    QCOMPARE(state.SearchPatterns.Slot(3), std::string("*.flac"));
+    QVERIFY(state.FormatFlags.Ogg && state.FormatFlags.Flac && !state.FormatFlags.Ape);
+
+    // The title-bar button stores nothing, and the next opening shows the old state.
+    Open(dialog);
+    Click(dialog.LabelMP3);
+    Click(dialog.LabelWMA);
+    dialog.close();
+    QCOMPARE(state.SearchPatterns.Count, 3);
+    QVERIFY(state.FormatFlags.Mp3 && !state.FormatFlags.Wma);
+    Open(dialog);
+    QVERIFY(dialog.CheckMp3->isChecked());
+    QVERIFY(!dialog.CheckWMA->isChecked());
+
+    // No box ticked: no pattern at all, no fallback.
+    for (QCheckBox* box : {dialog.CheckMp3, dialog.CheckOGG, dialog.CheckFLAC}) Click(box);
+    Click(dialog.SpeedButton1);
+    QCOMPARE(state.SearchPatterns.Count, 0);
+    QVERIFY(!state.FormatFlags.Mp3 && !state.FormatFlags.Ogg && !state.FormatFlags.Flac);
+  }
+
+  void allSixFormatsArePackedInTheFixedOrder() {
+    TFormAudio& dialog = windows_->FormAudio();
+    OptionState& state = windows_->Form1().State();
+    Open(dialog);
+    for (QCheckBox* box :
+         {dialog.CheckWMA, dialog.CheckOGG, dialog.CheckAAC, dialog.CheckAPE, dialog.CheckFLAC}) {
+      Click(box);
+    }
+    Activate(&dialog);
+    QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);  // "&Close"
+    QTRY_VERIFY(!dialog.isVisible());  // an access key presses the button after a moment
+    const std::array<std::string, 6> expected = {"*.mp3",  "*.wma", "*.ogg",
+                                                 "*.flac", "*.aac", "*.ape"};
+    QCOMPARE(state.SearchPatterns.Count, 6);
+    QCOMPARE(state.SearchPatterns.Slots, expected);
+  }
+
+  void presetsTakeEffectAtOnceAndOpenChecked() {
+    TFormEXTM3U& dialog = windows_->FormEXTM3U();
+    OptionState& state = windows_->Form1().State();
+    struct Case {
+      TOrder order;
+      QRadioButton* TFormEXTM3U::*radio;
+    };
+    const Case cases[] = {{{1, 2, 3, 4, 0}, &TFormEXTM3U::SCRadioButton1},
+                          {{2, 3, 4, 0, 0}, &TFormEXTM3U::SCRadioButton2},
+                          {{2, 4, 0, 0, 0}, &TFormEXTM3U::SCRadioButton3}};
+    for (const Case& c : cases) {
+      state.FieldOrder = c.order;
+      Open(dialog);
+      QVERIFY((dialog.*c.radio)->isChecked());
+      QCOMPARE(VisibleBoxes(dialog), 0);
+      Click(dialog.ByDir);
+      QCOMPARE(state.FieldOrder, c.order);
+    }
+
+    // A preset clicked and the title-bar close: stored all the same.
+    state.FieldOrder = {1, 2, 3, 4, 0};
+    Open(dialog);
+    Click(dialog.Label2);  // "ALBUM - SONG"
+    QVERIFY(dialog.SCRadioButton3->isChecked());
+    dialog.close();
+    QCOMPARE(state.FieldOrder, (TOrder{2, 4, 0, 0, 0}));
+  }
+
+  void otherShowsTheStoredOrderAndCloseStoresIt() {
+    TFormEXTM3U& dialog = windows_->FormEXTM3U();
+    OptionState& state = windows_->Form1().State();
+    state.FieldOrder = {5, 4, 0, 0, 0};
+    Open(dialog);
+    QVERIFY(dialog.RadioOther->isChecked());
+    QCOMPARE(BoxTexts(dialog), (QStringList{"Year", "Song", "<none>", "<none>", "<none>"}));
+    QCOMPARE(VisibleBoxes(dialog), 5);
+    SaveShot(&dialog, "form_extm3u");
+
+    // Changed, then closed with the title bar: nothing stored; the boxes keep the change.
+    ChooseItem(dialog.Combos[2], "Track");
+    dialog.close();
+    QCOMPARE(state.FieldOrder, (TOrder{5, 4, 0, 0, 0}));
+    Open(dialog);
+    QCOMPARE(BoxTexts(dialog), (QStringList{"Year", "Song", "Track", "<none>", "<none>"}));
+    Click(dialog.ByDir);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(state.FieldOrder, (TOrder{5, 4, 3, 0, 0}));
+    QCOMPARE(VisibleBoxes(dialog), 0);
+  }
+
+  void anEmptyOrderOpensOtherWithBlankBoxes() {
+    TFormEXTM3U& dialog = windows_->FormEXTM3U();
+    OptionState& state = windows_->Form1().State();
+    QCOMPARE(state.FieldOrder, (TOrder{0, 0, 0, 0, 0}));
+    Open(dialog);
+    QVERIFY(dialog.RadioOther->isChecked());
+    QCOMPARE(BoxTexts(dialog), QStringList(5, "<none>"));
+    Click(dialog.ByDir);
+    QCOMPARE(state.FieldOrder, (TOrder{0, 0, 0, 0, 0}));
+  }
+
+  void boxRulesMoveValuesIntoTheFirstBlankBox() {
+    TFormEXTM3U& dialog = windows_->FormEXTM3U();
+    OptionState& state = windows_->Form1().State();
+    Open(dialog);
+    auto& box = dialog.Combos;
+
+    // Box 4 with boxes 2 and 3 blank: the value lands in box 2.
+    dialog.Combos[4]->setEditText("Year");
+    ChooseItem(box[3], "Album");
+    QCOMPARE(BoxTexts(dialog), (QStringList{"<none>", "Album", "<none>", "<none>", "<none>"}));
+
+    // Box 3 with box 2 set: it stays; boxes 4 and 5 untouched.
+    box[4]->setEditText("Song");
+    ChooseItem(box[2], "Track");
+    QCOMPARE(BoxTexts(dialog), (QStringList{"<none>", "Album", "Track", "<none>", "Song"}));
+
+    // Box 5 lands in the first blank of 2 to 4.
+    ChooseItem(box[4], "Year");
+    QCOMPARE(BoxTexts(dialog), (QStringList{"<none>", "Album", "Track", "Year", "<none>"}));
+
+    // Box 3 blank clears boxes 4 and 5; box 2 blank clears 3 to 5.
+    box[4]->setEditText("Song");
+    ChooseItem(box[2], "<none>");
+    QCOMPARE(BoxTexts(dialog), (QStringList{"<none>", "Album", "<none>", "<none>", "<none>"}));
+    box[2]->setEditText("Track");
+    ChooseItem(box[1], "<none>");
+    QCOMPARE(BoxTexts(dialog), QStringList(5, "<none>"));
+
+    // Typing counts as the user's change, once per keystroke; a word is no field.
+    ChooseItem(box[0], "Artist");
+    box[1]->lineEdit()->clear();
+    QTest::keyClicks(box[1]->lineEdit(), "Song");
+    box[2]->lineEdit()->selectAll();
+    QTest::keyClicks(box[2]->lineEdit(), "Songs");
+    QCOMPARE(box[2]->currentText(), QString("Songs"));
+    Click(dialog.ByDir);
+    QCOMPARE(state.FieldOrder, (TOrder{1, 4, 0, 0, 0}));
+  }
+
+  void aBlankFirstBoxStoresZeroBeforeTheField() {
+    TFormEXTM3U& dialog = windows_->FormEXTM3U();
+    OptionState& state = windows_->Form1().State();
+    Open(dialog);
+    ChooseItem(dialog.Combos[3], "Album");  // lands in box 2
+    Click(dialog.ByDir);
+    QCOMPARE(state.FieldOrder, (TOrder{0, 2, 0, 0, 0}));
+  }
+
+  void theAboutBoxShowsItsTextsWithTheMemoDisabled() {
+    TFormAbout& about = windows_->FormAbout();
+    for (int opening = 0; opening < 3; ++opening) {
+      Open(about);
+      QCOMPARE(about.windowTitle(), QString("About Ondrill"));
+      QCOMPARE(about.size(), QSize(422, 269));
+      QCOMPARE(about.Label1->text(), QString("Ondrill ver 0.95"));
+      QCOMPARE(about.Label4->text(), QString("Freeware"));
+      QVERIFY(!about.Memo1->isEnabled());
+      QCOMPARE(about.Memo1->toPlainText().split('\n').size(), 8);
+      QVERIFY(about.Memo1->toPlainText().startsWith(
+          "This program will create playlists, labeled .m3u which most audio players \n"));
+      QCOMPARE(about.Panel1->geometry().translated(-4, -4).topLeft(),
+               about.Memo1->geometry().topLeft());
+      if (opening == 0) SaveShot(&about, "form_about");
+      // "&Ok", Alt+O and the title-bar button all close the box.
+      if (opening == 0) Click(about.SpeedButton1);
+      if (opening == 1) {
+        Activate(&about);
+        QTest::keyClick(&about, Qt::Key_O, Qt::AltModifier);
+      }
+      if (opening == 2) about.close();
+      QTRY_VERIFY(!about.isVisible());
+    }
+  }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "dialogs_test.moc"

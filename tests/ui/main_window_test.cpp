@@ -1,0 +1,510 @@
+// The main window driven as a user drives it: clicks and key presses.
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "platform/profile_file.h"
+#include "ui/browse_edits.h"
+#include "ui/event_adapters.h"
+#include "ui/folder_tree.h"
+#include "ui/form_about.h"
+#include "ui/form_audio.h"
+#include "ui/form_extm3u.h"
+#include "ui/found_files_view.h"
+#include "ui/main_window.h"
+#include "ui_test_support.h"
+
+using namespace ondrill;
+using namespace ondrill::test;
+
+namespace {
+
+const QStringList kPathMenu = {"&Options", "File Manipulation"};
+
+QStringList MenuPath(const QString& item) {
+  return QStringList(kPathMenu) << item;
+}
+
+void WriteSettings(const std::string& text) {
+  WriteFile("folderplaylist.ini", text);
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+  void startsWithTheDesignedControlsAndWritesSettingsAtClose() {
+    TempWorkingDir cwd;
+    MakeDirs(cwd / "Music");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+
+    QCOMPARE(form.windowTitle(), QString("Ondrill"));
+    QCOMPARE(form.size(), QSize(600, 525));
+    QVERIFY(form.radioSinglePlaylists->isChecked());
+    QVERIFY(!form.radioConsolidatedPlaylist->isChecked());
+    QVERIFY(!form.checkboxSinglePlaylists->isChecked());
+    QVERIFY(form.labelBatchStorePlaylists->isVisible());
+    QVERIFY(!form.labelRemovePath->isVisible());
+    for (QPushButton* button : {form.btnCreateSingle, form.btnCreateAll}) {
+      QVERIFY(!button->isVisible());
+      QVERIFY(!button->isEnabled());
+      QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    }
+    QCOMPARE(form.btnSearchForMusic->text(), QString("&Begin Searching"));
+    QVERIFY(!form.editSinglePlaylists->isVisible());
+    QVERIFY(!form.editConsolidatedPlaylist->isVisible());
+    QCOMPARE(form.editSinglePlaylists->Text(), QString::fromStdString(cwd.Path()));
+    QCOMPARE(form.labelBROWSE->text(), QString("Select Directory To Begin Scan For Audio Files"));
+    QCOMPARE(form.StatusPanels[0]->width(), 150);
+    QCOMPARE(form.StatusPanels[1]->width(), 200);
+    QCOMPARE(form.StatusPanels[2]->width(), 200);
+    QVERIFY(!form.ReplacePathWith1->isVisible());
+    QVERIFY(!form.ExtendedPLSPLSv21->isVisible());
+    QCOMPARE(form.SelectFormats1->shortcut(), QKeySequence(Qt::Key_F6));
+    QCOMPARE(form.SelectExtendedM3USettings1->shortcut(), QKeySequence(Qt::Key_F7));
+    SaveShot(&form, "main_window");
+
+    QVERIFY(form.ShellTreeView1->SelectPath(cwd / "Music"));
+    form.close();
+    const ProfileFile settings(cwd / "folderplaylist.ini");
+    QCOMPARE(settings.ReadString("formats", "mp3", ""), std::string("1"));
+    QCOMPARE(settings.ReadString("extended", "start", ""), cwd / "Music");
+    QCOMPARE(settings.ReadString("extended", "plspath", ""), cwd.Path());
+    QCOMPARE(settings.ReadString("extended", "consol", ""), std::string("0"));
+  }
+
+  void searchListsTheFilesAndOffersTheCreateButton() {
+    TempWorkingDir cwd;
+    WriteFile(cwd / "Music/b.mp3", "");
+    WriteFile(cwd / "Music/a.mp3", "");
+    WriteFile(cwd / "Music/Sub/c.mp3", "");
+    WriteFile(cwd / "Music/notes.txt", "");
+    WriteSettings("[extended]\nstart=" + (cwd / "Music") + "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    // The stored start folder is selected and scrolled into view.
+    TFolderTree* tree = form.ShellTreeView1;
+    QCOMPARE(tree->SelectedPath(), cwd / "Music");
+    QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex()).center()));
+
+    Click(form.btnSearchForMusic);
+
+    const QString music = QString::fromStdString(cwd / "Music");
+    const QStringList expected = {music + "/a.mp3", music + "/b.mp3", music + "/Sub/c.mp3"};
+    QCOMPARE(form.MP3List->Texts(), expected);
+    QCOMPARE(form.btnSearchForMusic->text(), QString("&Begin Searching"));
+    QCOMPARE(form.StatusPanels[0]->text(), QString("Total  Found: 3"));
+    QCOMPARE(form.StatusPanels[1]->text(), QString());
+    QCOMPARE(form.StatusPanels[2]->text(), QString("Message: Finished Search"));
+    QCOMPARE(form.labelBROWSE->text(), QString("File Listing"));
+    QVERIFY(form.btnCreateAll->isVisible() && form.btnCreateAll->isEnabled());
+    QVERIFY(!form.btnCreateSingle->isVisible());
+    QVERIFY(form.ShellTreeView1->isEnabled());
+
+    // Switching the output afterwards shows the other button, enabled, in the same place.
+    Click(form.labelConsolidatedPlaylist);
+    QVERIFY(form.btnCreateSingle->isVisible() && form.btnCreateSingle->isEnabled());
+    QVERIFY(!form.btnCreateAll->isVisible());
+    QCOMPARE(form.btnCreateSingle->geometry(), form.btnCreateAll->geometry());
+    SaveShot(&form, "main_window_found");
+
+    // A second search of an empty folder: nothing found, buttons off, heading kept.
+    MakeDirs(cwd / "Empty");
+    QVERIFY(form.ShellTreeView1->SelectPath(cwd / "Empty"));
+    Click(form.btnSearchForMusic);
+    QVERIFY(form.MP3List->Texts().isEmpty());
+    QCOMPARE(form.StatusPanels[0]->text(), QString("Total  Found: 0"));
+    QCOMPARE(form.StatusPanels[2]->text(), QString("Message: No Files Found"));
+    QVERIFY(!form.btnCreateSingle->isEnabled());
+    QVERIFY(!form.btnCreateAll->isEnabled());
+    QVERIFY(form.btnCreateSingle->isVisible());  // visibility stays as the radios left it
+    QCOMPARE(form.labelBROWSE->text(), QString("File Listing"));
+  }
+
+  void aSearchThatFindsNothingLeavesTheHeading() {
+    TempWorkingDir cwd;
+    MakeDirs(cwd / "Empty/Deeper");
+    WriteSettings("[extended]\nstart=" + (cwd / "Empty") + "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    Click(form.btnSearchForMusic);
+    QCOMPARE(form.StatusPanels[2]->text(), QString("Message: No Files Found"));
+    QCOMPARE(form.labelBROWSE->text(), QString("Select Directory To Begin Scan For Audio Files"));
+    QVERIFY(!form.btnCreateAll->isVisible() && !form.btnCreateAll->isEnabled());
+  }
+
+  void aSecondPressStopsTheSearch() {
+    TempWorkingDir cwd;
+    for (int folder = 0; folder < 40; ++folder) {
+      WriteFile(cwd / ("Music/F" + std::to_string(100 + folder) + "/x.mp3"), "");
+    }
+    WriteSettings("[extended]\nstart=" + (cwd / "Music") + "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+
+    // The press arrives through the search's event pump, as a user's would.
+    QString captionWhileSearching;
+    bool treeEnabledWhileSearching = true;
+    QTimer::singleShot(0, &form, [&] {
+      captionWhileSearching = form.btnSearchForMusic->text();
+      treeEnabledWhileSearching = form.ShellTreeView1->isEnabled();
+      Click(form.btnSearchForMusic);
+    });
+    Click(form.btnSearchForMusic);
+
+    QCOMPARE(captionWhileSearching, QString("&Stop Searching"));
+    QVERIFY(!treeEnabledWhileSearching);
+    QCOMPARE(form.StatusPanels[2]->text(), QString("Halted By User"));
+    QCOMPARE(form.btnSearchForMusic->text(), QString("&Begin Searching"));
+    QVERIFY(form.ShellTreeView1->isEnabled());
+    QVERIFY(!form.State().SearchActive);
+    QCOMPARE(form.State().ScanRoot, cwd / "Music");
+    const qsizetype listed = form.MP3List->Texts().size();
+    QVERIFY(listed < 40);
+    QCOMPARE(listed, static_cast<qsizetype>(form.FoundFiles().size()));
+    QCOMPARE(form.btnCreateAll->isEnabled(), listed > 0);
+  }
+
+  void closingTheWindowDuringASearchStopsItAndSavesTheSettings() {
+    TempWorkingDir cwd;
+    for (int folder = 0; folder < 40; ++folder) {
+      WriteFile(cwd / ("Music/F" + std::to_string(100 + folder) + "/x.mp3"), "");
+    }
+    WriteSettings("[extended]\nstart=" + (cwd / "Music") + "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    QTimer::singleShot(0, &form, [&] { form.close(); });  // the title-bar button
+    Click(form.btnSearchForMusic);
+    QVERIFY(!form.isVisible());
+    QVERIFY(form.State().StopRequested);
+    QVERIFY(form.FoundFiles().size() < 40);
+    QCOMPARE(ProfileFile(cwd / "folderplaylist.ini").ReadString("extended", "start", ""),
+             cwd / "Music");
+  }
+
+  void pathItemsAreExclusiveAndTheNoteFollowsRemove() {
+    TempWorkingDir cwd;
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+
+    ClickMenu(&form, MenuPath("Remove Path Completely"));
+    QVERIFY(form.RemovePathCompletely1->isChecked());
+    QVERIFY(form.labelRemovePath->isVisible());
+    QCOMPARE(form.State().PathMode, TPathMode::pmRemove);
+
+    ClickMenu(&form, MenuPath("&Cut Drive Letter"));
+    QVERIFY(form.Cutleft1->isChecked());
+    QVERIFY(!form.RemovePathCompletely1->isChecked());
+    QVERIFY(!form.labelRemovePath->isVisible());
+    QCOMPARE(form.State().PathMode, TPathMode::pmCut);
+
+    ClickMenu(&form, MenuPath("Remove Path Completely"));
+    ClickMenu(&form, MenuPath("Remove Path Completely"));
+    QVERIFY(!form.RemovePathCompletely1->isChecked());
+    QVERIFY(!form.Cutleft1->isChecked());  // unchecking one never checks the other
+    QVERIFY(!form.labelRemovePath->isVisible());
+    QCOMPARE(form.State().PathMode, TPathMode::pmNone);
+
+    ClickMenu(&form, MenuPath("&Do Proper Case of Filenames on Search"));
+    QVERIFY(form.DoProperCaseofFilenames1->isChecked());
+    QVERIFY(form.State().ProperCase);
+    ClickMenu(&form, MenuPath("&Do Proper Case of Filenames on Search"));
+    QVERIFY(!form.State().ProperCase);
+  }
+
+  void theExtendedItemSwitchesTheDefaultPlaylistName() {
+    struct Case {
+      const char* before;
+      const char* afterOn;
+    };
+    const Case cases[] = {
+        {"C:\\Playlist.pls", "C:\\Playlist.m3u"},
+        {"c:\\playlist.pls", "c:\\playlist.pls"},  // exact, case-sensitive
+        {"D:\\Mine.pls", "D:\\Mine.pls"},
+    };
+    for (const Case& c : cases) {
+      TempWorkingDir cwd;
+      auto windows = StartWindows();
+      TForm1& form = windows->Form1();
+      Click(form.labelConsolidatedPlaylist);
+      QLineEdit* edit = form.editConsolidatedPlaylist->Edit();
+      edit->clear();
+      QTest::keyClicks(edit, c.before);
+
+      ClickMenu(&form, {"&Options", "Extended M3U Playlists (MP3+OGG Only)"});
+      QVERIFY(form.ExtendedM3UPlaylists1->isChecked());
+      QCOMPARE(form.State().ExtendedMode, TExtendedMode::emM3u);
+      QCOMPARE(edit->text(), QString(c.afterOn));
+      QCOMPARE(form.State().ConsolidatedFileName, std::string(c.afterOn));
+
+      // Switching it off changes no name.
+      edit->clear();
+      QTest::keyClicks(edit, "C:\\Playlist.m3u");
+      ClickMenu(&form, {"&Options", "Extended M3U Playlists (MP3+OGG Only)"});
+      QVERIFY(!form.ExtendedM3UPlaylists1->isChecked());
+      QCOMPARE(form.State().ExtendedMode, TExtendedMode::emNone);
+      QCOMPARE(edit->text(), QString("C:\\Playlist.m3u"));
+    }
+  }
+
+  void thePlsModeFromTheSettingsIsClearedByTheM3uItem() {
+    TempWorkingDir cwd;
+    WriteSettings("[extended]\nmode=pls\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    QVERIFY(form.ExtendedPLSPLSv21->isChecked());
+    QVERIFY(!form.ExtendedPLSPLSv21->isVisible());
+    form.editConsolidatedPlaylist->SetText("C:\\Playlist.pls");
+    ClickMenu(&form, {"&Options", "Extended M3U Playlists (MP3+OGG Only)"});
+    QVERIFY(!form.ExtendedPLSPLSv21->isChecked());
+    QVERIFY(form.ExtendedM3UPlaylists1->isChecked());
+    QCOMPARE(form.editConsolidatedPlaylist->Text(), QString("C:\\Playlist.m3u"));
+    // The hidden item still works when clicked: mirror image of the M3U rule.
+    form.ExtendedPLSPLSv21->trigger();
+    QVERIFY(form.ExtendedPLSPLSv21->isChecked());
+    QVERIFY(!form.ExtendedM3UPlaylists1->isChecked());
+    QCOMPARE(form.editConsolidatedPlaylist->Text(), QString("C:\\Playlist.pls"));
+  }
+
+  void labelsRadiosAndTheCheckBoxFollowTheLayoutRules() {
+    TempWorkingDir cwd;
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+
+    // The label of the checked radio changes nothing.
+    Click(form.labelSinglePlaylist);
+    QVERIFY(form.radioSinglePlaylists->isChecked());
+    QVERIFY(!form.btnCreateAll->isVisible());
+
+    Click(form.labelBatchStorePlaylists);
+    QVERIFY(form.checkboxSinglePlaylists->isChecked());
+    QVERIFY(form.editSinglePlaylists->isVisible());
+    QVERIFY(form.State().StoreInDirectory);
+    Click(form.labelBatchStorePlaylists);
+    QVERIFY(!form.checkboxSinglePlaylists->isChecked());
+    QVERIFY(!form.editSinglePlaylists->isVisible());
+    Click(form.checkboxSinglePlaylists);
+    QVERIFY(form.checkboxSinglePlaylists->isChecked());
+    QVERIFY(form.editSinglePlaylists->isVisible());
+
+    Click(form.radioConsolidatedPlaylist);
+    QVERIFY(form.State().Consolidated);
+    QVERIFY(form.editConsolidatedPlaylist->isVisible());
+    QVERIFY(!form.editSinglePlaylists->isVisible());
+    QVERIFY(!form.checkboxSinglePlaylists->isVisible());
+    QVERIFY(!form.labelBatchStorePlaylists->isVisible());
+    QVERIFY(form.btnCreateSingle->isVisible());
+    QVERIFY(!form.btnCreateAll->isVisible());
+    QVERIFY(!form.btnCreateSingle->isEnabled());  // layout never enables
+
+    Click(form.labelSinglePlaylist);
+    QVERIFY(!form.State().Consolidated);
+    QVERIFY(form.btnCreateAll->isVisible());
+    QVERIFY(!form.btnCreateSingle->isVisible());
+    QVERIFY(form.checkboxSinglePlaylists->isVisible());
+    QVERIFY(form.labelBatchStorePlaylists->isVisible());
+    QVERIFY(form.editSinglePlaylists->isVisible());  // the box is still checked
+    QVERIFY(!form.editConsolidatedPlaylist->isVisible());
+
+    // Typing in the fields is the option state.
+    QLineEdit* folder = form.editSinglePlaylists->Edit();
+    folder->clear();
+    QTest::keyClicks(folder, "/tmp/lists");
+    QCOMPARE(form.State().PlaylistDirectory, std::string("/tmp/lists"));
+  }
+
+  void theSizeRuleChangesOnlyTheWidth() {
+    TempWorkingDir cwd;
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    struct Case {
+      int width, split, musicWidth, buttonLeft, extent;
+    };
+    const Case cases[] = {{600, 295, 295, 430, 595}, {1000, 450, 540, 830, 840}};
+    for (const Case& c : cases) {
+      form.resize(c.width, 700);
+      QTRY_COMPARE(form.width(), c.width);
+      QCOMPARE(form.height(), 525);
+      QCOMPARE(form.panelBROWSE->width(), c.split);
+      QCOMPARE(form.panelMUSIC->x(), c.split);
+      QCOMPARE(form.panelMUSIC->width(), c.musicWidth);
+      QCOMPARE(form.btnCreateSingle->x(), c.buttonLeft);
+      QCOMPARE(form.btnCreateAll->x(), c.buttonLeft);
+      QCOMPARE(form.MP3List->ScrollExtent(), c.extent);
+      QCOMPARE(form.ShellTreeView1->height(), 217);
+      QCOMPARE(form.ShellTreeView1->width(), c.split - 4);
+      QCOMPARE(form.MP3List->height(), 217);
+      SaveShot(&form, QString("main_window_%1").arg(c.width));
+    }
+    form.resize(400, 300);
+    QTRY_COMPARE(form.width(), 600);
+    QCOMPARE(form.height(), 525);
+  }
+
+  void functionKeysOpenTheOptionDialogs() {
+    TempWorkingDir cwd;
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    bool formatsShown = false;
+    WhenShown(&windows->FormAudio(), [&] {
+      formatsShown = windows->FormAudio().isModal() || QApplication::activeModalWidget();
+      windows->FormAudio().close();
+    });
+    QTest::keyClick(form.MP3List, Qt::Key_F6);
+    QVERIFY(formatsShown);
+    QVERIFY(!windows->FormAudio().isVisible());
+
+    bool fieldsShown = false;
+    WhenShown(&windows->FormEXTM3U(), [&] {
+      fieldsShown = QApplication::activeModalWidget() == &windows->FormEXTM3U();
+      windows->FormEXTM3U().close();
+    });
+    // The offscreen platform does not hand activation back when a dialog closes.
+    Activate(&form);
+    QTest::keyClick(form.ShellTreeView1, Qt::Key_F7);
+    QVERIFY(fieldsShown);
+
+    bool aboutShown = false;
+    WhenShown(&windows->FormAbout(), [&] {
+      aboutShown = QApplication::activeModalWidget() == &windows->FormAbout();
+      Click(windows->FormAbout().SpeedButton1);
+    });
+    ClickMenu(&form, {"&Help", "&About Ondrill"});
+    QVERIFY(aboutShown);
+    QVERIFY(!windows->FormAbout().isVisible());
+  }
+
+  void settingsRestoreTheLayoutAndTheFields() {
+    TempWorkingDir cwd;
+    MakeDirs(cwd / "Lists");
+    WriteSettings("[extended]\nconsol=1\nstorepls=1\nplspath=" + (cwd / "Lists") +
+                  "\npath=remove\ncase=1\nmode=m3u\n[m3uorder]\nfirst=5\nsecond=4\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+
+    QVERIFY(form.radioConsolidatedPlaylist->isChecked());
+    QVERIFY(form.editConsolidatedPlaylist->isVisible());
+    QVERIFY(form.btnCreateSingle->isVisible());
+    QVERIFY(!form.btnCreateSingle->isEnabled());
+    QVERIFY(!form.btnCreateAll->isVisible());
+    QVERIFY(!form.checkboxSinglePlaylists->isVisible());
+    QVERIFY(form.checkboxSinglePlaylists->isChecked());
+    QCOMPARE(form.editSinglePlaylists->Text(), QString::fromStdString(cwd / "Lists"));
+    QVERIFY(form.RemovePathCompletely1->isChecked());
+    QVERIFY(!form.labelRemovePath->isVisible());  // only a click shows the note
+    QVERIFY(form.DoProperCaseofFilenames1->isChecked());
+    QVERIFY(form.ExtendedM3UPlaylists1->isChecked());
+
+    // Back in per-folder mode the restored directory field is there.
+    Click(form.labelSinglePlaylist);
+    QVERIFY(form.editSinglePlaylists->isVisible());
+    form.close();
+    const ProfileFile settings(cwd / "folderplaylist.ini");
+    QCOMPARE(settings.ReadString("extended", "consol", ""), std::string("0"));
+    QCOMPARE(settings.ReadString("extended", "storepls", ""), std::string("1"));
+    QCOMPARE(settings.ReadString("extended", "plspath", ""), cwd / "Lists");
+    QCOMPARE(settings.ReadString("extended", "path", ""), std::string("remove"));
+    QCOMPARE(settings.ReadString("m3uorder", "first", ""), std::string("5"));
+  }
+
+  void anUnknownStartFolderIsReportedAndStartUpGoesOn() {
+    TempWorkingDir cwd;
+    ErrorRecorder errors;
+    WriteSettings("[extended]\nstart=" + (cwd / "Gone") + "\nconsol=1\n[formats]\nogg=1\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    QTRY_COMPARE(errors.Messages.size(), size_t{1});
+    QVERIFY(QString::fromStdString(errors.Messages[0]).contains("Gone"));
+    QVERIFY(form.radioConsolidatedPlaylist->isChecked());
+    QCOMPARE(form.State().SearchPatterns.Count, 1);
+    QCOMPARE(form.State().SearchPatterns.Slot(1), std::string("*.ogg"));
+  }
+
+  void aSettingsFileThatCannotBeWrittenIsReportedAndTheWindowCloses() {
+    TempWorkingDir cwd;
+    ErrorRecorder errors;
+    MakeDirs(cwd / "folderplaylist.ini");  // a folder where the file should be
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    ClickMenu(&form, {"&File", "E&xit"});
+    QVERIFY(!form.isVisible());
+    QCOMPARE(errors.Messages.size(), size_t{1});
+    QCOMPARE(errors.Messages[0], "Unable to write to " + (cwd / "folderplaylist.ini"));
+  }
+
+  void aFolderIsRenamedInPlaceOnTheDisk() {
+    TempWorkingDir cwd;
+    MakeDirs(cwd / "Music/Old");
+    WriteSettings("[extended]\nstart=" + (cwd / "Music/Old") + "\n");
+    auto windows = StartWindows();
+    TFolderTree* tree = windows->Form1().ShellTreeView1;
+    QCOMPARE(tree->SelectedPath(), cwd / "Music/Old");
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor != nullptr && editor != tree);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "New");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(QFileInfo(QString::fromStdString(cwd / "Music/New")).isDir());
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(cwd / "Music/Old")));
+    QCOMPARE(tree->dragDropMode(), QAbstractItemView::NoDragDrop);
+  }
+
+  void browseFieldsQuoteAndStartWhereTheRulesSay() {
+    QCOMPARE(QtFilterList(kPlaylistFilter),
+             QString("Playlist Files (m3u, pls) (*.m3u *.pls);;All Files (*)"));
+    QCOMPARE(QuoteChosenName("/a b/list.m3u"), QString("\"/a b/list.m3u\""));
+    QCOMPARE(QuoteChosenName("\"/a b/list.m3u"), QString("\"/a b/list.m3u"));
+    QCOMPARE(QuoteChosenName("/ab/list.m3u"), QString("/ab/list.m3u"));
+
+    TempWorkingDir cwd;
+    MakeDirs(cwd / "Start");
+    QCOMPARE(FolderPickerStart("", QString::fromStdString(cwd / "Start")),
+             QString::fromStdString(cwd / "Start"));
+    QCOMPARE(FolderPickerStart("", ""), QString("/"));
+    QCOMPARE(FolderPickerStart(QString::fromStdString(cwd / "Nope"), "/x"), QString("/"));
+
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    QString fileStart;
+    form.editConsolidatedPlaylist->SetChooser([&](QWidget*, const QString& start, const QString&) {
+      fileStart = start;
+      return QString::fromStdString(cwd / "My Lists/all.m3u");
+    });
+    Click(form.labelConsolidatedPlaylist);
+    Click(form.editConsolidatedPlaylist->BrowseButton());
+    QCOMPARE(form.editConsolidatedPlaylist->Text(),
+             QString::fromStdString("\"" + (cwd / "My Lists/all.m3u") + "\""));
+    QCOMPARE(form.editConsolidatedPlaylist->InitialFolder(),
+             QString::fromStdString(cwd / "My Lists"));
+
+    QString folderStart;
+    form.editSinglePlaylists->SetChooser([&](QWidget*, const QString& start) {
+      folderStart = start;
+      return QString::fromStdString(cwd / "Start");
+    });
+    Click(form.labelSinglePlaylist);
+    Click(form.checkboxSinglePlaylists);
+    form.editSinglePlaylists->SetText("");
+    Click(form.editSinglePlaylists->BrowseButton());
+    QCOMPARE(folderStart, QString::fromStdString(cwd.Path()));  // the field's initial folder
+    QCOMPARE(form.editSinglePlaylists->Text(), QString::fromStdString(cwd / "Start"));
+    QCOMPARE(form.State().PlaylistDirectory, cwd / "Start");
+  }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "main_window_test.moc"

@@ -1,0 +1,219 @@
+// Both playlist runs started from the main window's buttons.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "ui/browse_edits.h"
+#include "ui/event_adapters.h"
+#include "ui/folder_tree.h"
+#include "ui/form_info.h"
+#include "ui/found_files_view.h"
+#include "ui/main_window.h"
+#include "ui_test_support.h"
+
+using namespace ondrill;
+using namespace ondrill::test;
+
+namespace {
+
+// Three songs in Rock and two in Pop, found in that order.
+void MakeMusic(const TempWorkingDir& cwd) {
+  for (const char* name : {"Music/Rock/a.mp3", "Music/Rock/b.mp3", "Music/Rock/c.mp3",
+                           "Music/Sub/Pop/d.mp3", "Music/Sub/Pop/e.mp3"}) {
+    WriteFile(cwd / name, "");
+  }
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+struct TProgressSeen {
+  bool Finished = false;
+  int FolderMax = 0, FolderValue = 0, ListMax = 0, ListValue = 0;
+  QString Display;
+  bool OkVisible = false;
+};
+
+// Waits in the shown progress window for its run to end, notes what it
+// shows, and presses OK.
+void WatchRun(TFormInfo& info, TProgressSeen& seen) {
+  WhenReady(
+      &info, [&info] { return info.isVisible() && info.Finished(); },
+      [&info, &seen] {
+        seen.Finished = info.Finished();
+        seen.FolderMax = info.SCProgressFolder->maximum();
+        seen.FolderValue = info.SCProgressFolder->value();
+        seen.ListMax = info.SCProgressList->maximum();
+        seen.ListValue = info.SCProgressList->value();
+        seen.Display = info.LabelDisplay->text();
+        seen.OkVisible = info.odxDone->isVisible();
+        SaveShot(&info, "form_info");
+        Click(info.odxDone);
+      });
+}
+
+}  // namespace
+
+class TestRuns : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+  void createAllWritesOnePlaylistPerFolder() {
+    TempWorkingDir cwd;
+    MakeMusic(cwd);
+    WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    TFormInfo& info = windows->FormInfo();
+    Click(form.btnSearchForMusic);
+    QVERIFY(form.btnCreateAll->isVisible() && form.btnCreateAll->isEnabled());
+
+    TProgressSeen seen;
+    WatchRun(info, seen);
+    Click(form.btnCreateAll);
+
+    QVERIFY(seen.Finished);
+    QCOMPARE(seen.FolderMax, 5 + 19);
+    QCOMPARE(seen.FolderValue, 5 + 19);
+    QCOMPARE(seen.ListMax, 5 + 19);
+    QCOMPARE(seen.ListValue, 5 + 19);
+    QCOMPARE(seen.Display, QString("Creating Pop"));
+    QVERIFY(seen.OkVisible);
+    QVERIFY(!info.isVisible());
+    QCOMPARE(info.LabelDisplay->text(), QString());
+    QVERIFY(info.SCProgressList->isHidden());  // closing hides the list bar and OK
+    QVERIFY(info.odxDone->isHidden());
+
+    const std::string rock = cwd / "Music/Rock/";
+    const std::string pop = cwd / "Music/Sub/Pop/";
+    QCOMPARE(ReadFile(rock + "Rock.m3u"), Lines({rock + "a.mp3", rock + "b.mp3", rock + "c.mp3"}));
+    QCOMPARE(ReadFile(pop + "Pop.m3u"), Lines({pop + "d.mp3", pop + "e.mp3"}));
+    QCOMPARE(form.LastRun().Written.size(), size_t{2});
+  }
+
+  void createAllIntoADirectoryChecksTheDirectoryFirst() {
+    TempWorkingDir cwd;
+    ErrorRecorder errors;
+    MakeMusic(cwd);
+    WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    Click(form.btnSearchForMusic);
+    Click(form.labelBatchStorePlaylists);
+    QLineEdit* folder = form.editSinglePlaylists->Edit();
+
+    // No name: the press does nothing at all.
+    folder->clear();
+    Click(form.btnCreateAll);
+    QVERIFY(errors.Messages.empty());
+    QVERIFY(!windows->FormInfo().isVisible());
+
+    // A missing directory: the error, and no window.
+    QTest::keyClicks(folder, QString::fromStdString(cwd / "Lists"));
+    Click(form.btnCreateAll);
+    QCOMPARE(errors.Messages, std::vector<std::string>{"Error, Check Directory Name"});
+    QVERIFY(form.isVisible() && form.btnCreateAll->isEnabled());
+
+    MakeDirs(cwd / "Lists");
+    TProgressSeen seen;
+    WatchRun(windows->FormInfo(), seen);
+    Click(form.btnCreateAll);
+    QVERIFY(seen.Finished);
+    QCOMPARE(ReadFile(cwd / "Lists/Rock.m3u").size(), 3 * (cwd / "Music/Rock/a.mp3\r\n").size());
+    QCOMPARE(ReadFile(cwd / "Lists/Pop.m3u").size(), 2 * (cwd / "Music/Sub/Pop/d.mp3\r\n").size());
+  }
+
+  void aRunThatFailsIsReportedAndItsWindowCanStillBeClosed() {
+    TempWorkingDir cwd;
+    ErrorRecorder errors;
+    MakeMusic(cwd);
+    MakeDirs(cwd / "Music/Sub/Pop/Pop.m3u");  // a folder where the playlist goes
+    WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    Click(form.btnSearchForMusic);
+
+    TProgressSeen seen;
+    WatchRun(windows->FormInfo(), seen);
+    Click(form.btnCreateAll);
+
+    QVERIFY(seen.Finished);
+    QVERIFY(seen.OkVisible);
+    QVERIFY(!windows->FormInfo().isVisible());
+    QCOMPARE(errors.Messages.size(), size_t{1});
+    QVERIFY(QString::fromStdString(errors.Messages[0]).contains("Pop.m3u"));
+    QVERIFY(QFile::exists(QString::fromStdString(cwd / "Music/Rock/Rock.m3u")));  // written before
+
+    // The next run goes again, with its OK button hidden until it ends.
+    QDir(QString::fromStdString(cwd / "Music/Sub/Pop/Pop.m3u")).removeRecursively();
+    QVERIFY(windows->FormInfo().odxDone->isHidden());
+    seen = {};
+    WatchRun(windows->FormInfo(), seen);
+    Click(form.btnCreateAll);
+    QVERIFY(seen.OkVisible);
+    QCOMPARE(errors.Messages.size(), size_t{1});
+    QVERIFY(QFile::exists(QString::fromStdString(cwd / "Music/Sub/Pop/Pop.m3u")));
+  }
+
+  void createSingleWritesTheConsolidatedPlaylistInTheSearchedFolder() {
+    TempWorkingDir cwd;
+    MakeMusic(cwd);
+    WriteFile("folderplaylist.ini",
+              "[extended]\nstart=" + (cwd / "Music") + "\nconsol=1\npath=remove\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    Click(form.btnSearchForMusic);
+    QVERIFY(form.btnCreateSingle->isVisible() && form.btnCreateSingle->isEnabled());
+    QTest::keyClicks(form.editConsolidatedPlaylist->Edit(), "\"all songs\"");
+
+    Click(form.btnCreateSingle);
+
+    QCOMPARE(ReadFile(cwd / "Music/all songs.m3u"),
+             Lines({"a.mp3", "b.mp3", "c.mp3", "d.mp3", "e.mp3"}));
+    QCOMPARE(form.StatusPanels[2]->text(), QString("Playlist stored in all songs.m3u"));
+    QCOMPARE(form.MusicLines().size(), size_t{5});
+  }
+
+  void aSearchOrASecondPressDuringTheConsolidatedRunLeavesItsListAlone() {
+    TempWorkingDir cwd;
+    MakeMusic(cwd);
+    WriteFile(cwd / "Other/z.mp3", "");
+    WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\nconsol=1\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    Click(form.btnSearchForMusic);
+    QTest::keyClicks(form.editConsolidatedPlaylist->Edit(), "list");
+
+    // Both presses come in through the run's event pump.
+    bool pressed = false;
+    QTimer::singleShot(0, &form, [&] {
+      pressed = true;
+      Click(form.btnCreateSingle);
+      QVERIFY(form.ShellTreeView1->SelectPath(cwd / "Other"));
+      Click(form.btnSearchForMusic);
+    });
+    Click(form.btnCreateSingle);
+
+    QVERIFY(pressed);
+    QCOMPARE(form.MP3List->Texts(), QStringList{QString::fromStdString(cwd / "Other/z.mp3")});
+    const std::string music = cwd / "Music/";
+    QCOMPARE(ReadFile(music + "list.m3u"),
+             Lines({music + "Rock/a.mp3", music + "Rock/b.mp3", music + "Rock/c.mp3",
+                    music + "Sub/Pop/d.mp3", music + "Sub/Pop/e.mp3"}));
+    QVERIFY(!QFile::exists(QString::fromStdString(cwd / "Other/list.m3u")));
+    QCOMPARE(form.LastRun().Written, std::vector<std::string>{"list.m3u"});
+  }
+};
+
+QTEST_MAIN(TestRuns)
+#include "runs_test.moc"

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QComboBox>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "ui/app_windows.h"
+
+namespace ondrill::test {
+
+// A fresh working directory for one test, left again when the object goes.
+class TempWorkingDir {
+ public:
+  TempWorkingDir();
+  ~TempWorkingDir();
+  TempWorkingDir(const TempWorkingDir&) = delete;
+  TempWorkingDir& operator=(const TempWorkingDir&) = delete;
+
+  const std::string& Path() const { return dir_.Path(); }
+  std::string operator/(std::string_view relative) const { return dir_ / relative; }
+
+ private:
+  TempDir dir_;
+  std::string previous_;
+};
+
+// Takes the messages of the error display for as long as it lives.
+class ErrorRecorder {
+ public:
+  ErrorRecorder();
+  ~ErrorRecorder();
+  std::vector<std::string> Messages;
+};
+
+// Starts the program's windows in the current working directory and shows
+// the main window as the active window.
+std::unique_ptr<TAppWindows> StartWindows();
+
+// Makes the window the active one. The offscreen platform moves activation
+// about on its own (clicks, closing dialogs) where a desktop would not.
+void Activate(QWidget* window);
+
+// Runs `action` once `window` is on screen: for modal windows, which are
+// opened by whatever the test does next and block until closed.
+void WhenShown(QWidget* window, std::function<void()> action);
+// Runs `action` from the event loop once `ready` holds (or after ten seconds,
+// so that a failing test still gets to close what it opened).
+void WhenReady(QObject* owner, std::function<bool()> ready, std::function<void()> action);
+
+// A left click in the middle of a widget, as a user makes it.
+void Click(QWidget* widget);
+// Opens the combo box's list and clicks the item with this text.
+void ChooseItem(QComboBox* box, const QString& text);
+// Clicks a menu item through the menu bar and its submenus, as a user does.
+void ClickMenu(QWidget* window, const QStringList& path);
+
+// Renders the window to build/ui-shots/NAME.png for a look.
+void SaveShot(QWidget* window, const QString& name);
+
+}  // namespace ondrill::test
