@@ -82,7 +82,10 @@ std::string Utf16ToWindows1252(std::u16string_view text) {
     }
     char mapped = kDefaultChar;
     for (size_t k = 0; k < kCp1252High.size(); ++k) {
-      if (kCp1252High[k] != 0 && kCp1252High[k] == c) {
+      // The five undefined bytes stand for the control characters of their own value,
+      // both ways, as the system's converter has them.
+      const char16_t unit = kCp1252High[k] != 0 ? kCp1252High[k] : static_cast<char16_t>(0x80 + k);
+      if (unit == c) {
         mapped = static_cast<char>(0x80 + k);
         break;
       }

@@ -24,9 +24,9 @@ TEST(CodePage, LoneSurrogatesBecomeTheDefaultCharacter) {
 TEST(CodePage, Windows1252MapsWesternCharactersAndReplacesTheRest) {
   EXPECT_EQ(Utf16ToWindows1252(u"Caf\u00e9"), "Caf\xE9");
   EXPECT_EQ(Utf16ToWindows1252(u"\u20ac\u2122\u0178"), "\x80\x99\x9F");
-  EXPECT_EQ(Utf16ToWindows1252(u"\u0416"), "?");        // Cyrillic: not in the code page
-  EXPECT_EQ(Utf16ToWindows1252(u"\U0001F3B5x"), "?x");  // one character, one '?'
-  EXPECT_EQ(Utf16ToWindows1252(u"\u0081"), "?");        // an undefined position
+  EXPECT_EQ(Utf16ToWindows1252(u"\u0416"), "?");            // Cyrillic: not in the code page
+  EXPECT_EQ(Utf16ToWindows1252(u"\U0001F3B5x"), "?x");      // one character, one '?'
+  EXPECT_EQ(Utf16ToWindows1252(u"\u0081\u0080"), "\x81?");  // an undefined byte; a C1 control
 }
 
 TEST(CodePage, RoundTripsThroughBothCodePages) {

@@ -6,14 +6,12 @@ namespace ondrill {
 namespace {
 
 TrackInfo Sample() {
-  TrackInfo t;
-  t.Artist = "A";
-  t.Album = "B";
-  t.Track = "03";
-  t.Song = "S";
-  t.Year = "1999";
-  t.DurationText = "216";
-  return t;
+  return TrackInfo{.Artist = "A",
+                   .Album = "B",
+                   .Track = "03",
+                   .Song = "S",
+                   .Year = "1999",
+                   .DurationText = "216"};
 }
 
 TEST(ComposeTitle, FieldOrderTable) {

@@ -486,8 +486,8 @@ class TestMainWindow : public QObject {
     });
     Click(form.labelConsolidatedPlaylist);
     Click(form.editConsolidatedPlaylist->BrowseButton());
-    QCOMPARE(form.editConsolidatedPlaylist->Text(),
-             QString::fromStdString("\"" + (cwd / "My Lists/all.m3u") + "\""));
+    const std::string chosen = cwd / "My Lists/all.m3u";
+    QCOMPARE(form.editConsolidatedPlaylist->Text(), "\"" + QString::fromStdString(chosen) + "\"");
     QCOMPARE(form.editConsolidatedPlaylist->InitialFolder(),
              QString::fromStdString(cwd / "My Lists"));
 
