@@ -9,6 +9,9 @@ namespace ondrill {
 // Raises OndrillError "Cannot create file "NAME". REASON" when it cannot.
 void WriteLinesToFile(const std::string& path, const std::vector<std::string>& lines);
 
+// The bytes of a text file: each line followed by CR LF.
+std::string JoinLinesCrlf(const std::vector<std::string>& lines);
+
 // The whole file as bytes; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& contents);
 

@@ -24,14 +24,7 @@ bool WriteAll(int fd, const std::string& bytes) {
 }  // namespace
 
 void WriteLinesToFile(const std::string& path, const std::vector<std::string>& lines) {
-  std::string bytes;
-  size_t total = 0;
-  for (const auto& line : lines) total += line.size() + 2;
-  bytes.reserve(total);
-  for (const auto& line : lines) {
-    bytes += line;
-    bytes += "\r\n";
-  }
+  const std::string bytes = JoinLinesCrlf(lines);
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     const int err = errno;

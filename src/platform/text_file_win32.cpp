@@ -32,14 +32,7 @@ class FileHandle {
 }  // namespace
 
 void WriteLinesToFile(const std::string& path, const std::vector<std::string>& lines) {
-  std::string bytes;
-  size_t total = 0;
-  for (const auto& line : lines) total += line.size() + 2;
-  bytes.reserve(total);
-  for (const auto& line : lines) {
-    bytes += line;
-    bytes += "\r\n";
-  }
+  const std::string bytes = JoinLinesCrlf(lines);
   FileHandle file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.Get() == INVALID_HANDLE_VALUE) RaiseCannotCreate(path, ::GetLastError());
