@@ -106,15 +106,15 @@ inline std::string CommentPacket(const std::string& vendor, const std::vector<st
   return out;
 }
 
-inline std::string OggFile(const OggSpec& spec) {
+inline std::string OggFile(const OggSpec& layout) {
   std::string out = OggPageHeader(0, 1) + '\x1e';
-  out += IdentificationPacket(spec.Channels, spec.SampleRate, spec.NominalBitRate);
+  out += IdentificationPacket(layout.Channels, layout.SampleRate, layout.NominalBitRate);
   out += OggPageHeader(0, 1) + '\xff';
-  out += CommentPacket(spec.Vendor, spec.Comments, spec.CommentCount);
-  if (out.size() < spec.Size) out.resize(spec.Size, '\0');
-  if (spec.LastPage) {
-    const std::string page = OggPageHeader(spec.Granule, 0);
-    out.replace(out.size() - spec.LastPageFromEnd, page.size(), page);
+  out += CommentPacket(layout.Vendor, layout.Comments, layout.CommentCount);
+  if (out.size() < layout.Size) out.resize(layout.Size, '\0');
+  if (layout.LastPage) {
+    const std::string page = OggPageHeader(layout.Granule, 0);
+    out.replace(out.size() - layout.LastPageFromEnd, page.size(), page);
   }
   return out;
 }

@@ -28,10 +28,10 @@ Reading Read(const std::string& bytes) {
 }
 
 OggSpec WithComments(std::vector<std::string> comments) {
-  OggSpec spec;
-  spec.Comments = std::move(comments);
-  spec.Granule = 441000;
-  return spec;
+  OggSpec layout;
+  layout.Comments = std::move(comments);
+  layout.Granule = 441000;
+  return layout;
 }
 
 TEST(TOggVorbis, IdentificationFieldsAndSampleCountDuration) {
@@ -56,12 +56,12 @@ TEST(TOggVorbis, IdentificationFieldsAndSampleCountDuration) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OggSpec spec;
-    spec.Channels = c.channels;
-    spec.SampleRate = c.rate;
-    spec.NominalBitRate = c.nominal;
-    spec.Granule = 441000;
-    const std::string bytes = OggFile(spec);
+    OggSpec layout;
+    layout.Channels = c.channels;
+    layout.SampleRate = c.rate;
+    layout.NominalBitRate = c.nominal;
+    layout.Granule = 441000;
+    const std::string bytes = OggFile(layout);
     const Reading r = Read(bytes);
     EXPECT_TRUE(r.result);
     EXPECT_TRUE(r.ogg.Valid);
@@ -82,22 +82,22 @@ TEST(TOggVorbis, BitRateEstimateWithoutALastPage) {
   } cases[] = {{2, 128000, 62.5}, {1, 128000, 125}, {6, 128000, 0}, {2, 400000, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int{c.channels} << " channels, " << c.nominal);
-    OggSpec spec;
-    spec.Channels = c.channels;
-    spec.NominalBitRate = c.nominal;
-    spec.Size = 1'000'000;
-    spec.LastPage = false;
-    const Reading r = Read(OggFile(spec));
+    OggSpec layout;
+    layout.Channels = c.channels;
+    layout.NominalBitRate = c.nominal;
+    layout.Size = 1'000'000;
+    layout.LastPage = false;
+    const Reading r = Read(OggFile(layout));
     EXPECT_EQ(r.ogg.Samples, 0u);
     EXPECT_DOUBLE_EQ(r.ogg.Duration(), c.duration);
   }
 }
 
 TEST(TOggVorbis, LastPageSearchOver50WindowsFromTheEnd) {
-  OggSpec spec;
-  spec.Size = 100'000;
-  spec.LastPage = false;
-  const std::string base = OggFile(spec);
+  OggSpec layout;
+  layout.Size = 100'000;
+  layout.LastPage = false;
+  const std::string base = OggFile(layout);
   const auto page = [](uint64_t granule) { return test::OggPageHeader(granule, 1); };
   const auto at = [&](std::string bytes, size_t fromEnd, uint64_t granule) {
     bytes.replace(bytes.size() - fromEnd, 27, page(granule));
@@ -124,10 +124,10 @@ TEST(TOggVorbis, LastPageSearchOver50WindowsFromTheEnd) {
 }
 
 TEST(TOggVorbis, ShortEmptyAndForeignFiles) {
-  OggSpec spec;
-  spec.Size = 0;
-  spec.LastPage = false;
-  const std::string vorbis = OggFile(spec);
+  OggSpec layout;
+  layout.Size = 0;
+  layout.LastPage = false;
+  const std::string vorbis = OggFile(layout);
 
   Reading r = Read(vorbis.substr(0, 57));
   EXPECT_FALSE(r.result);
@@ -207,16 +207,16 @@ TEST(TOggVorbis, ItemsAreTrimmedAndCutAt250Bytes) {
 }
 
 TEST(TOggVorbis, VendorHoldingEqualsSignIsAComment) {
-  OggSpec spec = WithComments({"ARTIST=A", "plain text", "later plain"});
-  spec.Vendor = "TITLE=From vendor";
-  Reading r = Read(OggFile(spec));
+  OggSpec layout = WithComments({"ARTIST=A", "plain text", "later plain"});
+  layout.Vendor = "TITLE=From vendor";
+  Reading r = Read(OggFile(layout));
   EXPECT_EQ(r.ogg.Title, "From vendor");
   EXPECT_EQ(r.ogg.Artist, "A");
   EXPECT_EQ(r.ogg.Vendor, "plain text");
 
-  spec = WithComments({"ARTIST=A"});
-  spec.Vendor = "encoder=1";
-  r = Read(OggFile(spec));
+  layout = WithComments({"ARTIST=A"});
+  layout.Vendor = "encoder=1";
+  r = Read(OggFile(layout));
   EXPECT_EQ(r.ogg.Vendor, "");
 }
 
@@ -233,10 +233,10 @@ TEST(TOggVorbis, CommentCountsThatDoNotMatchTheItems) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OggSpec spec = WithComments({"TITLE=Song"});
-    spec.CommentCount = c.count;
-    spec.Size = 1'000'000;  // zeros after the headers read as empty items
-    const Reading r = Read(OggFile(spec));
+    OggSpec layout = WithComments({"TITLE=Song"});
+    layout.CommentCount = c.count;
+    layout.Size = 1'000'000;  // zeros after the headers read as empty items
+    const Reading r = Read(OggFile(layout));
     EXPECT_TRUE(r.result);
     EXPECT_EQ(r.ogg.Title, c.title);
     EXPECT_FALSE(r.ogg.Vendor.empty());
@@ -245,9 +245,9 @@ TEST(TOggVorbis, CommentCountsThatDoNotMatchTheItems) {
 
 TEST(TOggVorbis, ItemLengthPastTheEndKeepsWhatWasStored) {
   // A long vendor string keeps the whole file past the 250 bytes it needs.
-  OggSpec spec = WithComments({"TITLE=Song", "ARTIST=Band"});
-  spec.Vendor = std::string(200, 'v');
-  std::string bytes = OggFile(spec);
+  OggSpec layout = WithComments({"TITLE=Song", "ARTIST=Band"});
+  layout.Vendor = std::string(200, 'v');
+  std::string bytes = OggFile(layout);
   const size_t artist = bytes.find("ARTIST=") - 4;
   bytes.replace(artist, 4, test::Le32(0xFFFFFFF0));
   bytes.resize(bytes.find("ARTIST=") + 20);
@@ -317,9 +317,9 @@ TEST(TOggVorbis, CommentTextConversionStopsAtABrokenSequence) {
 TEST(TOggVorbis, MeasuresFilesOf2GiBAndMore) {
   test::TempDir dir;
   const std::string path = dir / "big.ogg";
-  OggSpec spec;
-  spec.LastPage = false;
-  test::WriteFile(path, OggFile(spec));
+  OggSpec layout;
+  layout.LastPage = false;
+  test::WriteFile(path, OggFile(layout));
   const int64_t size = int64_t{3} << 30;
   std::error_code error;
   std::filesystem::resize_file(path, static_cast<uintmax_t>(size), error);
