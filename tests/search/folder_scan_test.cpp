@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/path_style.h"
+#include "scan_fixture.h"
 #include "search/folder_scan.h"
 #include "search/path_helpers.h"
 #include "support/recording_port.h"
@@ -17,16 +18,8 @@
 namespace ondrill {
 namespace {
 
-class FolderScanTest : public ::testing::Test {
+class FolderScanTest : public test::ScanFixture {
  protected:
-  void SetPatterns(std::initializer_list<const char*> patterns) {
-    state.SearchPatterns.Count = 0;
-    for (const char* p : patterns) state.SearchPatterns.Slots[state.SearchPatterns.Count++] = p;
-  }
-  void Search(const std::string& folder) {
-    state.SelectedFolder = folder;
-    search.btnSearchForMusicClick();
-  }
   // Below the test folder, with "/" as separator on every host.
   std::vector<std::string> Listed() const {
     std::vector<std::string> out;
@@ -37,13 +30,6 @@ class FolderScanTest : public ::testing::Test {
     }
     return out;
   }
-
-  test::TempDir dir;
-  OptionState state;
-  TFileList mp3List;
-  TLineList musicList{"stale line"};
-  test::RecordingPort port;
-  TMusicSearch search{state, mp3List, musicList, port};
 };
 
 TEST_F(FolderScanTest, DepthFirstOwnFilesByPatternThenSubfolders) {

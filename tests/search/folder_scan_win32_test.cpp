@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/input_file.h"
+#include "scan_fixture.h"
 #include "search/folder_scan.h"
 #include "search/path_helpers.h"
 #include "support/recording_port.h"
@@ -38,31 +39,13 @@ class SubstDrive {
   std::string name_;
 };
 
-class FolderScanWin32 : public ::testing::Test {
+class FolderScanWin32 : public test::ScanFixture {
  protected:
-  void SetPatterns(std::initializer_list<const char*> patterns) {
-    state.SearchPatterns.Count = 0;
-    for (const char* p : patterns) state.SearchPatterns.Slots[state.SearchPatterns.Count++] = p;
-  }
-  void Search(const std::string& folder) {
-    state.SelectedFolder = folder;
-    search.btnSearchForMusicClick();
-  }
   std::vector<std::string> Listed() const {
     std::vector<std::string> out;
     for (const auto& f : mp3List) out.push_back(f.Listed);
     return out;
   }
-  bool Showed(const std::string& text) const {
-    return std::find(port.StatusLog.begin(), port.StatusLog.end(), text) != port.StatusLog.end();
-  }
-
-  test::TempDir dir;
-  OptionState state;
-  TFileList mp3List;
-  TLineList musicList;
-  test::RecordingPort port;
-  TMusicSearch search{state, mp3List, musicList, port};
 };
 
 TEST_F(FolderScanWin32, ListsBackslashPathsAndCutsRealDriveLetters) {
