@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
@@ -357,7 +358,11 @@ void TForm1::SetBrowseLabel(const std::string& caption) {
 }
 
 void TForm1::SetStartFolder(const std::string& folder) {
-  if (folder.empty()) return;  // nothing stored yet: the tree keeps its own start
+  if (folder.empty()) {
+    // Nothing stored yet: start at the user's own folder, not at the whole disk.
+    ShellTreeView1->SelectPath(QDir::homePath().toStdString());
+    return;
+  }
   if (!ShellTreeView1->SelectPath(folder)) {
     throw OndrillError("The start folder " + folder + " cannot be shown: no such folder");
   }

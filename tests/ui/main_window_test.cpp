@@ -1,6 +1,7 @@
 // The main window driven as a user drives it: clicks and key presses.
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +76,8 @@ class TestMainWindow : public QObject {
     QCOMPARE(form.SelectFormats1->shortcut(), QKeySequence(Qt::Key_F6));
     QCOMPARE(form.SelectExtendedM3USettings1->shortcut(), QKeySequence(Qt::Key_F7));
     SaveShot(&form, "main_window");
+    // No stored start folder: the tree starts at the user's own folder.
+    QCOMPARE(form.ShellTreeView1->SelectedPath(), QDir::homePath().toStdString());
 
     QVERIFY(form.ShellTreeView1->SelectPath(cwd / "Music"));
     form.close();
