@@ -35,11 +35,17 @@ std::string Mp3(int artist, int album, int track) {
                        std::string(512, '\0');  // padding, as taggers leave it
   const auto n = static_cast<uint32_t>(frames.size());
   std::string tag = "ID3";
-  tag += {3, 0, 0, static_cast<char>((n >> 21) & 0x7F), static_cast<char>((n >> 14) & 0x7F),
-          static_cast<char>((n >> 7) & 0x7F), static_cast<char>(n & 0x7F)};
+  tag += {3,
+          0,
+          0,
+          static_cast<char>((n >> 21) & 0x7F),
+          static_cast<char>((n >> 14) & 0x7F),
+          static_cast<char>((n >> 7) & 0x7F),
+          static_cast<char>(n & 0x7F)};
   // 100 frames of 128 kbit/s at 44.1 kHz: 2.6 seconds.
   std::string audio(100 * 417, '\0');
-  for (size_t pos = 0; pos + 4 <= audio.size(); pos += 417) audio.replace(pos, 4, "\xFF\xFB\x90\x64");
+  for (size_t pos = 0; pos + 4 <= audio.size(); pos += 417)
+    audio.replace(pos, 4, "\xFF\xFB\x90\x64");
   std::string v1 = "TAG" + std::string(125, '\0');
   return tag + frames + audio + v1;
 }
@@ -54,8 +60,8 @@ std::string OggPage(uint64_t granule, const std::string& segments) {
 }
 
 std::string Ogg(int track) {
-  std::string id = "\1vorbis" + Le32(0) + '\2' + Le32(44100) + Le32(0) + Le32(128000) + Le32(0) +
-                   "\xB8\x01";
+  std::string id =
+      "\1vorbis" + Le32(0) + '\2' + Le32(44100) + Le32(0) + Le32(128000) + Le32(0) + "\xB8\x01";
   std::string vendor = "bench";
   std::string title = "TITLE=Song " + std::to_string(track);
   std::string comments = "\3vorbis" + Le32(static_cast<uint32_t>(vendor.size())) + vendor +
@@ -90,7 +96,8 @@ int main(int argc, char** argv) {
   const int files = std::atoi(argv[4]);
   for (int f = 0; f < folders; ++f) {
     const int artist = f / 10;
-    const auto folder = root / ("Artist " + std::to_string(artist)) / ("Album " + std::to_string(f));
+    const auto folder =
+        root / ("Artist " + std::to_string(artist)) / ("Album " + std::to_string(f));
     std::filesystem::create_directories(folder);
     Write(folder / "cover.jpg", "");
     for (int t = 1; t <= files; ++t) {
