@@ -5,8 +5,10 @@
 namespace ondrill {
 namespace {
 
+// A carriage return left inside a line (CR CR LF, CR before blanks) counts as blank: a
+// value cannot keep one through a rewrite, where it would end the line.
 bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
+  return c == ' ' || c == '\t' || c == '\r';
 }
 
 std::string_view Trim(std::string_view s) {

@@ -88,3 +88,23 @@ TEST(ProfileFile, ReadOnlyFileOrFolderFailsAndKeepsTheFile) {
 
 }  // namespace
 }  // namespace ondrill
+
+namespace ondrill {
+namespace {
+
+// Found by fuzzing: "plspath=/" CR SPACE LF read "/" CR, which a rewrite turned into a
+// line end, so the value changed on the way back.
+TEST(ProfileFile, AValueEndingInACarriageReturnSurvivesARewrite) {
+  test::TempDir dir;
+  const std::string path = dir / "a.ini";
+  test::WriteFile(path, test::ReadFile(std::string(ONDRILL_TEST_DATA) +
+                                       "/platform/settings_value_ending_in_cr.ini"));
+  ProfileFile ini(path);
+  EXPECT_EQ(ini.ReadString("extended", "plspath", ""), "/");
+  ASSERT_TRUE(ini.WriteString("extended", "plspath", ini.ReadString("extended", "plspath", "")));
+  EXPECT_EQ(ProfileFile(path).ReadString("extended", "plspath", ""), "/");
+  EXPECT_EQ(ProfileFile(path).ReadString("extended", "mode", ""), "pls");
+}
+
+}  // namespace
+}  // namespace ondrill
