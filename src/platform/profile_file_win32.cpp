@@ -30,8 +30,14 @@ std::string ProfileFile::ReadString(std::string_view section, std::string_view k
 bool ProfileFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
   const std::string sectionText(section), keyText(key), valueText(value);
-  return ::WritePrivateProfileStringA(sectionText.c_str(), keyText.c_str(), valueText.c_str(),
-                                      fullPath_.c_str()) != 0;
+  if (::WritePrivateProfileStringA(sectionText.c_str(), keyText.c_str(), valueText.c_str(),
+                                   fullPath_.c_str()) == 0) {
+    return false;
+  }
+  // Three empty arguments flush the system's cache of the file, so the bytes on
+  // disk are the settings as written before anyone reads the file directly.
+  ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, fullPath_.c_str());
+  return true;
 }
 
 }  // namespace ondrill
