@@ -1,27 +1,14 @@
 // Any bytes as a settings file: the load takes what it can, and what a save
 // then writes reads back to the same options.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/settings.h"
 #include "app/window_port.h"
+#include "fuzz_file.h"
 
 namespace {
-
-const std::string& SettingsPath() {
-  static const std::string path = [] {
-    // In memory where there is a memory file system: each run rewrites the file.
-    std::string dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/ondrill-settings-fuzz-XXXXXX"
-                                                      : "/tmp/ondrill-settings-fuzz-XXXXXX";
-    if (::mkdtemp(dir.data()) == nullptr) std::abort();
-    return dir + "/folderplaylist.ini";
-  }();
-  return path;
-}
 
 bool Quoted(const std::string& s) {
   return s.size() >= 2 && s.front() == '"' && s.back() == '"';
@@ -31,23 +18,21 @@ bool Quoted(const std::string& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace ondrill;
-  std::FILE* file = std::fopen(SettingsPath().c_str(), "wb");
-  if (file == nullptr) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-  std::fclose(file);
+  static FuzzFile file("folderplaylist.ini");
+  const std::string& settingsPath = file.Write(data, size);
 
   TSilentWindowPort port;
   OptionState loaded;
-  loaded.SettingsPath = SettingsPath();
+  loaded.SettingsPath = settingsPath;
   loaded.PlaylistDirectory = "/start";
-  (void)LoadSettings(loaded, ProfileFile(SettingsPath()), port);
+  (void)LoadSettings(loaded, ProfileFile(settingsPath), port);
 
-  ProfileFile writer(SettingsPath());
+  ProfileFile writer(settingsPath);
   SaveSettings(loaded, writer);
 
   OptionState again;
   again.PlaylistDirectory = "/start";
-  (void)LoadSettings(again, ProfileFile(SettingsPath()), port);
+  (void)LoadSettings(again, ProfileFile(settingsPath), port);
   const TFormatFlags& a = loaded.FormatFlags;
   const TFormatFlags& b = again.FormatFlags;
   if (again.FieldOrder != loaded.FieldOrder || again.ExtendedMode != loaded.ExtendedMode ||

@@ -12,9 +12,9 @@
 #include "cli/cli_port.h"
 #include "platform/directory.h"
 #include "platform/error.h"
+#include "platform/input_file.h"
 #include "platform/path_style.h"
 #include "platform/profile_file.h"
-#include "platform/text_file.h"
 #include "playlist/playlist_runs.h"
 #include "search/folder_scan.h"
 
@@ -43,8 +43,8 @@ int Run(const CliOptions& options) {
   state.SettingsPath =
       options.SettingsFile.value_or(workingDir + kHostSeparator + kSettingsFileName);
   if (!options.NoSettings) {
-    std::string probe;
-    if (options.SettingsFile && !ReadWholeFile(*options.SettingsFile, probe)) {
+    // Only a readability check: the profile file reads the settings itself.
+    if (options.SettingsFile && !InputFile(*options.SettingsFile).IsOpen()) {
       throw OndrillError("Cannot read settings file " + *options.SettingsFile);
     }
     // The settings' start folder is the window's business; FOLDER replaces it.

@@ -37,6 +37,16 @@ void WriteSettings(const std::string& text) {
   WriteFile("folderplaylist.ini", text);
 }
 
+// Enough folders that a search is still running when the next event arrives,
+// with the start folder stored.
+template <typename WorkingDir>
+void WriteFortyFolders(const WorkingDir& cwd) {
+  for (int folder = 0; folder < 40; ++folder) {
+    WriteFile(cwd / ("Music/F" + std::to_string(100 + folder) + "/x.mp3"), "");
+  }
+  WriteSettings("[extended]\nstart=" + (cwd / "Music") + "\n");
+}
+
 }  // namespace
 
 class TestMainWindow : public QObject {
@@ -150,10 +160,7 @@ class TestMainWindow : public QObject {
 
   void aSecondPressStopsTheSearch() {
     TempWorkingDir cwd;
-    for (int folder = 0; folder < 40; ++folder) {
-      WriteFile(cwd / ("Music/F" + std::to_string(100 + folder) + "/x.mp3"), "");
-    }
-    WriteSettings("[extended]\nstart=" + (cwd / "Music") + "\n");
+    WriteFortyFolders(cwd);
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
 
@@ -182,10 +189,7 @@ class TestMainWindow : public QObject {
 
   void closingTheWindowDuringASearchStopsItAndSavesTheSettings() {
     TempWorkingDir cwd;
-    for (int folder = 0; folder < 40; ++folder) {
-      WriteFile(cwd / ("Music/F" + std::to_string(100 + folder) + "/x.mp3"), "");
-    }
-    WriteSettings("[extended]\nstart=" + (cwd / "Music") + "\n");
+    WriteFortyFolders(cwd);
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
     QTimer::singleShot(0, &form, [&] { form.close(); });  // the title-bar button
