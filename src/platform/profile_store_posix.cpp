@@ -2,11 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <string>
 
 #include "platform/profile_file.h"
+#include "platform/replace_file.h"
 
 namespace ondrill {
 
@@ -25,34 +24,7 @@ bool ProfileFile::Store(const std::vector<Line>& lines) const {
     bytes += line.Text;
     bytes += line.Ending;
   }
-  std::string temp = path_ + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0)
-      ok = false;
-    else
-      done += static_cast<size_t>(put);
-  }
-  if (ok) {
-    mode_t mode = 0666;
-    if (exists) {
-      mode = st.st_mode & 07777;
-    } else {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode &= ~mask;
-    }
-    ok = ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  }
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temp.c_str(), path_.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  return ReplaceFileContents(path_, bytes, /*flushToDisk=*/true) == 0;
 }
 
 }  // namespace ondrill

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/error.h"
+#include "platform/replace_file.h"
 #include "platform/system_message_win32.h"
 #include "platform/text_file.h"
 
@@ -32,20 +33,10 @@ class FileHandle {
 }  // namespace
 
 void WriteLinesToFile(const std::string& path, const std::vector<std::string>& lines) {
-  const std::string bytes = JoinLinesCrlf(lines);
-  FileHandle file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.Get() == INVALID_HANDLE_VALUE) RaiseCannotCreate(path, ::GetLastError());
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD put = 0;
-    const DWORD want = static_cast<DWORD>(bytes.size() - done);
-    if (!::WriteFile(file.Get(), bytes.data() + done, want, &put, nullptr) || put == 0) {
-      RaiseCannotCreate(path, ::GetLastError());
-    }
-    done += put;
+  if (const uint32_t error =
+          ReplaceFileContents(path, JoinLinesCrlf(lines), /*flushToDisk=*/false)) {
+    RaiseCannotCreate(path, error);
   }
-  if (!file.Close()) RaiseCannotCreate(path, ::GetLastError());
 }
 
 bool ReadWholeFile(const std::string& path, std::string& contents) {
