@@ -35,6 +35,9 @@ class TWindowPort {
   // when the tree cannot show it.
   virtual void SetStartFolder(const std::string& folder) = 0;
   virtual TProgressPort& Progress() = 0;
+  // Proper Case left some names as they were: their file system tells names
+  // apart by case, where a proper-cased path would name no file. Once a search.
+  virtual void ProperCaseSkipped() {}
 };
 
 // A port that shows nothing: for runs without windows.

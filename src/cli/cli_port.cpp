@@ -93,6 +93,10 @@ void TCliPort::SetStatusText(int panel, const std::string& text) {
   }
 }
 
+void TCliPort::ProperCaseSkipped() {
+  Warn("ondrill-cli: Proper Case skipped where names are case-sensitive");
+}
+
 void TCliPort::SetListBar(int maximum, int position) {
   ShowProgress(std::to_string(position) + "/" + std::to_string(maximum) + "  " + display_);
 }

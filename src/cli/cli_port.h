@@ -39,6 +39,7 @@ class TCliPort : public TWindowPort, private TProgressPort {
   void SetBrowseLabel(const std::string&) override {}
   void SetStartFolder(const std::string&) override {}
   TProgressPort& Progress() override { return *this; }
+  void ProperCaseSkipped() override;
 
  private:
   void SetFolderBar(int, int) override {}

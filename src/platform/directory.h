@@ -53,6 +53,17 @@ std::optional<DirIdentity> IdentityOfDirectory(const std::string& path);
 
 bool DirectoryExists(const std::string& path);
 
+// The device (volume) holding a path; empty when it cannot be told.
+std::optional<uint64_t> DeviceOf(const std::string& path);
+
+// Whether the file system of `folder` looks names up ignoring letter case:
+// `entryName`, an entry of the folder, looked up with the case of its ASCII
+// letters swapped, is found although the folder lists no entry of exactly that
+// name. Inode numbers cannot tell: some file systems number each looked-up
+// name anew. Empty when the name has no letter to swap or the test cannot
+// decide. Always true on Windows.
+std::optional<bool> FolderIgnoresCase(const std::string& folder, const std::string& entryName);
+
 // The current working directory.
 std::string GetCurrentDir();
 // Raises OndrillError "Cannot change directory to "NAME". REASON".

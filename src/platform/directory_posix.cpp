@@ -98,6 +98,40 @@ bool DirectoryExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::optional<uint64_t> DeviceOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.empty() ? "." : path.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<uint64_t>(st.st_dev);
+}
+
+std::optional<bool> FolderIgnoresCase(const std::string& folder, const std::string& entryName) {
+  std::string swapped = entryName;
+  for (char& c : swapped) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 32);
+    } else if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c + 32);
+    }
+  }
+  if (swapped == entryName) return std::nullopt;
+  const std::string base = folder.empty()         ? std::string("./")
+                           : folder.back() == '/' ? folder
+                                                  : folder + '/';
+  struct stat st {};
+  if (::lstat((base + entryName).c_str(), &st) != 0) return std::nullopt;
+  if (::lstat((base + swapped).c_str(), &st) != 0) {
+    if (errno == ENOENT) return false;
+    return std::nullopt;
+  }
+  // Found: either the lookup ignores case, or the folder really holds both names.
+  std::unique_ptr<DIR, DirCloser> dir(::opendir(base.c_str()));
+  if (!dir) return std::nullopt;
+  while (const dirent* ent = ::readdir(dir.get())) {
+    if (swapped == ent->d_name) return std::nullopt;
+  }
+  return true;
+}
+
 std::string GetCurrentDir() {
   std::string buffer(4096, '\0');
   while (::getcwd(buffer.data(), buffer.size()) == nullptr) {

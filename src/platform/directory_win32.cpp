@@ -80,6 +80,16 @@ bool DirectoryExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+std::optional<uint64_t> DeviceOf(const std::string& path) {
+  const auto identity = IdentityOfDirectory(path);
+  if (!identity) return std::nullopt;
+  return identity->Device;
+}
+
+std::optional<bool> FolderIgnoresCase(const std::string&, const std::string&) {
+  return true;
+}
+
 std::string GetCurrentDir() {
   std::string buffer(MAX_PATH, '\0');
   for (;;) {

@@ -59,7 +59,7 @@ void TMusicSearch::ScanFolder(const std::string& folder) {
       if (state_.PathMode == TPathMode::pmCut && listed.find(':') != std::string::npos) {
         listed = CutDriveLetter(listed);
       }
-      if (state_.ProperCase) listed = MakeProperCase(listed);
+      if (state_.ProperCase) listed = properCaser_.Apply(listed, found);
       mp3List_.push_back({std::move(listed), found});
       ShowCount();
     }
@@ -92,6 +92,7 @@ void TMusicSearch::btnSearchForMusicClick() {
     const std::string root = state_.SelectedFolder;
     try {
       walkPath_.clear();
+      properCaser_ = TProperCaser();
       ScanFolder(root);
     } catch (...) {
       // However the scan ends, the search must be idle again.
@@ -101,6 +102,7 @@ void TMusicSearch::btnSearchForMusicClick() {
       throw;
     }
     state_.ScanRoot = root;
+    if (properCaser_.Skipped()) port_.ProperCaseSkipped();
 
     state_.SearchActive = false;
     port_.SetFolderTreeEnabled(true);

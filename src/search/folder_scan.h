@@ -7,6 +7,7 @@
 #include "app/option_state.h"
 #include "app/window_port.h"
 #include "platform/directory.h"
+#include "search/proper_case.h"
 
 namespace ondrill {
 
@@ -32,6 +33,7 @@ class TMusicSearch {
   TLineList& musicList_;
   TWindowPort& port_;
   std::vector<DirIdentity> walkPath_;  // folders on the current path of the walk
+  TProperCaser properCaser_;
 };
 
 }  // namespace ondrill

@@ -53,7 +53,15 @@ TEST_F(CliListTest, ListsWithSettingsFromTheWorkingDirectory) {
 
   test::WriteFile(dir / "folderplaylist.ini", "[formats]\nogg=1\n[extended]\ncase=1\n");
   r = Cli(dir, {"m/", "--list"});
+#ifdef _WIN32
   EXPECT_EQ(r.Out, MakeProperCase(m) + test::HostPath("/Pop/C.ogg\n"));
+#else
+  // Names are case-sensitive here: a proper-cased path would name no file.
+  EXPECT_EQ(r.Out, m + "/pop/c.ogg\n");
+  EXPECT_EQ(r.Err,
+            "ondrill-cli: Proper Case skipped where names are case-sensitive\n"
+            "Total  Found: 1\nMessage: Finished Search\n");
+#endif
   r = Cli(dir, {"./m", "--list", "--no-settings", "--quiet"});
   EXPECT_EQ(r.Out, m + test::HostPath("/x.mp3\n") + m + test::HostPath("/Rock/a.mp3\n") + m +
                        test::HostPath("/Rock/B.MP3\n"));
@@ -67,9 +75,14 @@ TEST_F(CliListTest, OptionsOverrideAndErrorsExitNonZero) {
   auto r =
       Cli(dir, {"--settings", "other.ini", "--formats", "ogg,mp3", "--proper-case", "--list", "m"});
   EXPECT_EQ(r.ExitCode, 0);
+#ifdef _WIN32
   const std::string m = MakeProperCase(dir / "m");
   EXPECT_EQ(r.Out, m + test::HostPath("/X.mp3\n") + m + test::HostPath("/Pop/C.ogg\n") + m +
                        test::HostPath("/Rock/A.mp3\n") + m + test::HostPath("/Rock/B.mp3\n"));
+#else
+  const std::string m = dir / "m";
+  EXPECT_EQ(r.Out, m + "/x.mp3\n" + m + "/pop/c.ogg\n" + m + "/Rock/a.mp3\n" + m + "/Rock/B.MP3\n");
+#endif
 
   r = Cli(dir, {"--list", "nothere"});
   EXPECT_EQ(r.ExitCode, 1);

@@ -14,6 +14,7 @@
 #include "search/path_helpers.h"
 #include "support/recording_port.h"
 #include "support/temp_dir.h"
+#include "support/vfat_mount.h"
 
 namespace ondrill {
 namespace {
@@ -118,17 +119,45 @@ TEST_F(FolderScanTest, ASecondPressStopsTheScanAndKeepsWhatWasListed) {
   EXPECT_EQ(port.Panels[2], "Message: Finished Search");
 }
 
-TEST_F(FolderScanTest, ProperCaseChangesTheListedTextOnly) {
+TEST_F(FolderScanTest, ProperCaseKeepsTheCaseWhereNamesAreCaseSensitive) {
   test::WriteFile(dir / "ROCK/MY SONG.MP3", "");
+  test::WriteFile(dir / "ROCK/123.mp3", "");
   state.ProperCase = true;
 #ifndef _WIN32
   state.PathMode = TPathMode::pmCut;  // no drive letters here: nothing to cut
 #endif
   Search(dir.Path());
-  ASSERT_EQ(mp3List.size(), 1u);
-  EXPECT_EQ(mp3List[0].Listed, MakeProperCase(dir / "ROCK/MY SONG.MP3"));
-  EXPECT_EQ(Listed()[0].substr(Listed()[0].size() - 17), "/Rock/My Song.mp3");
-  EXPECT_EQ(mp3List[0].FoundPath, dir / "ROCK/MY SONG.MP3");
+  ASSERT_EQ(mp3List.size(), 2u);
+#ifdef _WIN32
+  EXPECT_EQ(Listed()[1].substr(Listed()[1].size() - 17), "/Rock/My Song.mp3");
+  EXPECT_EQ(port.ProperCaseNotes, 0);
+#else
+  // A proper-cased name would name no file here: every path stays as found, and the
+  // search says once why.
+  EXPECT_EQ(mp3List[1].Listed, dir / "ROCK/MY SONG.MP3");
+  EXPECT_EQ(port.ProperCaseNotes, 1);
+#endif
+  EXPECT_EQ(mp3List[1].FoundPath, dir / "ROCK/MY SONG.MP3");
+}
+
+TEST_F(FolderScanTest, ProperCaseAppliesBelowAFolderOnACaseInsensitiveFileSystem) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names always ignore case there";
+#else
+  const std::string stick = dir / "usb STICK";
+  test::VfatMount vfat(stick);
+  if (!vfat.Mounted()) GTEST_SKIP() << "no FAT file system can be mounted here";
+  test::WriteFile(stick + "/MUSIC/back in sine/SONG one.mp3", "x");
+  test::WriteFile(stick + "/MUSIC/back in sine/two.MP3", "x");
+  state.ProperCase = true;
+  Search(dir.Path());
+  ASSERT_EQ(mp3List.size(), 2u);
+  // The stick's own folder lies on the case-sensitive disk; what is below it does not.
+  EXPECT_EQ(mp3List[0].Listed, stick + "/Music/Back In Sine/Song One.mp3");
+  EXPECT_EQ(mp3List[1].Listed, stick + "/Music/Back In Sine/Two.mp3");
+  for (const auto& file : mp3List) EXPECT_EQ(test::ReadFile(file.Listed), "x") << file.Listed;
+  EXPECT_EQ(port.ProperCaseNotes, 1);  // "usb STICK" kept its case
+#endif
 }
 
 TEST_F(FolderScanTest, LinkLoopsAreWalkedOnce) {

@@ -52,6 +52,7 @@ class RecordingPort : public TWindowPort {
     if (RejectStartFolder) throw std::runtime_error("cannot show " + folder);
   }
   TProgressPort& Progress() override { return ProgressWindow; }
+  void ProperCaseSkipped() override { ++ProperCaseNotes; }
 
   int Pumps = 0;
   std::function<void()> OnPump;
@@ -61,6 +62,7 @@ class RecordingPort : public TWindowPort {
   std::string Caption, BrowseLabel, StartFolder;
   bool TreeEnabled = true;
   bool RejectStartFolder = false;
+  int ProperCaseNotes = 0;
   RecordingProgress ProgressWindow;
 };
 
