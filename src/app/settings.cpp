@@ -28,6 +28,9 @@ class Writer {
  public:
   Writer(ProfileFile& file, const std::string& settingsPath) : file_(file), path_(settingsPath) {}
   void Text(const char* section, const char* key, const std::string& value) {
+    // A line break would end the line early and turn the rest into lines of its
+    // own: such a value (a folder named so) is not stored, and the key keeps what it held.
+    if (value.find_first_of("\r\n") != std::string::npos) return;
     if (!file_.WriteString(section, key, value)) throw OndrillError("Unable to write to " + path_);
   }
   void Integer(const char* section, const char* key, int32_t value) {

@@ -29,10 +29,11 @@ std::string AbsoluteFolder(const std::string& folder) {
   return path;
 }
 
-void WarnTagErrors(TCliPort& port, const TRunReport& report) {
+void WarnReport(TCliPort& port, const TRunReport& report) {
   for (const auto& error : report.TagErrors) {
     port.Warn("ondrill-cli: ID3v2 tag not read, entry written without it: " + error);
   }
+  for (const auto& skipped : report.Skipped) port.Warn("ondrill-cli: " + skipped);
 }
 
 int Run(const CliOptions& options) {
@@ -86,7 +87,7 @@ int Run(const CliOptions& options) {
     const TRunReport report = runner.btnCreateSingleClick(state, mp3List, musicList, port);
     port.CountPumps(0, "");
     port.EndProgress();
-    WarnTagErrors(port, report);
+    WarnReport(port, report);
     return 0;
   }
   if (!TPerFolderRunner::btnCreateAllClick(state)) return 0;
@@ -95,7 +96,7 @@ int Run(const CliOptions& options) {
   runner.FormClose(port);
   port.EndProgress();
   for (const auto& name : report.Written) port.Say("Playlist stored in " + name);
-  WarnTagErrors(port, report);
+  WarnReport(port, report);
   return 0;
 }
 

@@ -78,6 +78,32 @@ std::string DurationText(double seconds) {
   return (negative && whole != "0") ? "-" + whole : whole;
 }
 
+std::string ControlsToSpaces(std::string text) {
+  for (char& c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 32 || code == 127) c = ' ';
+  }
+  return text;
+}
+
+bool HoldsLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+std::string ShownInReport(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 void AddHeaderLines(TLineList& lines, TExtendedMode form) {
   if (form == TExtendedMode::emM3u) lines.emplace_back("#EXTM3U");
   if (form == TExtendedMode::emPls) lines.emplace_back("[playlist]");
@@ -91,12 +117,13 @@ void AddEntryLines(TLineList& lines, TExtendedMode form, const std::array<int32_
       lines.push_back(entryPath);
       break;
     case TExtendedMode::emM3u:
-      lines.push_back("#EXTINF:" + info.DurationText + "," + ComposeTitle(fieldOrder, info));
+      lines.push_back("#EXTINF:" + info.DurationText + "," +
+                      ControlsToSpaces(ComposeTitle(fieldOrder, info)));
       lines.push_back(entryPath);
       break;
     case TExtendedMode::emPls:
       lines.push_back("File" + n + "=" + entryPath);
-      lines.push_back("Title" + n + "=" + info.Song);
+      lines.push_back("Title" + n + "=" + ControlsToSpaces(info.Song));
       lines.push_back("Length" + n + "=" + info.DurationText);
       break;
   }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/found_file.h"
 #include "app/option_state.h"
@@ -17,9 +18,18 @@ std::string ComposeTitle(const std::array<int32_t, 5>& fieldOrder, const TrackIn
 // value's decimal expansion to 18 significant digits.
 std::string DurationText(double seconds);
 
+// Outside input never chooses where a playlist line ends.
+// Control characters (codes 0 to 31 and 127) as spaces: for tag texts.
+std::string ControlsToSpaces(std::string text);
+// A path or name holding CR or LF cannot stand in a line at all.
+bool HoldsLineBreak(std::string_view text);
+// A text as a report shows it: CR and LF as "\r" and "\n".
+std::string ShownInReport(std::string_view text);
+
 // The lines of each playlist form, added to a line buffer in this order:
 // header, entries numbered from 1, trailer.
 void AddHeaderLines(TLineList& lines, TExtendedMode form);
+// Tag texts reach the lines with their control characters as spaces.
 void AddEntryLines(TLineList& lines, TExtendedMode form, const std::array<int32_t, 5>& fieldOrder,
                    const std::string& entryPath, int entryNumber, const TrackInfo& info);
 void AddTrailerLines(TLineList& lines, TExtendedMode form, int entryCount);

@@ -6,6 +6,7 @@
 #include "platform/text_file.h"
 #include "playlist/entry_format.h"
 #include "playlist/gather_track_info.h"
+#include "playlist/playlist_names.h"
 #include "playlist/reader_set.h"
 #include "search/path_helpers.h"
 
@@ -24,19 +25,19 @@ std::string TrimControls(const std::string& text) {
   return text.substr(begin, end - begin);
 }
 
-std::string LowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return text;
-}
-
 TrackInfo Gather(const TFoundFile& file, const std::string& listed, TReaderSet& readers,
                  const TPlaceholders& placeholders, TRunReport& report) {
   std::string tagError;
   TrackInfo info = GatherTrackInfo(listed, file.FoundPath, readers, placeholders, tagError);
   if (!tagError.empty()) report.TagErrors.push_back(file.FoundPath + ": " + tagError);
   return info;
+}
+
+// An entry whose path, as written, holds a line break would add lines of its own.
+bool LeaveOut(const std::string& entry, TRunReport& report) {
+  if (!HoldsLineBreak(entry)) return false;
+  report.Skipped.push_back(ShownInReport(entry) + ": left out, the path holds a line break");
+  return true;
 }
 
 }  // namespace
@@ -56,31 +57,20 @@ TRunReport TConsolidatedRunner::btnCreateSingleClick(OptionState& state, TFileLi
   TLineList lines;
   const TExtendedMode form = state.ExtendedMode;
   AddHeaderLines(lines, form);
-  const int count = static_cast<int>(mp3List.size());
-  for (int index = 0; index < count; ++index) {
-    const TFoundFile& file = mp3List[static_cast<size_t>(index)];
+  int written = 0;
+  for (const TFoundFile& file : mp3List) {
     const std::string path = TrimControls(file.Listed);
     port.PumpEvents();
-    const std::string bare = BareFileName(path);
+    const std::string entry = state.PathMode == TPathMode::pmRemove ? BareFileName(path) : path;
+    if (LeaveOut(entry, report)) continue;
     TrackInfo info;
     if (IsExtended(form)) info = Gather(file, path, *readers_, kConsolidatedPlaceholders, report);
-    const std::string& entry = state.PathMode == TPathMode::pmRemove ? bare : path;
-    AddEntryLines(lines, form, state.FieldOrder, entry, index + 1, info);
+    AddEntryLines(lines, form, state.FieldOrder, entry, ++written, info);
   }
-  AddTrailerLines(lines, form, count);
+  AddTrailerLines(lines, form, written);
   musicList = lines;
 
-  // The directory field is shown only in per-folder mode with storing set.
-  std::string name = (!state.Consolidated && state.StoreInDirectory) ? state.PlaylistDirectory
-                                                                     : state.ConsolidatedFileName;
-  std::erase(name, '"');
-  const std::string lower = LowerAscii(name);
-  if (form == TExtendedMode::emPls) {
-    if (lower.find(".pls") == std::string::npos) name += ".pls";
-  } else if (lower.find(".m3u") == std::string::npos) {
-    name += ".m3u";
-  }
-
+  const std::string name = ConsolidatedPlaylistName(state);
   SetCurrentDir(state.ScanRoot);
   WriteLinesToFile(name, lines);
   report.Written.push_back(name);
@@ -105,57 +95,80 @@ TRunReport TPerFolderRunner::FormActivate(const OptionState& state, TFileList mp
   TProgressPort& progress = port.Progress();
   readers_->Mpeg.Clear();
   readers_->Ogg.Clear();
-  TLineList playlist;
-  std::vector<std::string> folders, paths, songs;
 
   SetCurrentDir(state.ScanRoot);
 
+  // First pass: the folder of each entry. A playlist holds one folder, told by
+  // its whole path as found, so two folders of one name never share one.
   const int n = static_cast<int>(mp3List.size());
+  std::vector<std::string> folderNames;  // as the progress window shows them
+  std::vector<size_t> groupOf;           // entry -> playlist
+  std::vector<TPlaylistFolder> groups;
+  std::string lastFolder;
   if (n > 0) {
     folderBarMax_ = n + 19;
     for (int i = 0; i < n; ++i) {
       progress.SetFolderBar(folderBarMax_, i + 20);
-      const std::string& item = mp3List[static_cast<size_t>(i)].Listed;
+      const TFoundFile& file = mp3List[static_cast<size_t>(i)];
       port.PumpEvents();
-      paths.push_back(DirectoryPart(item));
-      songs.push_back(BareFileName(item));
-      folders.push_back(FolderName(item));
+      TPlaylistFolder folder = PlaylistFolderOf(file.Listed);
+      folderNames.push_back(folder.Name);
+      const std::string found = DirectoryPart(file.FoundPath);
+      if (groups.empty() || found != lastFolder) {
+        groups.push_back(std::move(folder));
+        lastFolder = found;
+      }
+      groupOf.push_back(groups.size() - 1);
     }
+  }
+  std::vector<std::string> names;
+  if (state.StoreInDirectory) {
+    names = UniquePlaylistNames(groups);
+  } else {
+    for (const auto& group : groups) names.push_back(group.Name);
   }
   progress.SetListBar(folderBarMax_, 0);
   progress.SetListBarVisible(true);
 
   const TExtendedMode form = state.ExtendedMode;
+  TLineList playlist;
   AddHeaderLines(playlist, form);
   int entryNumber = 0;
   for (int i = 0; i < n; ++i) {
     const size_t at = static_cast<size_t>(i);
     const TFoundFile& file = mp3List[at];
-    ++entryNumber;
     progress.SetListBar(folderBarMax_, i + 1);
     const std::string path = TrimControls(file.Listed);
     port.PumpEvents();
-    progress.SetDisplayText("Creating " + folders[at]);
-    TrackInfo info;
-    if (IsExtended(form)) info = Gather(file, path, *readers_, kPerFolderPlaceholders, report);
-    const std::string& entry = state.PathMode == TPathMode::pmRemove ? songs[at]
-                               : IsExtended(form)                    ? path
-                                                                     : file.Listed;
-    AddEntryLines(playlist, form, state.FieldOrder, entry, entryNumber, info);
-    if (form == TExtendedMode::emNone) port.PumpEvents();
+    progress.SetDisplayText("Creating " + folderNames[at]);
+    const std::string entry = state.PathMode == TPathMode::pmRemove ? BareFileName(file.Listed)
+                              : IsExtended(form)                    ? path
+                                                                    : file.Listed;
+    if (!LeaveOut(entry, report)) {
+      TrackInfo info;
+      if (IsExtended(form)) info = Gather(file, path, *readers_, kPerFolderPlaceholders, report);
+      AddEntryLines(playlist, form, state.FieldOrder, entry, ++entryNumber, info);
+      if (form == TExtendedMode::emNone) port.PumpEvents();
+    }
 
     // The last group ends with the list, whatever its folder is called.
-    const bool groupEnds = i + 1 == n || folders[at + 1] != folders[at];
+    const bool groupEnds = i + 1 == n || groupOf[at + 1] != groupOf[at];
     if (!groupEnds) continue;
     AddTrailerLines(playlist, form, entryNumber);
+    const std::string& playlistName = names[groupOf[at]];
     const std::string extension = form == TExtendedMode::emPls ? ".pls" : ".m3u";
     // Next to the songs: the folder they were found in, which proper-casing
-    // may have renamed in the listed text on a case-sensitive file system.
+    // may have renamed in the listed text.
     const std::string name =
-        state.StoreInDirectory ? state.PlaylistDirectory + kHostSeparator + folders[at] + extension
-                               : DirectoryPart(file.FoundPath) + folders[at] + extension;
-    WriteLinesToFile(name, playlist);
-    report.Written.push_back(name);
+        state.StoreInDirectory ? state.PlaylistDirectory + kHostSeparator + playlistName + extension
+                               : DirectoryPart(file.FoundPath) + playlistName + extension;
+    if (HoldsLineBreak(playlistName)) {
+      report.Skipped.push_back(ShownInReport(name) +
+                               ": not written, the folder name holds a line break");
+    } else {
+      WriteLinesToFile(name, playlist);
+      report.Written.push_back(name);
+    }
     playlist.clear();
     entryNumber = 0;
     AddHeaderLines(playlist, form);

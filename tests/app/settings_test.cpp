@@ -158,5 +158,24 @@ TEST(SaveSettings, UnknownKeysSurviveAnUpdate) {
   EXPECT_EQ(back.ReadString("extended", "mode", ""), "none");
 }
 
+TEST(SaveSettings, AValueHoldingALineBreakKeepsTheOldValueAndTheRestIsSaved) {
+  test::TempDir dir;
+  OptionState s;
+  s.SettingsPath = dir / "folderplaylist.ini";
+  test::WriteFile(s.SettingsPath, "[extended]\r\nstart=/old\r\nplspath=/lists\r\n");
+  s.SelectedFolder = "/music/evil\r\n[formats]\r\nwma=1";
+  s.PlaylistDirectory = "/new\nlists";
+  s.ExtendedMode = TExtendedMode::emM3u;
+  ProfileFile file(s.SettingsPath);
+  SaveSettings(s, file);
+  const std::string text = test::ReadFile(s.SettingsPath);
+  EXPECT_EQ(text.find("evil"), std::string::npos) << text;
+  const ProfileFile back(s.SettingsPath);
+  EXPECT_EQ(back.ReadString("extended", "start", ""), "/old");
+  EXPECT_EQ(back.ReadString("extended", "plspath", ""), "/lists");
+  EXPECT_EQ(back.ReadString("extended", "mode", ""), "m3u");
+  EXPECT_EQ(back.ReadString("formats", "wma", ""), "0");
+}
+
 }  // namespace
 }  // namespace ondrill

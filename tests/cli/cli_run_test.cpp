@@ -180,5 +180,23 @@ TEST_F(CliPlaylistTest, IntoADirectoryAndItsErrors) {
       "Total  Found: 3\nMessage: Finished Search\nondrill-cli: Error, Check Directory Name\n");
 }
 
+TEST(CliInjection, APathHoldingALineBreakIsLeftOutAndNamed) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names cannot hold line breaks there";
+#else
+  test::TempDir dir;
+  test::WriteFile(dir / "m/Rock/a.mp3",
+                  test::Id3v23({{"TIT2", "Good\r\nhttp://x.invalid/y.mp3"}}) + test::Audio());
+  test::WriteFile(dir / "m/Rock/evil\n#EXTINF:1,injected\nother.mp3", test::Audio());
+  const auto r = Cli(dir, {"--no-settings", "--quiet", "--form", "m3u", "--fields", "song", "m"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(r.Err, "ondrill-cli: " + (dir / "m/Rock/evil\\n#EXTINF:1,injected\\nother.mp3") +
+                       ": left out, the path holds a line break\n");
+  EXPECT_EQ(
+      test::ReadFile(dir / "m/Rock/Rock.m3u"),
+      test::Crlf({"#EXTM3U", "#EXTINF:3,Good  http://x.invalid/y.mp3", dir / "m/Rock/a.mp3"}));
+#endif
+}
+
 }  // namespace
 }  // namespace ondrill

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "platform/directory.h"
 #include "platform/error.h"
+#include "playlist/playlist_names.h"
 #include "playlist/playlist_runs.h"
 #include "support/recording_port.h"
 #include "support/temp_dir.h"
@@ -119,6 +122,13 @@ TEST_F(PlaylistRunsTest, ConsolidatedFormsAndTheirPlaceholders) {
                   "#EXTINF:3,(not album) - (no songname)", root + test::HostPath("/Rock/03.mp3")}));
 
   state.ExtendedMode = TExtendedMode::emNone;
+  state.PathMode = TPathMode::pmCut;  // the search cut the drive letter; folders stay
+  Consolidated("cut.m3u");
+  EXPECT_EQ(test::ReadFile(root + test::HostPath("/cut.m3u")),
+            Crlf({root + test::HostPath("/Pop/b.wma"), root + test::HostPath("/Pop/a.ogg"),
+                  root + test::HostPath("/Rock/01.mp3"), root + test::HostPath("/Rock/02.mp3"),
+                  root + test::HostPath("/Rock/03.mp3")}));
+
   state.PathMode = TPathMode::pmRemove;
   Consolidated("plain.m3u");
   EXPECT_EQ(test::ReadFile(root + test::HostPath("/plain.m3u")),
@@ -168,41 +178,71 @@ TEST_F(PlaylistRunsTest, EmptyListsWriteNothing) {
   EXPECT_TRUE(port.ProgressWindow.OkVisible);
 }
 
-TEST_F(PlaylistRunsTest, GroupingByFolderNameAndTheProgressBars) {
-  list = {{root + test::HostPath("/Rock/1.mp3"), root + test::HostPath("/Rock/1.mp3")},
-          {root + test::HostPath("/Rock/2.mp3"), root + test::HostPath("/Rock/2.mp3")},
-          {root + test::HostPath("/Rock/3.mp3"), root + test::HostPath("/Rock/3.mp3")},
-          {root + test::HostPath("/Pop/4.mp3"), root + test::HostPath("/Pop/4.mp3")},
-          {root + test::HostPath("/Pop/5.mp3"), root + test::HostPath("/Pop/5.mp3")},
-          {root + test::HostPath("/A/Disc/6.mp3"), root + test::HostPath("/A/Disc/6.mp3")},
-          {root + test::HostPath("/B/Disc/7.mp3"), root + test::HostPath("/B/Disc/7.mp3")},
-          {root + test::HostPath("/rock/8.mp3"), root + test::HostPath("/rock/8.mp3")},
-          {root + test::HostPath("/") + std::string(28, 'x') + test::HostPath("/9.mp3"),
-           root + test::HostPath("/") + std::string(28, 'x') + test::HostPath("/9.mp3")}};
+TEST_F(PlaylistRunsTest, APlaylistHoldsOneFolderAndTheProgressBarsFollow) {
+  const auto at = [this](const std::string& name) { return root + test::HostPath(name); };
+  list = {{at("/Rock/1.mp3"), at("/Rock/1.mp3")},
+          {at("/Rock/2.mp3"), at("/Rock/2.mp3")},
+          {at("/Rock/3.mp3"), at("/Rock/3.mp3")},
+          {at("/Pop/4.mp3"), at("/Pop/4.mp3")},
+          {at("/Pop/5.mp3"), at("/Pop/5.mp3")},
+          {at("/A/Disc/6.mp3"), at("/A/Disc/6.mp3")},
+          {at("/B/Disc/7.mp3"), at("/B/Disc/7.mp3")},
+          {at("/rock/8.mp3"), at("/rock/8.mp3")},
+          {at("/") + std::string(28, 'x') + test::HostPath("/9.mp3"),
+           at("/") + std::string(28, 'x') + test::HostPath("/9.mp3")}};
   for (const char* d : {"/A/Disc", "/B/Disc", "/rock", "/xxxxxxxxxxxxxxxxxxxxxxxxxxxx"}) {
-    test::MakeDirs(root + test::HostPath(d));
+    test::MakeDirs(at(d));
   }
   const TRunReport report = PerFolder();
-  EXPECT_EQ(report.Written,
-            (std::vector<std::string>{
-                root + test::HostPath("/Rock/Rock.m3u"), root + test::HostPath("/Pop/Pop.m3u"),
-                root + test::HostPath("/B/Disc/Disc.m3u"), root + test::HostPath("/rock/rock.m3u"),
-                root + test::HostPath("/") + std::string(28, 'x') + test::HostPath("/") +
-                    std::string(28, 'x') + ".m3u"}));
+  EXPECT_EQ(report.Written, (std::vector<std::string>{
+                                at("/Rock/Rock.m3u"), at("/Pop/Pop.m3u"), at("/A/Disc/Disc.m3u"),
+                                at("/B/Disc/Disc.m3u"), at("/rock/rock.m3u"),
+                                at("/") + std::string(28, 'x') + test::HostPath("/") +
+                                    std::string(28, 'x') + ".m3u"}));
 #ifdef _WIN32
   // Rock and rock are one folder where names ignore case: rock.m3u replaced Rock.m3u.
-  EXPECT_EQ(test::ReadFile(root + test::HostPath("/Rock/Rock.m3u")),
-            Crlf({root + test::HostPath("/rock/8.mp3")}));
+  EXPECT_EQ(test::ReadFile(at("/Rock/Rock.m3u")), Crlf({at("/rock/8.mp3")}));
 #else
-  EXPECT_EQ(test::ReadFile(root + test::HostPath("/Rock/Rock.m3u")),
-            Crlf({root + test::HostPath("/Rock/1.mp3"), root + test::HostPath("/Rock/2.mp3"),
-                  root + test::HostPath("/Rock/3.mp3")}));
+  EXPECT_EQ(test::ReadFile(at("/Rock/Rock.m3u")),
+            Crlf({at("/Rock/1.mp3"), at("/Rock/2.mp3"), at("/Rock/3.mp3")}));
 #endif
-  EXPECT_EQ(test::ReadFile(root + test::HostPath("/B/Disc/Disc.m3u")),
-            Crlf({root + test::HostPath("/A/Disc/6.mp3"), root + test::HostPath("/B/Disc/7.mp3")}));
+  // Two folders of one name, one after the other: each keeps its own songs.
+  EXPECT_EQ(test::ReadFile(at("/A/Disc/Disc.m3u")), Crlf({at("/A/Disc/6.mp3")}));
+  EXPECT_EQ(test::ReadFile(at("/B/Disc/Disc.m3u")), Crlf({at("/B/Disc/7.mp3")}));
   EXPECT_EQ(port.ProgressWindow.FolderMax, 9 + 19);
   EXPECT_EQ(port.ProgressWindow.FolderPos, 8 + 20);
   EXPECT_EQ(port.ProgressWindow.Display.back(), "Creating " + std::string(28, 'x'));
+}
+
+TEST_F(PlaylistRunsTest, FoldersSharingANameGetUniquePlaylistsInADirectory) {
+  const auto at = [this](const std::string& name) { return root + test::HostPath(name); };
+  const std::vector<std::string> songs = {"/A/Disc/1.mp3", "/B/Disc/2.mp3",     "/C/A/Disc/3.mp3",
+                                          "/Pop/4.mp3",    "/Z/A - Disc/5.mp3", "/Z/Pop Two/6.mp3"};
+  list.clear();
+  for (const auto& song : songs) list.push_back({at(song), at(song)});
+  test::MakeDirs(at("/lists"));
+  state.StoreInDirectory = true;
+  state.PlaylistDirectory = at("/lists");
+  const TRunReport report = PerFolder();
+  // "A - Disc" and "Pop" are no other folder's names and stay; the shared "Disc"
+  // takes its parent's name, and a name still taken a number in walk order.
+  const std::vector<std::string> names = {"A - Disc (2)", "B - Disc", "A - Disc (3)",
+                                          "Pop",          "A - Disc", "Pop Two"};
+  ASSERT_EQ(report.Written.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(report.Written[i], at("/lists/") + names[i] + ".m3u");
+    EXPECT_EQ(test::ReadFile(report.Written[i]), Crlf({at(songs[i])})) << names[i];
+  }
+}
+
+TEST(PlaylistNames, NamesCompareAsTheHostsFileNamesDo) {
+  const std::vector<std::string> names =
+      UniquePlaylistNames({{"Rock", "A"}, {"rock", "B"}, {"Disc", ""}, {"Disc", ""}});
+#ifdef _WIN32
+  EXPECT_EQ(names, (std::vector<std::string>{"A - Rock", "B - rock", "Disc", "Disc (2)"}));
+#else
+  EXPECT_EQ(names, (std::vector<std::string>{"Rock", "rock", "Disc", "Disc (2)"}));
+#endif
 }
 
 TEST_F(PlaylistRunsTest, OneFileMovesTheBarsAsSpecified) {
@@ -295,6 +335,142 @@ TEST_F(PlaylistRunsTest, ExtensionTestsAreCaseSensitiveAndReadersOpenTheFoundPat
             Crlf({"#EXTM3U", "#EXTINF:0, -  -  -  - ", root + test::HostPath("/Rock/UP.MP3"),
                   "#EXTINF:3,AC - Back - 01 - Hells Bells - 1980",
                   root + test::HostPath("/Rock/Hells.mp3")}));
+}
+
+TEST_F(PlaylistRunsTest, APlaylistNextToTheSongsGoesWhereTheyWereFound) {
+  // Proper Case renamed the folder in the listed text only.
+  const std::string found = root + test::HostPath("/rock lower/x.mp3");
+  test::WriteFile(found, test::Audio());
+  list = {{root + test::HostPath("/Rock Lower/x.mp3"), found}};
+  const TRunReport report = PerFolder();
+  const std::string playlist = root + test::HostPath("/rock lower/Rock Lower.m3u");
+  EXPECT_EQ(report.Written, std::vector<std::string>{playlist});
+  EXPECT_EQ(test::ReadFile(playlist), Crlf({root + test::HostPath("/Rock Lower/x.mp3")}));
+}
+
+// Tags and names that hold line breaks, tabs and other control characters.
+class LineInjectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifdef _WIN32
+    GTEST_SKIP() << "names cannot hold line breaks there";
+#endif
+    before_ = GetCurrentDir();
+    root = dir.Path();
+    test::WriteFile(
+        At("/Rock/01.mp3"),
+        test::Id3v23({{"TIT2", "Song\r\nhttp://attacker.invalid/evil.mp3"}, {"TPE1", "Band\tX"}}) +
+            test::Audio());
+    test::WriteFile(At("/Rock/02.mp3"),
+                    test::Audio() + test::Id3v1("V1\r\n#EXTINF:1,x", "Art", "Alb", "1999"));
+    test::WriteFile(At("/Rock/evil\r\n#EXTINF:1,injected\r\nother.mp3"), test::Audio());
+    test::OggSpec ogg;
+    ogg.Comments = {"TITLE=Ogg\r\nTitle"};
+    ogg.Granule = 441000;
+    test::WriteFile(At("/Pop/a.ogg"), test::OggFile(ogg));
+    test::WriteFile(At("/Bad\nDir/c.mp3"), test::Audio());
+    for (const char* name :
+         {"/Rock/01.mp3", "/Rock/02.mp3", "/Rock/evil\r\n#EXTINF:1,injected\r\nother.mp3",
+          "/Pop/a.ogg", "/Bad\nDir/c.mp3"}) {
+      list.push_back({At(name), At(name)});
+    }
+    state.ScanRoot = root;
+    state.FieldOrder = {4, 1, 0, 0, 0};
+  }
+  void TearDown() override {
+    if (!before_.empty()) SetCurrentDir(before_);
+  }
+  std::string At(const std::string& name) const {
+    return root + test::HostPath(name);
+  }
+
+  test::TempDir dir;
+  std::string root;
+  OptionState state;
+  TFileList list;
+  TLineList musicList;
+  test::RecordingPort port;
+
+ private:
+  std::string before_;
+};
+
+TEST_F(LineInjectionTest, OnlyTheLinesOfTheFormReachThePlaylists) {
+  const std::string evil = "evil\\r\\n#EXTINF:1,injected\\r\\nother.mp3";
+  const struct {
+    bool consolidated;
+    TExtendedMode form;
+    TPathMode path;
+    std::vector<std::pair<std::string, std::string>> files;  // name, bytes
+    std::vector<std::string> skipped;
+  } cases[] = {
+      {false,
+       TExtendedMode::emM3u,
+       TPathMode::pmNone,
+       {{"/Rock/Rock.m3u",
+         Crlf({"#EXTM3U", "#EXTINF:3,Song  http://attacker.invalid/evil.mp3 - Band X",
+               At("/Rock/01.mp3"), "#EXTINF:3,V1  #EXTINF:1,x - Art", At("/Rock/02.mp3")})},
+        {"/Pop/Pop.m3u", Crlf({"#EXTM3U", "#EXTINF:10,Ogg  Title - ", At("/Pop/a.ogg")})}},
+       {At("/Rock/") + evil + ": left out, the path holds a line break",
+        At("/Bad\\nDir/c.mp3") + ": left out, the path holds a line break",
+        At("/Bad\\nDir/Bad\\nDir.m3u") + ": not written, the folder name holds a line break"}},
+      {false,
+       TExtendedMode::emPls,
+       TPathMode::pmRemove,
+       {{"/Rock/Rock.pls",
+         Crlf({"[playlist]", "File1=01.mp3", "Title1=Song  http://attacker.invalid/evil.mp3",
+               "Length1=3", "File2=02.mp3", "Title2=V1  #EXTINF:1,x", "Length2=3",
+               "NumberOfEntries=2", "Version=2"})},
+        {"/Pop/Pop.pls", Crlf({"[playlist]", "File1=a.ogg", "Title1=Ogg  Title", "Length1=10",
+                               "NumberOfEntries=1", "Version=2"})}},
+       {evil + ": left out, the path holds a line break",
+        At("/Bad\\nDir/Bad\\nDir.pls") + ": not written, the folder name holds a line break"}},
+      {true,
+       TExtendedMode::emNone,
+       TPathMode::pmNone,
+       {{"/all.m3u", Crlf({At("/Rock/01.mp3"), At("/Rock/02.mp3"), At("/Pop/a.ogg")})}},
+       {At("/Rock/") + evil + ": left out, the path holds a line break",
+        At("/Bad\\nDir/c.mp3") + ": left out, the path holds a line break"}},
+      {true,
+       TExtendedMode::emPls,
+       TPathMode::pmNone,
+       {{"/all.pls", Crlf({"[playlist]", "File1=" + At("/Rock/01.mp3"),
+                           "Title1=Song  http://attacker.invalid/evil.mp3", "Length1=3",
+                           "File2=" + At("/Rock/02.mp3"), "Title2=V1  #EXTINF:1,x", "Length2=3",
+                           "File3=" + At("/Pop/a.ogg"), "Title3=Ogg  Title", "Length3=10",
+                           "NumberOfEntries=3", "Version=2"})}},
+       {At("/Rock/") + evil + ": left out, the path holds a line break",
+        At("/Bad\\nDir/c.mp3") + ": left out, the path holds a line break"}},
+      {true,
+       TExtendedMode::emM3u,
+       TPathMode::pmRemove,
+       {{"/all.m3u",
+         Crlf({"#EXTM3U", "#EXTINF:3,Song  http://attacker.invalid/evil.mp3 - Band X", "01.mp3",
+               "#EXTINF:3,V1  #EXTINF:1,x - Art", "02.mp3", "#EXTINF:10,Ogg  Title - ", "a.ogg",
+               "#EXTINF:3,(no songname) - (no artist)", "c.mp3"})}},
+       {evil + ": left out, the path holds a line break"}},
+  };
+  for (const auto& c : cases) {
+    state.ExtendedMode = c.form;
+    state.PathMode = c.path;
+    TRunReport report;
+    if (c.consolidated) {
+      state.Consolidated = true;
+      state.ConsolidatedFileName = "all";
+      report = TConsolidatedRunner().btnCreateSingleClick(state, list, musicList, port);
+    } else {
+      state.Consolidated = false;
+      report = TPerFolderRunner().FormActivate(state, list, port);
+    }
+    ASSERT_EQ(report.Written.size(), c.files.size());
+    for (size_t i = 0; i < c.files.size(); ++i) {
+      EXPECT_EQ(report.Written[i],
+                c.consolidated ? c.files[i].first.substr(1) : At(c.files[i].first));
+      EXPECT_EQ(test::ReadFile(At(c.files[i].first)), c.files[i].second) << c.files[i].first;
+    }
+    EXPECT_EQ(report.Skipped, c.skipped);
+    EXPECT_FALSE(std::filesystem::exists(At("/Bad\nDir/Bad\nDir.m3u")));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include "playlist/playlist_names.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "platform/path_style.h"
+#include "search/path_helpers.h"
+
+namespace ondrill {
+namespace {
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return text;
+}
+
+// Two names of one file system compare equal under this key.
+std::string NameKey(const std::string& name) {
+  return kHostPathStyle == PathStyle::Backslash ? LowerAscii(name) : name;
+}
+
+std::string WithoutLastSeparator(std::string path) {
+  if (!path.empty() && path.back() == kHostSeparator) path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+std::string ConsolidatedPlaylistName(const OptionState& state) {
+  // The directory field is shown only in per-folder mode with storing set.
+  std::string name = (!state.Consolidated && state.StoreInDirectory) ? state.PlaylistDirectory
+                                                                     : state.ConsolidatedFileName;
+  std::erase(name, '"');
+  const std::string lower = LowerAscii(name);
+  if (state.ExtendedMode == TExtendedMode::emPls) {
+    if (lower.find(".pls") == std::string::npos) name += ".pls";
+  } else if (lower.find(".m3u") == std::string::npos) {
+    name += ".m3u";
+  }
+  return name;
+}
+
+TPlaylistFolder PlaylistFolderOf(const std::string& listedPath) {
+  TPlaylistFolder folder;
+  folder.Name = FolderName(listedPath);
+  const std::string folderPath = WithoutLastSeparator(DirectoryPart(listedPath));
+  folder.Parent = BareFileName(WithoutLastSeparator(DirectoryPart(folderPath)));
+  // "C:" names a drive, not a folder, and is no part of a file name.
+  if (folder.Parent.find(':') != std::string::npos) folder.Parent.clear();
+  return folder;
+}
+
+std::vector<std::string> UniquePlaylistNames(const std::vector<TPlaylistFolder>& folders) {
+  std::map<std::string, int> uses;
+  for (const auto& folder : folders) ++uses[NameKey(folder.Name)];
+
+  std::vector<std::string> names(folders.size());
+  std::set<std::string> taken;
+  // Names no other folder shares are kept first, so a made name never displaces one.
+  for (size_t i = 0; i < folders.size(); ++i) {
+    if (uses[NameKey(folders[i].Name)] == 1) {
+      names[i] = folders[i].Name;
+      taken.insert(NameKey(names[i]));
+    }
+  }
+  for (size_t i = 0; i < folders.size(); ++i) {
+    if (!names[i].empty() || folders[i].Name.empty()) continue;
+    const TPlaylistFolder& folder = folders[i];
+    const std::string base =
+        folder.Parent.empty() ? folder.Name : folder.Parent + " - " + folder.Name;
+    std::string name = base;
+    for (int n = 2; taken.count(NameKey(name)) != 0; ++n) {
+      name = base + " (" + std::to_string(n) + ")";
+    }
+    taken.insert(NameKey(name));
+    names[i] = name;
+  }
+  return names;
+}
+
+}  // namespace ondrill
