@@ -1,0 +1,156 @@
+#!/usr/bin/python3
+"""Playlists that ondrill-cli writes, read back by a real playlist reader.
+
+Usage: read_playlists.py ONDRILL_CLI
+
+Makes a tree with spaces and non-ASCII names, writes plain M3U, extended M3U
+and PLS playlists per folder and consolidated, and has totem-pl-parser read
+each one: every entry must name an existing file, and the titles it reports
+must be the ones written. Exits 77 (skipped) when the reader is missing.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+try:
+    import gi
+
+    gi.require_version("TotemPlParser", "1.0")
+    from gi.repository import Gio, TotemPlParser
+except (ImportError, ValueError) as error:
+    print(f"totem-pl-parser is not available: {error}")
+    sys.exit(77)
+
+FRAME = b"\xff\xfb\x90\x00" + bytes(413)  # MPEG-1 Layer III, 128 kbit/s, 44.1 kHz
+
+
+def id3v23(frames):
+    body = b""
+    for ident, text in frames:
+        content = b"\x00" + text.encode("latin-1")  # declared ISO-8859-1
+        body += ident.encode() + struct.pack(">I", len(content)) + b"\x00\x00" + content
+    size = len(body)
+    syncsafe = bytes([(size >> 21) & 0x7F, (size >> 14) & 0x7F, (size >> 7) & 0x7F, size & 0x7F])
+    return b"ID3\x03\x00\x00" + syncsafe + body
+
+
+def id3v1(title, artist):
+    def field(text, width):
+        return text.encode("latin-1")[:width].ljust(width, b"\x00")
+
+    return b"TAG" + field(title, 30) + field(artist, 30) + field("", 30) + field("", 4) + field("", 30) + b"\xff"
+
+
+# Songs below the music folder, with the title each one's tags give.
+SONGS = {
+    "Bänd Ä/Disc 1/01 Tëst one.mp3": (id3v23([("TIT2", "Café Crème"), ("TPE1", "Bänd Ä")]), b"", "Café Crème"),
+    "Bänd Ä/Disc 1/02 two.mp3": (b"", id3v1("Grüße", "Bänd Ä"), "Grüße"),
+    "Other Stuff/sub dir/x y.mp3": (id3v23([("TIT2", "Plain")]), b"", "Plain"),
+    "Other Stuff/sub dir/ñame.mp3": (b"", b"", None),  # no tags: the placeholder
+}
+
+
+def make_tree(music):
+    for relative, (head, tail, _) in SONGS.items():
+        path = os.path.join(music, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as out:
+            out.write(head + FRAME * 100 + tail)
+
+
+def read_playlist(path):
+    """The entries totem-pl-parser finds: (file path, metadata)."""
+    parser = TotemPlParser.Parser()
+    found = []
+
+    def on_entry(_parser, uri, metadata):
+        found.append((uri, {key: metadata[key] for key in metadata}))
+
+    parser.connect("entry-parsed", on_entry)
+    result = parser.parse(Gio.File.new_for_path(path).get_uri(), False)
+    if result != TotemPlParser.ParserResult.SUCCESS:
+        raise AssertionError(f"{path}: the reader gave {result}")
+    entries = []
+    for uri, metadata in found:
+        local = uri if uri.startswith("/") else Gio.File.new_for_uri(uri).get_path()
+        entries.append((local, metadata))
+    return entries
+
+
+def written_titles(path, form):
+    """The titles as the playlist's own lines hold them, in order."""
+    with open(path, "rb") as source:
+        data = source.read()
+    data.decode("utf-8")  # the whole playlist is UTF-8 text
+    lines = data.split(b"\r\n")
+    if form == "m3u":
+        return [line.split(b",", 1)[1].decode() for line in lines if line.startswith(b"#EXTINF:")]
+    return [line.split(b"=", 1)[1].decode() for line in lines if line.startswith(b"Title")]
+
+
+def check(playlist, form, expected_files, failures):
+    entries = read_playlist(playlist)
+    base = os.path.dirname(playlist)
+    paths = [os.path.normpath(os.path.join(base, p)) for p, _ in entries]
+    for path in paths:
+        if not os.path.isfile(path):
+            failures.append(f"{playlist}: entry {path} names no file")
+    if sorted(paths) != sorted(expected_files):
+        failures.append(f"{playlist}: entries {paths}, expected {sorted(expected_files)}")
+    if form == "plain":
+        return
+    titles = written_titles(playlist, form)
+    seen = [metadata.get("title") for _, metadata in entries]
+    if seen != titles:
+        failures.append(f"{playlist}: the reader saw titles {seen}, the file holds {titles}")
+    for path, title in zip(paths, titles):
+        relative = os.path.relpath(path, MUSIC)
+        tag_title = SONGS[relative][2]
+        if tag_title is not None and tag_title not in title:
+            failures.append(f"{playlist}: title {title!r} lacks {tag_title!r}")
+
+
+def run(cli, args, cwd):
+    result = subprocess.run([cli, "--no-settings", "--quiet"] + args, cwd=cwd, capture_output=True)
+    if result.returncode != 0:
+        raise AssertionError(f"ondrill-cli {args} failed: {result.stderr.decode(errors='replace')}")
+
+
+def main():
+    global MUSIC
+    cli = os.path.abspath(sys.argv[1])
+    work = tempfile.mkdtemp(prefix="ondrill-players-")
+    failures = []
+    try:
+        MUSIC = os.path.join(work, "Mü sik")
+        make_tree(MUSIC)
+        all_songs = [os.path.join(MUSIC, s) for s in SONGS]
+        folders = {}
+        for song in all_songs:
+            folders.setdefault(os.path.dirname(song), []).append(song)
+        for form, ext in (("plain", ".m3u"), ("m3u", ".m3u"), ("pls", ".pls")):
+            fields = ["--fields", "artist,song"]
+            run(cli, ["--form", form] + fields + [MUSIC], work)
+            for folder, songs in folders.items():
+                check(os.path.join(folder, os.path.basename(folder) + ext), form, songs, failures)
+            lists = os.path.join(work, "lists " + form)
+            os.makedirs(lists)
+            run(cli, ["--form", form, "--into", lists] + fields + [MUSIC], work)
+            for folder, songs in folders.items():
+                check(os.path.join(lists, os.path.basename(folder) + ext), form, songs, failures)
+            name = os.path.join(work, "Äll " + form + ext)
+            run(cli, ["--form", form, "--consolidated", name] + fields + [MUSIC], work)
+            check(name, form, all_songs, failures)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    for failure in failures:
+        print(failure)
+    print(f"{0 if failures else 1} passed, {1 if failures else 0} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
