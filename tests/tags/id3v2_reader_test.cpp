@@ -90,19 +90,25 @@ TEST_F(ID3v2Reader, ReadsTheFramesOfEachVersion) {
   struct Case {
     const char* name;
     std::string bytes;
+    size_t frames;
   };
+  const std::string songAndAlbum =
+      Frame24("TIT2", Latin1("Song")) + Frame24("TALB", Latin1("Album"));
+  // From 128 bytes on a synchsafe size and a plain 32-bit one differ.
+  const std::string longFrame = Frame24("TXXX", Latin1("note") + '\0' + std::string(250, 'n'));
   const Case cases[] = {
-      {"2.2", Tag(2, 0, Frame22("TT2", Latin1("Song")) + Frame22("TAL", Latin1("Album")))},
+      {"2.2", Tag(2, 0, Frame22("TT2", Latin1("Song")) + Frame22("TAL", Latin1("Album"))), 2},
       {"2.2 with bit 6",
-       Tag(2, 0x40, Frame22("TT2", Latin1("Song")) + Frame22("TAL", Latin1("Album")))},
-      {"2.3", Tag(3, 0, Frame23("TIT2", Latin1("Song")) + Frame23("TALB", Latin1("Album")))},
-      {"2.4", Tag(4, 0, Frame24("TIT2", Latin1("Song")) + Frame24("TALB", Latin1("Album")))},
+       Tag(2, 0x40, Frame22("TT2", Latin1("Song")) + Frame22("TAL", Latin1("Album"))), 2},
+      {"2.3", Tag(3, 0, Frame23("TIT2", Latin1("Song")) + Frame23("TALB", Latin1("Album"))), 2},
+      {"2.4", Tag(4, 0, songAndAlbum), 2},
+      {"2.4 after a frame of 256 bytes", Tag(4, 0, longFrame + songAndAlbum), 3},
   };
   for (const Case& c : cases) {
     TOdID3v2& reader = Read(c.bytes + std::string(10, '\0') + "audio");
     EXPECT_EQ(reader.Texts().Title(), "Song") << c.name;
     EXPECT_EQ(reader.Texts().Album(), "Album") << c.name;
-    EXPECT_EQ(reader.Frames().Count(), 2u) << c.name;
+    EXPECT_EQ(reader.Frames().Count(), c.frames) << c.name;
     EXPECT_FALSE(reader.Header().Flags.Has(hfExtendedHeader)) << c.name;
   }
 }
