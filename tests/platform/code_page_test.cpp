@@ -29,6 +29,22 @@ TEST(CodePage, Windows1252MapsWesternCharactersAndReplacesTheRest) {
   EXPECT_EQ(Utf16ToWindows1252(u"\u0081\u0080"), "\x81?");  // an undefined byte; a C1 control
 }
 
+// The code page's own table of 0x80 to 0x9F, written out independently; the
+// five undefined bytes stand for the control characters of their own value.
+TEST(CodePage, Windows1252DecodesEachByteFrom80To9F) {
+  constexpr char16_t kExpected[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+  };
+  for (int b = 0x80; b <= 0x9F; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    EXPECT_EQ(Windows1252ToUtf16(byte), std::u16string(1, kExpected[b - 0x80]))
+        << "byte 0x" << std::hex << b;
+  }
+}
+
 TEST(CodePage, RoundTripsThroughBothCodePages) {
   EXPECT_EQ(Windows1252ToUtf16("Caf\xE9 \x80"), u"Caf\u00e9 \u20ac");
   EXPECT_EQ(Utf8ToUtf16("Caf\xC3\xA9"), u"Caf\u00e9");
