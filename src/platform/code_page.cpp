@@ -167,8 +167,55 @@ std::u16string SystemToUtf16(std::string_view text) {
 }
 #endif
 
-std::string Latin1ToSystem(std::string_view text) {
+bool IsValidUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 < 0x80) {
+      ++i;
+      continue;
+    }
+    // The lead byte fixes the length and the range of the second byte, which
+    // shuts out overlong forms, surrogates and values above U+10FFFF.
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+      length = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      length = 3;
+      if (b0 == 0xE0) low = 0xA0;
+      if (b0 == 0xED) high = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      length = 4;
+      if (b0 == 0xF0) low = 0x90;
+      if (b0 == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (length > text.size() - i) return false;
+    const auto b1 = static_cast<unsigned char>(text[i + 1]);
+    if (b1 < low || b1 > high) return false;
+    for (size_t k = 2; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+std::string Utf8OrWindows1252ToUtf8(std::string_view text) {
+  if (IsValidUtf8(text)) return std::string(text);
+  return Utf16ToUtf8(Windows1252ToUtf16(text));
+}
+
+std::string TagTextToSystem(std::string_view text, [[maybe_unused]] TagText origin) {
+#ifdef _WIN32
+  if (origin == TagText::kId3v1Field) return std::string(text);
   return Utf16ToSystem(Windows1252ToUtf16(text));
+#else
+  return Utf8OrWindows1252ToUtf8(text);
+#endif
 }
 
 }  // namespace ondrill

@@ -8,7 +8,8 @@ namespace ondrill {
 
 // A file opened for reading only, closed when the object goes. Never throws:
 // a file that cannot be opened reports IsOpen() false, size 0, and every read
-// delivers 0 bytes.
+// delivers 0 bytes. On Linux only regular files open (links followed): a FIFO,
+// socket, device or folder cannot be opened, so no read ever waits on one.
 class InputFile {
  public:
   explicit InputFile(const std::string& path) noexcept;

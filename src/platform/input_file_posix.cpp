@@ -9,19 +9,26 @@
 
 namespace ondrill {
 
+// Only regular files hold bytes to read: a FIFO or socket could block or
+// never end, a device may act on being opened (a tape rewinds on close), and a
+// folder has no contents. Links are followed.
 InputFile::InputFile(const std::string& path) noexcept {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  // The name may point elsewhere by now: O_NONBLOCK keeps a FIFO put there from
+  // waiting for a writer, and fstat checks what was opened. For a regular file
+  // the flag changes nothing.
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return;
   }
   fd_ = fd;
-  size_ = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+  size_ = static_cast<int64_t>(st.st_size);
 }
 
 InputFile::~InputFile() {

@@ -197,8 +197,7 @@ TOdID3StringPair TOdID3Stream::ReadText() {
   const int64_t limit = TextLimit();
   switch (source_encoding_) {
     case ienISO_8859_1:
-      // Declared Latin-1: on a UTF-8 system its bytes alone would be broken text.
-      pair.Narrow = Latin1ToSystem(ReadNarrowText());
+      pair.Narrow = TagTextToSystem(ReadNarrowText(), TagText::kDeclaredLatin1);
       break;
     case ienUTF_16: {
       if (limit - position_ < 2) break;

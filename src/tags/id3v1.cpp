@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/code_page.h"
 #include "platform/input_file.h"
 #include "tags/id3v1_genres.h"
 
@@ -12,11 +13,13 @@ namespace {
 
 constexpr int64_t kTagSize = 128;
 
-// The bytes of a field up to its first zero byte; padding stays.
+// The bytes of a field up to its first zero byte, in the system code page;
+// padding stays.
 std::string FieldText(const std::array<uint8_t, kTagSize>& block, size_t offset, size_t length) {
   const auto begin = block.begin() + static_cast<std::ptrdiff_t>(offset);
   const auto end = begin + static_cast<std::ptrdiff_t>(length);
-  return std::string(begin, std::find(begin, end, uint8_t{0}));
+  const std::string bytes(begin, std::find(begin, end, uint8_t{0}));
+  return TagTextToSystem(bytes, TagText::kId3v1Field);
 }
 
 }  // namespace

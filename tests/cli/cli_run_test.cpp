@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../playlist/tagged_files.h"
+#include "platform/code_page.h"
 #include "search/path_helpers.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -195,6 +196,31 @@ TEST(CliInjection, APathHoldingALineBreakIsLeftOutAndNamed) {
   EXPECT_EQ(
       test::ReadFile(dir / "m/Rock/Rock.m3u"),
       test::Crlf({"#EXTM3U", "#EXTINF:3,Good  http://x.invalid/y.mp3", dir / "m/Rock/a.mp3"}));
+#endif
+}
+
+}  // namespace
+}  // namespace ondrill
+
+namespace ondrill {
+namespace {
+
+TEST(CliTagText, PlaylistsAreUtf8WhateverCodePageTheTagsUse) {
+#ifdef _WIN32
+  GTEST_SKIP() << "playlists keep the system code page there";
+#else
+  test::TempDir dir;
+  const std::string m = dir / "m";
+  test::WriteFile(m + "/1.mp3", test::Audio() + test::Id3v1("Caf\xE9", "", "", ""));
+  test::WriteFile(m + "/2.mp3", test::Audio() + test::Id3v1("Caf\xC3\xA9", "", "", ""));
+  test::WriteFile(m + "/3.mp3", test::Id3v23({{"TIT2", "Gr\xFC\xDF"}}) + test::Audio());
+  const auto r = Cli(dir, {"--no-settings", "--quiet", "--form", "m3u", "--fields", "song", "m"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  const std::string playlist = test::ReadFile(m + "/m.m3u");
+  EXPECT_TRUE(IsValidUtf8(playlist));
+  EXPECT_EQ(playlist,
+            test::Crlf({"#EXTM3U", "#EXTINF:3,Caf\xC3\xA9", m + "/1.mp3", "#EXTINF:3,Caf\xC3\xA9",
+                        m + "/2.mp3", "#EXTINF:3,Gr\xC3\xBC\xC3\x9F", m + "/3.mp3"}));
 #endif
 }
 

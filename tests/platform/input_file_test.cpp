@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/input_file.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace ondrill {
@@ -22,14 +23,39 @@ TEST(InputFile, ReadsBlocksAtPositionsAndReportsShortReads) {
   EXPECT_EQ(file.ReadAt(-1, block.data(), block.size()), 0u);
 }
 
-TEST(InputFile, MissingFilesAndFoldersOpenAsNothing) {
+// Only regular files open, also through a link; nothing else can make a read wait.
+TEST(InputFile, OnlyRegularFilesOpen) {
   test::TempDir dir;
-  for (const std::string& path : {dir / "missing.mp3", dir.Path()}) {
-    InputFile file(path);
+  test::WriteFile(dir / "regular.mp3", "abc");
+#ifndef _WIN32
+  test::MakeSymlink(dir / "regular.mp3", dir / "link.mp3");
+  test::MakeFifo(dir / "fifo.mp3");
+  test::MakeSocketFile(dir / "socket.mp3");
+  test::MakeSymlink("/dev/zero", dir / "zero.mp3");
+  test::MakeSymlink(dir.Path(), dir / "folder link.mp3");
+#endif
+  struct Case {
+    std::string name;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"regular.mp3", true},   //
+      {"missing.mp3", false},  //
+      {".", false},            // the folder itself
+#ifndef _WIN32
+      {"link.mp3", true},          // to the regular file
+      {"fifo.mp3", false},         // would wait for a writer
+      {"socket.mp3", false},       //
+      {"zero.mp3", false},         // a link to a device that never ends
+      {"folder link.mp3", false},  //
+#endif
+  };
+  for (const Case& c : cases) {
+    InputFile file(dir / c.name);
     char byte = 0;
-    EXPECT_FALSE(file.IsOpen()) << path;
-    EXPECT_EQ(file.Size(), 0);
-    EXPECT_EQ(file.ReadAt(0, &byte, 1), 0u);
+    EXPECT_EQ(file.IsOpen(), c.opens) << c.name;
+    EXPECT_EQ(file.Size(), c.opens ? 3 : 0) << c.name;
+    EXPECT_EQ(file.ReadAt(0, &byte, 1), c.opens ? 1u : 0u) << c.name;
   }
 }
 

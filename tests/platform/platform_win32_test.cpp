@@ -141,13 +141,15 @@ TEST_F(CodePageWin32, Utf8TextReachesTheSystemCodePage) {
   EXPECT_EQ(Utf16ToSystem(u"Caf\u00e9 \u20ac"), "Caf\xE9 \x80");
   EXPECT_EQ(SystemToUtf16("Caf\xE9 \x80"), u"Caf\u00e9 \u20ac");
   EXPECT_EQ(Utf16ToSystem(u""), "");
-  // Text declared ISO-8859-1 is read as Windows-1252: here its bytes stay.
+  // Text declared ISO-8859-1 is read as Windows-1252 and ID3v1 fields are
+  // taken as they are: here the bytes of both stay.
   const std::string everyByte = [] {
     std::string bytes;
     for (int b = 1; b < 256; ++b) bytes += static_cast<char>(b);
     return bytes;
   }();
-  EXPECT_EQ(Latin1ToSystem(everyByte), everyByte);
+  EXPECT_EQ(TagTextToSystem(everyByte, TagText::kDeclaredLatin1), everyByte);
+  EXPECT_EQ(TagTextToSystem(everyByte, TagText::kId3v1Field), everyByte);
 }
 
 TEST_F(CodePageWin32, CharactersOutsideBecomeTheDefaultCharacter) {

@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <random>
 
+#include "../playlist/tagged_files.h"
 #include "app/lifecycle.h"
 #include "platform/directory.h"
 #include "platform/profile_file.h"
 #include "search/folder_scan.h"
 #include "support/recording_port.h"
 #include "support/run_command.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace ondrill {
@@ -119,6 +121,48 @@ TEST(HostileTrees, LinkLoopsInAWholeRun) {
   const auto r = test::RunCommand({ONDRILL_CLI, "--no-settings", "--quiet", "m"}, dir.Path());
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_EQ(test::ReadFile(dir / "m/a/a.m3u"), dir / "m/a/1.mp3\r\n");
+#endif
+}
+
+// A FIFO would make a reader wait for a writer for ever, a device never ends:
+// every file that is not a regular one is an entry without information.
+TEST(HostileTrees, SpecialFilesNamedLikeSongsDoNotHoldUpARun) {
+#ifdef _WIN32
+  GTEST_SKIP() << kPosixOnly;
+#else
+  test::TempDir dir;
+  const std::string m = dir / "m";
+  test::WriteFile(m + "/a.mp3", test::Id3v23({{"TPE1", "Band"}, {"TIT2", "Song"}}) + test::Audio());
+  test::MakeFifo(m + "/b.mp3");
+  test::MakeSocketFile(m + "/c.mp3");
+  test::MakeSymlink("/dev/zero", m + "/d.mp3");
+  test::MakeFifo(m + "/e.ogg");
+  const std::string notRead = "ondrill-cli: ID3v2 tag not read, entry written without it: ";
+  const std::string expectedErr = notRead + m + "/b.mp3: Cannot open file " + m + "/b.mp3\n" +
+                                  notRead + m + "/c.mp3: Cannot open file " + m + "/c.mp3\n" +
+                                  notRead + m + "/d.mp3: Cannot open file " + m + "/d.mp3\n";
+  struct Run {
+    std::vector<std::string> mode;
+    std::string playlist;
+    std::string noTitle;  // each run has its own default title
+  };
+  const Run runs[] = {{{"--per-folder"}, "m.m3u", "(no song title)"},
+                      {{"--consolidated", "all"}, "all.m3u", "(no songname)"}};
+  for (const Run& run : runs) {
+    std::vector<std::string> args = {ONDRILL_CLI, "--no-settings", "--quiet",
+                                     "--formats", "mp3,ogg",       "--form",
+                                     "m3u",       "--fields",      "artist,song"};
+    args.insert(args.end(), run.mode.begin(), run.mode.end());
+    args.push_back("m");
+    const auto r = test::RunCommand(args, dir.Path());
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(r.Err, expectedErr) << run.playlist;
+    // The Ogg reader has no "(no ...)" defaults.
+    const std::string none = "#EXTINF:0,(no artist) - " + run.noTitle;
+    EXPECT_EQ(test::ReadFile(m + "/" + run.playlist),
+              test::Crlf({"#EXTM3U", "#EXTINF:3,Band - Song", m + "/a.mp3", none, m + "/b.mp3",
+                          none, m + "/c.mp3", none, m + "/d.mp3", "#EXTINF:0, - ", m + "/e.ogg"}));
+  }
 #endif
 }
 

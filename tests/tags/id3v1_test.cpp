@@ -68,6 +68,15 @@ TEST(ID3v1, FieldRules) {
       {"ID3v1 comment of 30", Block("", "", "", "", std::string(28, 'c'), 'd', 'e', 0), "", "",
        comment30, 0},
       {"byte 125 non-zero", Block("", "", "", "", "note", 'x', 9, 0), "", "", "note", 0},
+      {"UTF-8 stays", Block("Caf\xC3\xA9", "", "", "", "\xE2\x82\xAC", 0, 0, 0), "Caf\xC3\xA9", "",
+       "\xE2\x82\xAC", 0},
+#ifdef _WIN32
+      // The system code page is the field's own.
+      {"Latin-1 as it is", Block("Caf\xE9", "", "", "", "\x80", 0, 0, 0), "Caf\xE9", "", "\x80", 0},
+#else
+      {"Latin-1 read as Windows-1252", Block("Caf\xE9", "", "", "", "\x80", 0, 0, 0), "Caf\xC3\xA9",
+       "", "\xE2\x82\xAC", 0},
+#endif
   };
   test::TempDir dir;
   for (const Case& c : cases) {

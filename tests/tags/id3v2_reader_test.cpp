@@ -24,6 +24,10 @@ using test::Latin1;
 using test::SyncSafe;
 using test::Tag;
 
+std::string DeclaredLatin1(std::string_view text) {
+  return TagTextToSystem(text, TagText::kDeclaredLatin1);
+}
+
 class ID3v2Reader : public ::testing::Test {
  protected:
   // Writes the bytes as a file and activates the reader on it.
@@ -86,19 +90,25 @@ TEST_F(ID3v2Reader, ReadsTheFramesOfEachVersion) {
   struct Case {
     const char* name;
     std::string bytes;
+    size_t frames;
   };
+  const std::string songAndAlbum =
+      Frame24("TIT2", Latin1("Song")) + Frame24("TALB", Latin1("Album"));
+  // From 128 bytes on a synchsafe size and a plain 32-bit one differ.
+  const std::string longFrame = Frame24("TXXX", Latin1("note") + '\0' + std::string(250, 'n'));
   const Case cases[] = {
-      {"2.2", Tag(2, 0, Frame22("TT2", Latin1("Song")) + Frame22("TAL", Latin1("Album")))},
+      {"2.2", Tag(2, 0, Frame22("TT2", Latin1("Song")) + Frame22("TAL", Latin1("Album"))), 2},
       {"2.2 with bit 6",
-       Tag(2, 0x40, Frame22("TT2", Latin1("Song")) + Frame22("TAL", Latin1("Album")))},
-      {"2.3", Tag(3, 0, Frame23("TIT2", Latin1("Song")) + Frame23("TALB", Latin1("Album")))},
-      {"2.4", Tag(4, 0, Frame24("TIT2", Latin1("Song")) + Frame24("TALB", Latin1("Album")))},
+       Tag(2, 0x40, Frame22("TT2", Latin1("Song")) + Frame22("TAL", Latin1("Album"))), 2},
+      {"2.3", Tag(3, 0, Frame23("TIT2", Latin1("Song")) + Frame23("TALB", Latin1("Album"))), 2},
+      {"2.4", Tag(4, 0, songAndAlbum), 2},
+      {"2.4 after a frame of 256 bytes", Tag(4, 0, longFrame + songAndAlbum), 3},
   };
   for (const Case& c : cases) {
     TOdID3v2& reader = Read(c.bytes + std::string(10, '\0') + "audio");
     EXPECT_EQ(reader.Texts().Title(), "Song") << c.name;
     EXPECT_EQ(reader.Texts().Album(), "Album") << c.name;
-    EXPECT_EQ(reader.Frames().Count(), 2u) << c.name;
+    EXPECT_EQ(reader.Frames().Count(), c.frames) << c.name;
     EXPECT_FALSE(reader.Header().Flags.Has(hfExtendedHeader)) << c.name;
   }
 }
@@ -150,14 +160,14 @@ TEST_F(ID3v2Reader, WholeTagUnsynchronisationOfVersions22And23) {
   const std::string stored = Bytes({0, 'a', 0xFF, 0x00, 'b'});
   const std::string v23 = "TIT2"s + test::BigEndian(4, 4) + "\0\0"s + stored;
   // Latin-1 texts reach the program in the system code page.
-  EXPECT_EQ(Read(Tag(3, 0x80, v23)).Texts().Title(), Latin1ToSystem("a\xFF"
+  EXPECT_EQ(Read(Tag(3, 0x80, v23)).Texts().Title(), DeclaredLatin1("a\xFF"
                                                                     "b"));
   const std::string v22 = "TT2"s + test::BigEndian(4, 3) + stored;
-  EXPECT_EQ(Read(Tag(2, 0x80, v22)).Texts().Title(), Latin1ToSystem("a\xFF"
+  EXPECT_EQ(Read(Tag(2, 0x80, v22)).Texts().Title(), DeclaredLatin1("a\xFF"
                                                                     "b"));
   // Without the flag the bytes stay as they are.
   const std::string plain = "TIT2"s + test::BigEndian(5, 4) + "\0\0"s + stored;
-  EXPECT_EQ(Read(Tag(3, 0, plain)).Texts().Title(), Latin1ToSystem("a\xFF"));
+  EXPECT_EQ(Read(Tag(3, 0, plain)).Texts().Title(), DeclaredLatin1("a\xFF"));
 }
 
 TEST_F(ID3v2Reader, WholeTagUnsynchronisationCarriesAcrossTheChunkBoundary) {
@@ -171,9 +181,9 @@ TEST_F(ID3v2Reader, WholeTagUnsynchronisationCarriesAcrossTheChunkBoundary) {
       "TIT2"s + test::BigEndian(static_cast<uint32_t>(frameSize), 4) + "\0\0"s + "\0"s + text;
   ASSERT_EQ(data[kUnsyncChunkSize - 1], '\xFF');
   const std::string title = Read(Tag(3, 0x80, data)).Texts().Title();
-  EXPECT_EQ(title.substr(textBefore), Latin1ToSystem("\xFF"
+  EXPECT_EQ(title.substr(textBefore), DeclaredLatin1("\xFF"
                                                      "bc"));
-  EXPECT_EQ(title.size(), textBefore + Latin1ToSystem("\xFF"
+  EXPECT_EQ(title.size(), textBefore + DeclaredLatin1("\xFF"
                                                       "bc")
                                            .size());
 }
@@ -181,11 +191,11 @@ TEST_F(ID3v2Reader, WholeTagUnsynchronisationCarriesAcrossTheChunkBoundary) {
 TEST_F(ID3v2Reader, Version24UnsynchronisesFrameByFrame) {
   const std::string stored = Bytes({0, 'a', 0xFF, 0x00, 'b'});
   // The header flag alone changes nothing in 2.4.
-  EXPECT_EQ(Read(Tag(4, 0x80, Frame24("TIT2", stored))).Texts().Title(), Latin1ToSystem("a\xFF"));
+  EXPECT_EQ(Read(Tag(4, 0x80, Frame24("TIT2", stored))).Texts().Title(), DeclaredLatin1("a\xFF"));
   // The frame flag removes it inside the frame; the next frame follows the stored bytes.
   TOdID3v2& reader =
       Read(Tag(4, 0x80, Frame24("TIT2", stored, 0, 0x02) + Frame24("TALB", Latin1("Next"))));
-  EXPECT_EQ(reader.Texts().Title(), Latin1ToSystem("a\xFF"
+  EXPECT_EQ(reader.Texts().Title(), DeclaredLatin1("a\xFF"
                                                    "b"));
   EXPECT_EQ(reader.Texts().Album(), "Next");
   EXPECT_TRUE(reader.Frames()[0].Flags().Has(fhfUnsynchronisationApplied));

@@ -62,6 +62,7 @@ TEST_F(ID3v2Text, TheFourEncodingsWithAndWithoutByteOrderMarks) {
       {"ISO-8859-1 bytes as they are", Bytes({0, 0xE9}), "\xE9"},
 #else
       {"ISO-8859-1 in the system code page", Bytes({0, 0xE9, 0x80}), "\xC3\xA9\xE2\x82\xAC"},
+      {"ISO-8859-1 holding UTF-8 stays", Bytes({0, 'C', 0xC3, 0xA9}), "C\xC3\xA9"},
 #endif
       {"UTF-16 little-endian", Bytes({1, 0xFF, 0xFE, 'H', 0, 'i', 0, 0, 0}), "Hi"},
       {"UTF-16 big-endian", Bytes({1, 0xFE, 0xFF, 0, 'H', 0, 'i'}), "Hi"},
