@@ -1,10 +1,13 @@
 // The main window driven as a user drives it: clicks and key presses.
 #include <QAction>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -451,22 +454,55 @@ class TestMainWindow : public QObject {
     QCOMPARE(errors.Messages[0], "Unable to write to " + (cwd / "folderplaylist.ini"));
   }
 
-  void aFolderIsRenamedInPlaceOnTheDisk() {
+  void aFolderIsRenamedOnlyByF2OrTheContextMenu() {
     TempWorkingDir cwd;
     MakeDirs(cwd / "Music/Old");
+    MakeDirs(cwd / "Music/Other");
     WriteSettings("[extended]\nstart=" + (cwd / "Music/Old") + "\n");
     auto windows = StartWindows();
     TFolderTree* tree = windows->Form1().ShellTreeView1;
     QCOMPARE(tree->SelectedPath(), cwd / "Music/Old");
+    const QModelIndex old = tree->currentIndex();
+
+    // The start folder is selected: clicks on it, apart, open no editor.
+    for (int click = 0; click < 2; ++click) {
+      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(old).center());
+      QTest::qWait(QApplication::doubleClickInterval() + 100);  // a rename would start by now
+      QVERIFY(tree->indexWidget(old) == nullptr);
+    }
+    QCOMPARE(tree->SelectedPath(), cwd / "Music/Old");
+
+    // F2 renames it on the disk.
     tree->setFocus();
     QTest::keyClick(tree, Qt::Key_F2);
-    QWidget* editor = QApplication::focusWidget();
-    QVERIFY(editor != nullptr && editor != tree);
+    QWidget* editor = tree->indexWidget(old);
+    QVERIFY(editor != nullptr);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, "New");
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_VERIFY(QFileInfo(QString::fromStdString(cwd / "Music/New")).isDir());
     QVERIFY(!QFileInfo::exists(QString::fromStdString(cwd / "Music/Old")));
+
+    // So does the context menu's one item, on the folder clicked.
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    const QModelIndex other = model->index(QString::fromStdString(cwd / "Music/Other"));
+    QTRY_VERIFY(tree->visualRect(other).isValid());
+    const QPoint at = tree->visualRect(other).center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &rightClick);
+    QMenu* menu = tree->ContextMenu();
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(tree->RenameAction()->text(), QString("Rename"));
+    QTest::mouseClick(menu, Qt::LeftButton, {},
+                      menu->actionGeometry(tree->RenameAction()).center());
+    QTRY_VERIFY(tree->indexWidget(other) != nullptr);
+    editor = tree->indexWidget(other);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "Renamed");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(QFileInfo(QString::fromStdString(cwd / "Music/Renamed")).isDir());
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(cwd / "Music/Other")));
     QCOMPARE(tree->dragDropMode(), QAbstractItemView::NoDragDrop);
   }
 
