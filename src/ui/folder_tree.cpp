@@ -58,8 +58,10 @@ TFolderTree::~TFolderTree() {
 }
 
 std::string TFolderTree::SelectedPath() const {
+  // The tree can hold a current folder that is not selected (focus gives it
+  // the first row, a Ctrl+click deselects): that one was not chosen.
   const QModelIndex current = currentIndex();
-  if (!current.isValid()) return {};
+  if (!current.isValid() || !selectionModel()->isSelected(current)) return {};
   return ToText(QDir::toNativeSeparators(model_->filePath(current)));
 }
 

@@ -358,12 +358,10 @@ void TForm1::SetBrowseLabel(const std::string& caption) {
 }
 
 void TForm1::SetStartFolder(const std::string& folder) {
-  if (folder.empty()) {
-    // Nothing stored yet: start at the user's own folder, not at the whole disk.
-    ShellTreeView1->SelectPath(QDir::homePath().toStdString());
-    return;
-  }
-  if (!ShellTreeView1->SelectPath(folder)) {
+  if (ShellTreeView1->SelectPath(folder)) return;
+  // Nothing stored, or gone: start at the user's own folder, not at the whole disk.
+  ShellTreeView1->SelectPath(QDir::homePath().toStdString());
+  if (!folder.empty()) {
     throw OndrillError("The start folder " + folder + " cannot be shown: no such folder");
   }
 }
@@ -377,7 +375,13 @@ TProgressPort& TForm1::Progress() {
 
 void TForm1::btnSearchForMusicClick() {
   if (!state_.SearchActive) {
-    state_.SelectedFolder = ShellTreeView1->SelectedPath();
+    const std::string folder = ShellTreeView1->SelectedPath();
+    if (folder.empty()) {
+      // The walk would start at the root of the disk.
+      SetStatusText(2, "Message: Select a folder to search");
+      return;
+    }
+    state_.SelectedFolder = folder;
     MP3List->Clear();  // the search empties MP3List before it fills it again
     sinceListSync_.invalidate();
   }

@@ -437,9 +437,64 @@ class TestMainWindow : public QObject {
     TForm1& form = windows->Form1();
     QTRY_COMPARE(errors.Messages.size(), size_t{1});
     QVERIFY(QString::fromStdString(errors.Messages[0]).contains("Gone"));
+    // The tree falls back to the user's own folder, as with no folder stored.
+    QCOMPARE(form.ShellTreeView1->SelectedPath(), QDir::homePath().toStdString());
     QVERIFY(form.radioConsolidatedPlaylist->isChecked());
     QCOMPARE(form.State().SearchPatterns.Count, 1);
     QCOMPARE(form.State().SearchPatterns.Slot(1), std::string("*.ogg"));
+  }
+
+  void withNoFolderSelectedTheSearchIsRefused() {
+    TempWorkingDir cwd;
+    ErrorRecorder errors;
+    WriteFile(cwd / "Music/a.mp3", "");
+    // Neither the stored folder nor the home folder exists: nothing is selected.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(cwd / "NoHome"));
+    WriteSettings("[extended]\nstart=" + (cwd / "Gone") + "\n");
+    auto windows = StartWindows();
+    qputenv("HOME", home);
+    TForm1& form = windows->Form1();
+    TFolderTree* tree = form.ShellTreeView1;
+    QTRY_COMPARE(errors.Messages.size(), size_t{1});
+    tree->setFocus();  // focus makes the first row current, unselected
+    QCOMPARE(tree->SelectedPath(), std::string());
+
+    // Should a search start all the same, it is stopped at once rather than walking the disk.
+    auto pressSearch = [&form] {
+      QTimer stop;  // fires only inside a search's event pump
+      stop.setSingleShot(true);
+      QObject::connect(&stop, &QTimer::timeout, &form, [&form] {
+        if (form.State().SearchActive) Click(form.btnSearchForMusic);
+      });
+      stop.start(0);
+      Click(form.btnSearchForMusic);
+    };
+    auto expectRefused = [&form] {
+      QCOMPARE(form.StatusPanels[2]->text(), QString("Message: Select a folder to search"));
+      QVERIFY(!form.State().SearchActive);
+      QVERIFY(form.FoundFiles().empty());
+      QCOMPARE(form.StatusPanels[0]->text(), QString());
+      QCOMPARE(form.btnSearchForMusic->text(), QString("&Begin Searching"));
+      QVERIFY(form.ShellTreeView1->isEnabled());
+      QVERIFY(!form.btnCreateAll->isEnabled());
+    };
+    pressSearch();
+    expectRefused();
+
+    // A Ctrl+click takes the selection away from a folder: refused as well.
+    QVERIFY(tree->SelectPath(cwd / "Music"));
+    const QRect row = tree->visualRect(tree->currentIndex());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, row.center());
+    QCOMPARE(tree->SelectedPath(), std::string());
+    pressSearch();
+    expectRefused();
+
+    // Clicked again, it is searched.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+    Click(form.btnSearchForMusic);
+    QCOMPARE(form.StatusPanels[2]->text(), QString("Message: Finished Search"));
+    QCOMPARE(form.MP3List->Texts(), QStringList{QString::fromStdString(cwd / "Music/a.mp3")});
   }
 
   void aSettingsFileThatCannotBeWrittenIsReportedAndTheWindowCloses() {
