@@ -35,7 +35,8 @@ namespace {
 
 constexpr int kMinWidth = 600;
 constexpr int kHeight = 525;
-constexpr std::array<int, 3> kPanelWidths = {150, 200, 200};
+constexpr std::array<int, 3> kPanelWidths = {150, 200, 200};  // the last one at least
+constexpr size_t kMessagePanel = 2;
 
 TClickLabel* MakeClickLabel(const char* name, const char* text, QWidget* parent) {
   auto* label = new TClickLabel(text, parent);
@@ -214,8 +215,15 @@ void TForm1::CreateControls() {
     auto* panel = new QLabel(statusBar());
     panel->setObjectName(QString("StatusPanel%1").arg(i));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setFixedWidth(kPanelWidths[i]);
-    statusBar()->addWidget(panel);
+    if (i == kMessagePanel) {
+      // Messages hold whole paths: this panel takes what the others leave.
+      panel->setMinimumWidth(kPanelWidths[i]);
+      panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+      statusBar()->addWidget(panel, 1);
+    } else {
+      panel->setFixedWidth(kPanelWidths[i]);
+      statusBar()->addWidget(panel);
+    }
     StatusPanels[i] = panel;
   }
 
@@ -314,7 +322,10 @@ void TForm1::PumpEvents() {
 
 void TForm1::SetStatusText(int panel, const std::string& text) {
   if (panel < 0 || panel >= static_cast<int>(StatusPanels.size())) return;
-  StatusPanels[static_cast<size_t>(panel)]->setText(ToQString(text));
+  QLabel* label = StatusPanels[static_cast<size_t>(panel)];
+  label->setText(ToQString(text));
+  // A narrow window still shows the whole message on hovering.
+  if (static_cast<size_t>(panel) == kMessagePanel) label->setToolTip(label->text());
 }
 
 void TForm1::SetButtonEnabled(TButton button, bool enabled) {

@@ -182,6 +182,23 @@ class TestRuns : public QObject {
              Lines({"a.mp3", "b.mp3", "c.mp3", "d.mp3", "e.mp3"}));
     QCOMPARE(form.StatusPanels[2]->text(), QString("Playlist stored in all songs.m3u"));
     QCOMPARE(form.MusicLines().size(), size_t{5});
+
+    // The message panel takes the rest of the width and shows the whole text;
+    // its tooltip holds the text too.
+    QLabel* message = form.StatusPanels[2];
+    form.resize(1000, 525);
+    QTRY_COMPARE(form.width(), 1000);
+    QTRY_VERIFY(message->width() > 200);
+    QCOMPARE(form.StatusPanels[0]->width(), 150);
+    QCOMPARE(form.StatusPanels[1]->width(), 200);
+    QVERIFY(message->geometry().right() < form.width());
+    QVERIFY(message->fontMetrics().horizontalAdvance(message->text()) <=
+            message->contentsRect().width());
+    QCOMPARE(message->toolTip(), message->text());
+    // A long message never holds the window wider than its smallest width.
+    form.resize(600, 525);
+    QTRY_COMPARE(form.width(), 600);
+    QVERIFY(message->width() >= 200);
   }
 
   void aSearchOrASecondPressDuringTheConsolidatedRunLeavesItsListAlone() {
