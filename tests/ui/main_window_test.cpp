@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -147,6 +148,40 @@ class TestMainWindow : public QObject {
     QVERIFY(!form.btnCreateAll->isEnabled());
     QVERIFY(form.btnCreateSingle->isVisible());  // visibility stays as the radios left it
     QCOMPARE(form.labelBROWSE->text(), QString("File Listing"));
+  }
+
+  void theListScrollsFarEnoughToShowItsLongestRow() {
+    TempWorkingDir cwd;
+    const std::string deep = "Music/" + std::string(120, 'd') + "/" + std::string(120, 'e');
+    WriteFile(cwd / "Music/a.mp3", "");
+    WriteFile(cwd / (deep + "/z.mp3"), "");
+    WriteFile(cwd / "Short/b.mp3", "");
+    WriteSettings("[extended]\nstart=" + (cwd / "Music") + "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    TFoundFilesView* list = form.MP3List;
+    Click(form.btnSearchForMusic);
+    QCOMPARE(list->Texts().size(), 2);
+
+    const QString longest = QString::fromStdString(cwd / (deep + "/z.mp3"));
+    const int textWidth = list->fontMetrics().horizontalAdvance(longest);
+    QVERIFY(textWidth > 595);
+    QCOMPARE(list->ScrollExtent(), 595);  // the window's extent stays as the size rule sets it
+    QScrollBar* bar = list->horizontalScrollBar();
+    QTRY_VERIFY(bar->maximum() + list->viewport()->width() >= textWidth);
+    // Scrolled to the end, the row's last character is in view.
+    bar->setValue(bar->maximum());
+    const int row = list->Texts().indexOf(longest);
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    QVERIFY(rect.width() > textWidth);
+    QVERIFY(rect.left() + textWidth < list->viewport()->width());
+
+    // A new search starts from the window's extent again.
+    QVERIFY(form.ShellTreeView1->SelectPath(cwd / "Short"));
+    Click(form.btnSearchForMusic);
+    QCOMPARE(list->Texts().size(), 1);
+    QCOMPARE(list->RowWidth(), 595);
+    QTRY_COMPARE(bar->maximum() + list->viewport()->width(), 595);
   }
 
   void aSearchThatFindsNothingLeavesTheHeading() {
