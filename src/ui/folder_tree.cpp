@@ -1,9 +1,11 @@
 #include "ui/folder_tree.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTimer>
 
 #include "ui/qt_text.h"
@@ -23,9 +25,15 @@ TFolderTree::TFolderTree(QWidget* parent)
   setDragDropMode(QAbstractItemView::NoDragDrop);
   setDragEnabled(false);
   setAcceptDrops(false);
-  setContextMenuPolicy(Qt::NoContextMenu);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+  // Never a click: the start folder is selected at start-up, and a click on
+  // it would rename a real folder.
+  setEditTriggers(QAbstractItemView::EditKeyPressed);
+  contextMenu_ = new QMenu(this);
+  renameAction_ = contextMenu_->addAction("Rename");
+  connect(renameAction_, &QAction::triggered, this, [this] {
+    if (menuIndex_.isValid()) edit(menuIndex_);
+  });
   setUniformRowHeights(true);
   expand(model_->index(QDir::rootPath()));
   // The model lists folders in the background; rows above the selection
@@ -50,9 +58,22 @@ TFolderTree::~TFolderTree() {
 }
 
 std::string TFolderTree::SelectedPath() const {
+  // The tree can hold a current folder that is not selected (focus gives it
+  // the first row, a Ctrl+click deselects): that one was not chosen.
   const QModelIndex current = currentIndex();
-  if (!current.isValid()) return {};
+  if (!current.isValid() || !selectionModel()->isSelected(current)) return {};
   return ToText(QDir::toNativeSeparators(model_->filePath(current)));
+}
+
+void TFolderTree::contextMenuEvent(QContextMenuEvent* event) {
+  // A click names its folder (viewport coordinates); the menu key the current one.
+  const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+  const QModelIndex index = byMouse ? indexAt(event->pos()) : currentIndex();
+  if (!index.isValid()) return;
+  setCurrentIndex(index);
+  menuIndex_ = index;
+  contextMenu_->popup(byMouse ? event->globalPos()
+                              : viewport()->mapToGlobal(visualRect(index).center()));
 }
 
 bool TFolderTree::SelectPath(const std::string& path) {

@@ -5,12 +5,15 @@
 #include <memory>
 #include <string>
 
+class QAction;
 class QFileSystemModel;
+class QMenu;
 
 namespace ondrill {
 
 // The folder tree: folders only (no hidden ones) from the file-system root,
-// renamed in place on the disk, no drag and drop.
+// renamed in place on the disk (F2 or the context menu's "Rename" only), no
+// drag and drop.
 class TFolderTree : public QTreeView {
   Q_OBJECT
  public:
@@ -22,11 +25,21 @@ class TFolderTree : public QTreeView {
   // Selects the folder and shows it; false when there is no such folder.
   bool SelectPath(const std::string& path);
 
+  // The context menu and its one item.
+  QMenu* ContextMenu() const { return contextMenu_; }
+  QAction* RenameAction() const { return renameAction_; }
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
  private:
   std::unique_ptr<QFileSystemModel> model_;
   // The folder selected by path, scrolled into view again as its parents load.
   QPersistentModelIndex pendingScroll_;
   bool scrollQueued_ = false;
+  QMenu* contextMenu_;  // owned by the view
+  QAction* renameAction_;
+  QPersistentModelIndex menuIndex_;  // the folder the menu was opened on
 };
 
 }  // namespace ondrill

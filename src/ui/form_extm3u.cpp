@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "ui/event_adapters.h"
 #include "ui/ui_style.h"
@@ -33,16 +34,15 @@ int32_t CodeOfText(const QString& text) {
 
 TFormEXTM3U::TFormEXTM3U(OptionState& state, QWidget* parent) : QDialog(parent), state_(state) {
   setObjectName("FormEXTM3U");
-  setWindowTitle(QString());
+  // No title: an empty one would make the platform show the program's name.
+  setWindowTitle(" ");
   setFont(DialogFont());
-  MakeFixedDialog(this, 395, 251);
 
   auto* label3 = new QLabel("Set order of M3U Format", this);
   label3->setFont(DialogFont(14, true));
   Place(label3, 8, 8, 229, 24);
 
   // Focus moves through the boxes first, then the radio buttons.
-  const std::array<int, 5> comboLeft = {32, 104, 176, 248, 320};
   for (size_t i = 0; i < Combos.size(); ++i) {
     auto* box = new QComboBox(this);
     box->setObjectName(QString("Combo%1").arg(i + 1));
@@ -51,10 +51,20 @@ TFormEXTM3U::TFormEXTM3U(OptionState& state, QWidget* parent) : QDialog(parent),
     box->setCompleter(nullptr);
     for (const char* name : kFieldNames) box->addItem(name);
     box->setCurrentIndex(0);
-    // Wider than designed: the platform's face needs it for "<none>".
-    Place(box, comboLeft[i], 170, 68, 21);
     Combos[i] = box;
   }
+  // The designed 61 pixels clip "<none>" in most faces: the boxes take the
+  // size their items need, keep the designed gap, and widen the dialog.
+  const QSize needed = Combos[0]->sizeHint();
+  const int boxWidth = std::max(61, needed.width());
+  const int boxHeight = std::max(21, needed.height());
+  constexpr int kFirstLeft = 32, kGap = 11, kRightMargin = 14;
+  for (size_t i = 0; i < Combos.size(); ++i) {
+    Place(Combos[i], kFirstLeft + static_cast<int>(i) * (boxWidth + kGap), 170, boxWidth,
+          boxHeight);
+  }
+  const int lastRight = kFirstLeft + 5 * boxWidth + 4 * kGap;
+  MakeFixedDialog(this, std::max(395, lastRight + kRightMargin), 251);
 
   auto makeChoice = [this](const char* name, const char* text, int top, int labelWidth,
                            TClickLabel*& label) {

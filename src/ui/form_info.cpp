@@ -70,6 +70,11 @@ void TFormInfo::ShowModalRun(std::function<void()> run, std::function<void()> cl
   close_ = std::move(close);
   started_ = false;
   pendingStart_ = false;
+  // Centred anew each time: the main window may have moved, and the platform
+  // places a window shown before as it likes.
+  if (const QWidget* owner = parentWidget()) {
+    move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+  }
   exec();
 }
 

@@ -1,25 +1,28 @@
 #include "ui/found_files_view.h"
 
+#include <QEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "ui/qt_text.h"
 
 namespace ondrill {
 namespace {
 
-// Every row is as wide as the scroll extent, which makes the list's
-// horizontal scroll range the extent.
-class TExtentDelegate : public QStyledItemDelegate {
+// Every row is as wide as the view says, which makes the list's horizontal
+// scroll range that width; with uniform rows only one row is ever asked.
+class TRowWidthDelegate : public QStyledItemDelegate {
  public:
-  TExtentDelegate(const int& extent, QObject* parent)
-      : QStyledItemDelegate(parent), extent_(extent) {}
+  TRowWidthDelegate(const int& width, QObject* parent)
+      : QStyledItemDelegate(parent), width_(width) {}
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const QSize natural = QStyledItemDelegate::sizeHint(option, index);
-    return {extent_, natural.height()};
+    return {width_, natural.height()};
   }
 
  private:
-  const int& extent_;
+  const int& width_;
 };
 
 }  // namespace
@@ -47,16 +50,20 @@ int TFoundFilesModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : shown_;
 }
 
+QString TFoundFilesModel::Text(int row) const {
+  if (row < 0 || static_cast<size_t>(row) >= files_.size()) return {};
+  return ToQString(files_[static_cast<size_t>(row)].Listed);
+}
+
 QVariant TFoundFilesModel::data(const QModelIndex& index, int role) const {
-  const auto row = static_cast<size_t>(index.row());
-  if (role != Qt::DisplayRole || !index.isValid() || row >= files_.size()) return {};
-  return ToQString(files_[row].Listed);
+  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  return Text(index.row());
 }
 
 TFoundFilesView::TFoundFilesView(const TFileList& files, QWidget* parent)
     : QListView(parent), model_(files) {
   setModel(&model_);
-  setItemDelegate(new TExtentDelegate(extent_, this));
+  setItemDelegate(new TRowWidthDelegate(rowWidth_, this));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformItemSizes(true);
@@ -64,16 +71,60 @@ TFoundFilesView::TFoundFilesView(const TFileList& files, QWidget* parent)
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
+void TFoundFilesView::Sync() {
+  const int before = model_.rowCount();
+  model_.Sync();
+  const int after = model_.rowCount();
+  if (after < before) {
+    // The list shrank without Clear: measure it anew.
+    widestText_ = 0;
+    MeasureRows(0, after);
+  } else {
+    MeasureRows(before, after);
+  }
+  UpdateRowWidth();
+}
+
+void TFoundFilesView::Clear() {
+  model_.Clear();
+  widestText_ = 0;
+  UpdateRowWidth();
+}
+
 void TFoundFilesView::SetScrollExtent(int extent) {
-  if (extent == extent_) return;
   extent_ = extent;
+  UpdateRowWidth();
+}
+
+void TFoundFilesView::changeEvent(QEvent* event) {
+  QListView::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    widestText_ = 0;
+    MeasureRows(0, model_.rowCount());
+    UpdateRowWidth();
+  }
+}
+
+void TFoundFilesView::MeasureRows(int from, int to) {
+  const QFontMetrics metrics = fontMetrics();
+  for (int row = from; row < to; ++row) {
+    widestText_ = std::max(widestText_, metrics.horizontalAdvance(model_.Text(row)));
+  }
+}
+
+void TFoundFilesView::UpdateRowWidth() {
+  // The item's text margins, as the style lays out a view item.
+  const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+  const int width = std::max(extent_, widestText_ > 0 ? widestText_ + margins : 0);
+  if (width == rowWidth_) return;
+  rowWidth_ = width;
   doItemsLayout();
 }
 
 QStringList TFoundFilesView::Texts() const {
   QStringList texts;
   for (int row = 0; row < model_.rowCount(); ++row) {
-    texts << model_.data(model_.index(row), Qt::DisplayRole).toString();
+    texts << model_.Text(row);
   }
   return texts;
 }

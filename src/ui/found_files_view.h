@@ -19,6 +19,7 @@ class TFoundFilesModel : public QAbstractListModel {
 
   void Sync();
   void Clear();
+  QString Text(int row) const;
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
@@ -27,22 +28,34 @@ class TFoundFilesModel : public QAbstractListModel {
   int shown_ = 0;
 };
 
-// A single-selection list whose horizontal scroll extent is set by the window.
+// A single-selection list whose horizontal scroll extent is set by the window,
+// and widened to the widest row it has shown, measured as rows arrive.
 class TFoundFilesView : public QListView {
   Q_OBJECT
  public:
   TFoundFilesView(const TFileList& files, QWidget* parent = nullptr);
 
-  void Sync() { model_.Sync(); }
-  void Clear() { model_.Clear(); }
+  void Sync();
+  void Clear();
   void SetScrollExtent(int extent);
   int ScrollExtent() const { return extent_; }
+  // The width every row takes: the scroll extent or the widest row, if wider.
+  int RowWidth() const { return rowWidth_; }
   // The texts the list shows, in order.
   QStringList Texts() const;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // Takes rows [from, to) into the widest row.
+  void MeasureRows(int from, int to);
+  void UpdateRowWidth();
+
   TFoundFilesModel model_;
   int extent_ = 0;
+  int widestText_ = 0;  // pixels of the widest text shown since Clear
+  int rowWidth_ = 0;
 };
 
 }  // namespace ondrill

@@ -35,7 +35,8 @@ namespace {
 
 constexpr int kMinWidth = 600;
 constexpr int kHeight = 525;
-constexpr std::array<int, 3> kPanelWidths = {150, 200, 200};
+constexpr std::array<int, 3> kPanelWidths = {150, 200, 200};  // the last one at least
+constexpr size_t kMessagePanel = 2;
 
 TClickLabel* MakeClickLabel(const char* name, const char* text, QWidget* parent) {
   auto* label = new TClickLabel(text, parent);
@@ -214,8 +215,15 @@ void TForm1::CreateControls() {
     auto* panel = new QLabel(statusBar());
     panel->setObjectName(QString("StatusPanel%1").arg(i));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setFixedWidth(kPanelWidths[i]);
-    statusBar()->addWidget(panel);
+    if (i == kMessagePanel) {
+      // Messages hold whole paths: this panel takes what the others leave.
+      panel->setMinimumWidth(kPanelWidths[i]);
+      panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+      statusBar()->addWidget(panel, 1);
+    } else {
+      panel->setFixedWidth(kPanelWidths[i]);
+      statusBar()->addWidget(panel);
+    }
     StatusPanels[i] = panel;
   }
 
@@ -314,7 +322,10 @@ void TForm1::PumpEvents() {
 
 void TForm1::SetStatusText(int panel, const std::string& text) {
   if (panel < 0 || panel >= static_cast<int>(StatusPanels.size())) return;
-  StatusPanels[static_cast<size_t>(panel)]->setText(ToQString(text));
+  QLabel* label = StatusPanels[static_cast<size_t>(panel)];
+  label->setText(ToQString(text));
+  // A narrow window still shows the whole message on hovering.
+  if (static_cast<size_t>(panel) == kMessagePanel) label->setToolTip(label->text());
 }
 
 void TForm1::SetButtonEnabled(TButton button, bool enabled) {
@@ -358,12 +369,10 @@ void TForm1::SetBrowseLabel(const std::string& caption) {
 }
 
 void TForm1::SetStartFolder(const std::string& folder) {
-  if (folder.empty()) {
-    // Nothing stored yet: start at the user's own folder, not at the whole disk.
-    ShellTreeView1->SelectPath(QDir::homePath().toStdString());
-    return;
-  }
-  if (!ShellTreeView1->SelectPath(folder)) {
+  if (ShellTreeView1->SelectPath(folder)) return;
+  // Nothing stored, or gone: start at the user's own folder, not at the whole disk.
+  ShellTreeView1->SelectPath(QDir::homePath().toStdString());
+  if (!folder.empty()) {
     throw OndrillError("The start folder " + folder + " cannot be shown: no such folder");
   }
 }
@@ -377,7 +386,13 @@ TProgressPort& TForm1::Progress() {
 
 void TForm1::btnSearchForMusicClick() {
   if (!state_.SearchActive) {
-    state_.SelectedFolder = ShellTreeView1->SelectedPath();
+    const std::string folder = ShellTreeView1->SelectedPath();
+    if (folder.empty()) {
+      // The walk would start at the root of the disk.
+      SetStatusText(2, "Message: Select a folder to search");
+      return;
+    }
+    state_.SelectedFolder = folder;
     MP3List->Clear();  // the search empties MP3List before it fills it again
     sinceListSync_.invalidate();
   }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
 #include "ui/event_adapters.h"
 #include "ui/form_about.h"
@@ -164,6 +165,29 @@ class TestDialogs : public QObject {
     QVERIFY(!dialog.isVisible());
     QCOMPARE(state.FieldOrder, (TOrder{5, 4, 3, 0, 0}));
     QCOMPARE(VisibleBoxes(dialog), 0);
+  }
+
+  void theFieldsDialogHasABlankTitleAndShowsNoneWhole() {
+    TFormEXTM3U& dialog = windows_->FormEXTM3U();
+    Open(dialog);
+    // An empty title would show the program's name instead.
+    QVERIFY(!dialog.windowTitle().isEmpty());
+    QCOMPARE(dialog.windowTitle().trimmed(), QString());
+    QCOMPARE(dialog.windowHandle()->title().trimmed(), QString());
+
+    int previousRight = -1;
+    for (QComboBox* box : dialog.Combos) {
+      QVERIFY(box->isVisible());
+      QCOMPARE(box->currentText(), QString("<none>"));
+      QVERIFY(box->width() >= box->sizeHint().width());
+      QVERIFY(box->height() >= box->sizeHint().height());
+      // The text field beside the arrow holds "<none>" with its margins.
+      const QLineEdit* edit = box->lineEdit();
+      QVERIFY(edit->width() >= edit->fontMetrics().horizontalAdvance("<none>") + 4);
+      QVERIFY(box->x() > previousRight);  // side by side, none over the next
+      previousRight = box->geometry().right();
+    }
+    QVERIFY(previousRight < dialog.width());
   }
 
   void anEmptyOrderOpensOtherWithBlankBoxes() {

@@ -1,12 +1,16 @@
 // The main window driven as a user drives it: clicks and key presses.
 #include <QAction>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -80,7 +84,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(form.labelBROWSE->text(), QString("Select Directory To Begin Scan For Audio Files"));
     QCOMPARE(form.StatusPanels[0]->width(), 150);
     QCOMPARE(form.StatusPanels[1]->width(), 200);
-    QCOMPARE(form.StatusPanels[2]->width(), 200);
+    QVERIFY(form.StatusPanels[2]->width() >= 200);
     QVERIFY(!form.ReplacePathWith1->isVisible());
     QVERIFY(!form.ExtendedPLSPLSv21->isVisible());
     QCOMPARE(form.SelectFormats1->shortcut(), QKeySequence(Qt::Key_F6));
@@ -144,6 +148,40 @@ class TestMainWindow : public QObject {
     QVERIFY(!form.btnCreateAll->isEnabled());
     QVERIFY(form.btnCreateSingle->isVisible());  // visibility stays as the radios left it
     QCOMPARE(form.labelBROWSE->text(), QString("File Listing"));
+  }
+
+  void theListScrollsFarEnoughToShowItsLongestRow() {
+    TempWorkingDir cwd;
+    const std::string deep = "Music/" + std::string(120, 'd') + "/" + std::string(120, 'e');
+    WriteFile(cwd / "Music/a.mp3", "");
+    WriteFile(cwd / (deep + "/z.mp3"), "");
+    WriteFile(cwd / "Short/b.mp3", "");
+    WriteSettings("[extended]\nstart=" + (cwd / "Music") + "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    TFoundFilesView* list = form.MP3List;
+    Click(form.btnSearchForMusic);
+    QCOMPARE(list->Texts().size(), 2);
+
+    const QString longest = QString::fromStdString(cwd / (deep + "/z.mp3"));
+    const int textWidth = list->fontMetrics().horizontalAdvance(longest);
+    QVERIFY(textWidth > 595);
+    QCOMPARE(list->ScrollExtent(), 595);  // the window's extent stays as the size rule sets it
+    QScrollBar* bar = list->horizontalScrollBar();
+    QTRY_VERIFY(bar->maximum() + list->viewport()->width() >= textWidth);
+    // Scrolled to the end, the row's last character is in view.
+    bar->setValue(bar->maximum());
+    const int row = list->Texts().indexOf(longest);
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    QVERIFY(rect.width() > textWidth);
+    QVERIFY(rect.left() + textWidth < list->viewport()->width());
+
+    // A new search starts from the window's extent again.
+    QVERIFY(form.ShellTreeView1->SelectPath(cwd / "Short"));
+    Click(form.btnSearchForMusic);
+    QCOMPARE(list->Texts().size(), 1);
+    QCOMPARE(list->RowWidth(), 595);
+    QTRY_COMPARE(bar->maximum() + list->viewport()->width(), 595);
   }
 
   void aSearchThatFindsNothingLeavesTheHeading() {
@@ -434,9 +472,64 @@ class TestMainWindow : public QObject {
     TForm1& form = windows->Form1();
     QTRY_COMPARE(errors.Messages.size(), size_t{1});
     QVERIFY(QString::fromStdString(errors.Messages[0]).contains("Gone"));
+    // The tree falls back to the user's own folder, as with no folder stored.
+    QCOMPARE(form.ShellTreeView1->SelectedPath(), QDir::homePath().toStdString());
     QVERIFY(form.radioConsolidatedPlaylist->isChecked());
     QCOMPARE(form.State().SearchPatterns.Count, 1);
     QCOMPARE(form.State().SearchPatterns.Slot(1), std::string("*.ogg"));
+  }
+
+  void withNoFolderSelectedTheSearchIsRefused() {
+    TempWorkingDir cwd;
+    ErrorRecorder errors;
+    WriteFile(cwd / "Music/a.mp3", "");
+    // Neither the stored folder nor the home folder exists: nothing is selected.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(cwd / "NoHome"));
+    WriteSettings("[extended]\nstart=" + (cwd / "Gone") + "\n");
+    auto windows = StartWindows();
+    qputenv("HOME", home);
+    TForm1& form = windows->Form1();
+    TFolderTree* tree = form.ShellTreeView1;
+    QTRY_COMPARE(errors.Messages.size(), size_t{1});
+    tree->setFocus();  // focus makes the first row current, unselected
+    QCOMPARE(tree->SelectedPath(), std::string());
+
+    // Should a search start all the same, it is stopped at once rather than walking the disk.
+    auto pressSearch = [&form] {
+      QTimer stop;  // fires only inside a search's event pump
+      stop.setSingleShot(true);
+      QObject::connect(&stop, &QTimer::timeout, &form, [&form] {
+        if (form.State().SearchActive) Click(form.btnSearchForMusic);
+      });
+      stop.start(0);
+      Click(form.btnSearchForMusic);
+    };
+    auto expectRefused = [&form] {
+      QCOMPARE(form.StatusPanels[2]->text(), QString("Message: Select a folder to search"));
+      QVERIFY(!form.State().SearchActive);
+      QVERIFY(form.FoundFiles().empty());
+      QCOMPARE(form.StatusPanels[0]->text(), QString());
+      QCOMPARE(form.btnSearchForMusic->text(), QString("&Begin Searching"));
+      QVERIFY(form.ShellTreeView1->isEnabled());
+      QVERIFY(!form.btnCreateAll->isEnabled());
+    };
+    pressSearch();
+    expectRefused();
+
+    // A Ctrl+click takes the selection away from a folder: refused as well.
+    QVERIFY(tree->SelectPath(cwd / "Music"));
+    const QRect row = tree->visualRect(tree->currentIndex());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, row.center());
+    QCOMPARE(tree->SelectedPath(), std::string());
+    pressSearch();
+    expectRefused();
+
+    // Clicked again, it is searched.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+    Click(form.btnSearchForMusic);
+    QCOMPARE(form.StatusPanels[2]->text(), QString("Message: Finished Search"));
+    QCOMPARE(form.MP3List->Texts(), QStringList{QString::fromStdString(cwd / "Music/a.mp3")});
   }
 
   void aSettingsFileThatCannotBeWrittenIsReportedAndTheWindowCloses() {
@@ -451,22 +544,55 @@ class TestMainWindow : public QObject {
     QCOMPARE(errors.Messages[0], "Unable to write to " + (cwd / "folderplaylist.ini"));
   }
 
-  void aFolderIsRenamedInPlaceOnTheDisk() {
+  void aFolderIsRenamedOnlyByF2OrTheContextMenu() {
     TempWorkingDir cwd;
     MakeDirs(cwd / "Music/Old");
+    MakeDirs(cwd / "Music/Other");
     WriteSettings("[extended]\nstart=" + (cwd / "Music/Old") + "\n");
     auto windows = StartWindows();
     TFolderTree* tree = windows->Form1().ShellTreeView1;
     QCOMPARE(tree->SelectedPath(), cwd / "Music/Old");
+    const QModelIndex old = tree->currentIndex();
+
+    // The start folder is selected: clicks on it, apart, open no editor.
+    for (int click = 0; click < 2; ++click) {
+      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(old).center());
+      QTest::qWait(QApplication::doubleClickInterval() + 100);  // a rename would start by now
+      QVERIFY(tree->indexWidget(old) == nullptr);
+    }
+    QCOMPARE(tree->SelectedPath(), cwd / "Music/Old");
+
+    // F2 renames it on the disk.
     tree->setFocus();
     QTest::keyClick(tree, Qt::Key_F2);
-    QWidget* editor = QApplication::focusWidget();
-    QVERIFY(editor != nullptr && editor != tree);
+    QWidget* editor = tree->indexWidget(old);
+    QVERIFY(editor != nullptr);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, "New");
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_VERIFY(QFileInfo(QString::fromStdString(cwd / "Music/New")).isDir());
     QVERIFY(!QFileInfo::exists(QString::fromStdString(cwd / "Music/Old")));
+
+    // So does the context menu's one item, on the folder clicked.
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    const QModelIndex other = model->index(QString::fromStdString(cwd / "Music/Other"));
+    QTRY_VERIFY(tree->visualRect(other).isValid());
+    const QPoint at = tree->visualRect(other).center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &rightClick);
+    QMenu* menu = tree->ContextMenu();
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(tree->RenameAction()->text(), QString("Rename"));
+    QTest::mouseClick(menu, Qt::LeftButton, {},
+                      menu->actionGeometry(tree->RenameAction()).center());
+    QTRY_VERIFY(tree->indexWidget(other) != nullptr);
+    editor = tree->indexWidget(other);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "Renamed");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(QFileInfo(QString::fromStdString(cwd / "Music/Renamed")).isDir());
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(cwd / "Music/Other")));
     QCOMPARE(tree->dragDropMode(), QAbstractItemView::NoDragDrop);
   }
 

@@ -40,6 +40,7 @@ struct TProgressSeen {
   int FolderMax = 0, FolderValue = 0, ListMax = 0, ListValue = 0;
   QString Display;
   bool OkVisible = false;
+  QPoint Centre, MainCentre;  // of the progress window and of the main window
 };
 
 // Waits in the shown progress window for its run to end, notes what it
@@ -55,6 +56,8 @@ void WatchRun(TFormInfo& info, TProgressSeen& seen) {
         seen.ListValue = info.SCProgressList->value();
         seen.Display = info.LabelDisplay->text();
         seen.OkVisible = info.odxDone->isVisible();
+        seen.Centre = info.frameGeometry().center();
+        seen.MainCentre = info.parentWidget()->frameGeometry().center();
         SaveShot(&info, "form_info");
         Click(info.odxDone);
       });
@@ -99,6 +102,28 @@ class TestRuns : public QObject {
     QCOMPARE(ReadFile(rock + "Rock.m3u"), Lines({rock + "a.mp3", rock + "b.mp3", rock + "c.mp3"}));
     QCOMPARE(ReadFile(pop + "Pop.m3u"), Lines({pop + "d.mp3", pop + "e.mp3"}));
     QCOMPARE(form.LastRun().Written.size(), size_t{2});
+  }
+
+  void theProgressWindowIsCentredOverTheMainWindowAtEveryShowing() {
+    TempWorkingDir cwd;
+    MakeMusic(cwd);
+    WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    Click(form.btnSearchForMusic);
+    // The main window is moved and widened between the runs.
+    const QRect places[] = {{120, 80, 600, 525}, {300, 160, 900, 525}};
+    for (const QRect& place : places) {
+      form.setGeometry(place);
+      QTRY_COMPARE(form.geometry(), place);
+      Activate(&form);
+      TProgressSeen seen;
+      WatchRun(windows->FormInfo(), seen);
+      Click(form.btnCreateAll);
+      QVERIFY(seen.Finished);
+      QVERIFY((seen.Centre - seen.MainCentre).manhattanLength() <= 2);
+      QCOMPARE(seen.MainCentre, form.frameGeometry().center());
+    }
   }
 
   void createAllIntoADirectoryChecksTheDirectoryFirst() {
@@ -182,6 +207,23 @@ class TestRuns : public QObject {
              Lines({"a.mp3", "b.mp3", "c.mp3", "d.mp3", "e.mp3"}));
     QCOMPARE(form.StatusPanels[2]->text(), QString("Playlist stored in all songs.m3u"));
     QCOMPARE(form.MusicLines().size(), size_t{5});
+
+    // The message panel takes the rest of the width and shows the whole text;
+    // its tooltip holds the text too.
+    QLabel* message = form.StatusPanels[2];
+    form.resize(1000, 525);
+    QTRY_COMPARE(form.width(), 1000);
+    QTRY_VERIFY(message->width() > 200);
+    QCOMPARE(form.StatusPanels[0]->width(), 150);
+    QCOMPARE(form.StatusPanels[1]->width(), 200);
+    QVERIFY(message->geometry().right() < form.width());
+    QVERIFY(message->fontMetrics().horizontalAdvance(message->text()) <=
+            message->contentsRect().width());
+    QCOMPARE(message->toolTip(), message->text());
+    // A long message never holds the window wider than its smallest width.
+    form.resize(600, 525);
+    QTRY_COMPARE(form.width(), 600);
+    QVERIFY(message->width() >= 200);
   }
 
   void aSearchOrASecondPressDuringTheConsolidatedRunLeavesItsListAlone() {
