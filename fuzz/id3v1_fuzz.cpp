@@ -1,4 +1,5 @@
-// Any bytes as a whole file: the ID3v1 reader never raises and stays in bounds.
+// Any bytes as a whole file: the ID3v1 reader never raises, stays in bounds
+// and gives UTF-8 fields.
 #include <unistd.h>
 
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/code_page.h"
 #include "tags/id3v1.h"
 
 namespace {
@@ -37,7 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                          reader.Year().size() + reader.Comment().size() +
                          reader.GenreAsString().size() + reader.AlbumTrack();
   (void)sink;
-  if (reader.Year().size() > 4 || reader.SongName().size() > 30) std::abort();
+  // Fields are UTF-8; a byte read as Windows-1252 takes at most 3 bytes there.
+  for (const std::string* field :
+       {&reader.SongName(), &reader.Artist(), &reader.Album(), &reader.Year(), &reader.Comment()}) {
+    if (!ondrill::IsValidUtf8(*field)) std::abort();
+  }
+  if (reader.Year().size() > 3 * 4 || reader.SongName().size() > 3 * 30) std::abort();
   reader.SetActive(false);
   if (!reader.SongName().empty() || reader.Genre() != 255) std::abort();
   return 0;
