@@ -1,18 +1,26 @@
 #pragma once
 
-#include "app/option_state.h"
-#include "app/window_port.h"
+#include <string>
+
+#include "app/options.h"
 
 namespace ondrill {
 
-// The main window's creation: fixes SettingsPath in the working directory,
-// loads the settings and derives the search patterns. Errors (the working
-// directory cannot be made current again, the tree rejects the start folder)
-// are raised only after everything else has been set up, so start-up can
-// show them and go on with the settings loaded.
-void FormCreate(OptionState& state, TWindowPort& port);
+// What start-up gives the main window.
+struct TStartUp {
+  Options Values;
+  std::string SettingsPath;     // in the working directory
+  std::string WorkingDir;       // also the directory field's first browse folder
+  std::string StartFolder;      // the folder the tree is to show
+  std::string WorkingDirError;  // the working directory could not be made current again
+};
 
-// The main window's closing: writes the settings back to SettingsPath.
-void FormClose(const OptionState& state);
+// The main window's creation without widgets: fixes the settings path in the
+// working directory, loads the settings and derives the search patterns.
+TStartUp StartUp();
+
+// The main window's closing: writes the options and the tree's folder back.
+void ShutDown(const Options& options, const std::string& selectedFolder,
+              const std::string& settingsPath);
 
 }  // namespace ondrill

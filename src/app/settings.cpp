@@ -1,5 +1,8 @@
 #include "app/settings.h"
 
+#include <algorithm>
+
+#include "app/format_table.h"
 #include "platform/error.h"
 #include "platform/int_parse.h"
 
@@ -26,12 +29,14 @@ bool ReadBool(const ProfileFile& file, const char* section, const char* key, boo
 
 class Writer {
  public:
-  Writer(ProfileFile& file, const std::string& settingsPath) : file_(file), path_(settingsPath) {}
+  explicit Writer(ProfileFile& file) : file_(file) {}
   void Text(const char* section, const char* key, const std::string& value) {
     // A line break would end the line early and turn the rest into lines of its
     // own: such a value (a folder named so) is not stored, and the key keeps what it held.
     if (value.find_first_of("\r\n") != std::string::npos) return;
-    if (!file_.WriteString(section, key, value)) throw OndrillError("Unable to write to " + path_);
+    if (!file_.WriteString(section, key, value)) {
+      throw OndrillError("Unable to write to " + file_.Path());
+    }
   }
   void Integer(const char* section, const char* key, int32_t value) {
     Text(section, key, std::to_string(value));
@@ -42,60 +47,49 @@ class Writer {
 
  private:
   ProfileFile& file_;
-  const std::string& path_;
 };
 
 }  // namespace
 
-std::exception_ptr LoadSettings(OptionState& state, const ProfileFile& file, TWindowPort& port) {
-  for (size_t i = 0; i < 5; ++i)
-    state.FieldOrder[i] = ReadInteger(file, "m3uorder", kOrderKeys[i], 0);
-  SetExtendedMode(state, ExtendedModeFromWord(file.ReadString("extended", "mode", "none")));
-  state.PathMode = PathModeFromWord(file.ReadString("extended", "path", "none"));
-
-  std::exception_ptr startFolderError;
-  try {
-    port.SetStartFolder(file.ReadString("extended", "start", ""));
-  } catch (...) {
-    startFolderError = std::current_exception();
-  }
-
+TSettings LoadSettings(const ProfileFile& file, const std::string& workingDir) {
+  TSettings settings;
+  Options& o = settings.Values;
+  o.PlaylistDirectory = workingDir;
+  for (size_t i = 0; i < 5; ++i) o.FieldOrder[i] = ReadInteger(file, "m3uorder", kOrderKeys[i], 0);
+  SetExtendedMode(o, ExtendedModeFromWord(file.ReadString("extended", "mode", "none")));
+  o.PathMode = PathModeFromWord(file.ReadString("extended", "path", "none"));
+  settings.StartFolder = file.ReadString("extended", "start", "");
   if (ReadBool(file, "extended", "storepls", false)) {
-    state.StoreInDirectory = true;
-    state.PlaylistDirectory = file.ReadString("extended", "plspath", kDefaultPlaylistDirectory);
+    o.StoreInDirectory = true;
+    o.PlaylistDirectory = file.ReadString("extended", "plspath", kDefaultPlaylistDirectory);
   }
-  state.Consolidated = ReadBool(file, "extended", "consol", false);
-  state.ProperCase = ReadBool(file, "extended", "case", false);
-
-  TFormatFlags& f = state.FormatFlags;
-  f.Mp3 = ReadBool(file, "formats", "mp3", false);
-  f.Wma = ReadBool(file, "formats", "wma", false);
-  f.Ogg = ReadBool(file, "formats", "ogg", false);
-  f.Aac = ReadBool(file, "formats", "aac", false);
-  f.Ape = ReadBool(file, "formats", "ape", false);
-  f.Flac = ReadBool(file, "formats", "flac", false);
-  return startFolderError;
+  o.Consolidated = ReadBool(file, "extended", "consol", false);
+  o.ProperCase = ReadBool(file, "extended", "case", false);
+  for (const TFormatInfo& format : kFormats) {
+    o.FormatFlags.*format.Flag = ReadBool(file, "formats", format.SettingsKey, false);
+  }
+  return settings;
 }
 
-void SaveSettings(const OptionState& state, ProfileFile& file) {
-  Writer w(file, state.SettingsPath);
-  for (size_t i = 0; i < 5; ++i) w.Integer("m3uorder", kOrderKeys[i], state.FieldOrder[i]);
+void SaveSettings(const Options& options, const std::string& startFolder, ProfileFile& file) {
+  Writer w(file);
+  for (size_t i = 0; i < 5; ++i) w.Integer("m3uorder", kOrderKeys[i], options.FieldOrder[i]);
 
-  const TFormatFlags& f = state.FormatFlags;
-  w.Bool("formats", "mp3", f.Mp3);
-  w.Bool("formats", "wma", f.Wma);
-  w.Bool("formats", "aac", f.Aac);
-  w.Bool("formats", "ape", f.Ape);
-  w.Bool("formats", "ogg", f.Ogg);
-  w.Bool("formats", "flac", f.Flac);
+  std::array<const TFormatInfo*, kFormats.size()> inSaveOrder{};
+  for (const TFormatInfo& format : kFormats) {
+    inSaveOrder[static_cast<size_t>(format.SaveOrder)] = &format;
+  }
+  for (const TFormatInfo* format : inSaveOrder) {
+    w.Bool("formats", format->SettingsKey, options.FormatFlags.*format->Flag);
+  }
 
-  w.Text("extended", "mode", ExtendedModeWord(state.ExtendedMode));
-  w.Text("extended", "start", state.SelectedFolder);
-  w.Bool("extended", "storepls", state.StoreInDirectory);
-  w.Bool("extended", "consol", state.Consolidated);
-  w.Text("extended", "plspath", state.PlaylistDirectory);
-  w.Text("extended", "path", PathModeWord(state.PathMode));
-  w.Bool("extended", "case", state.ProperCase);
+  w.Text("extended", "mode", ExtendedModeWord(options.ExtendedMode));
+  w.Text("extended", "start", startFolder);
+  w.Bool("extended", "storepls", options.StoreInDirectory);
+  w.Bool("extended", "consol", options.Consolidated);
+  w.Text("extended", "plspath", options.PlaylistDirectory);
+  w.Text("extended", "path", PathModeWord(options.PathMode));
+  w.Bool("extended", "case", options.ProperCase);
 }
 
 }  // namespace ondrill

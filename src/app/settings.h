@@ -1,25 +1,28 @@
 #pragma once
 
-#include <exception>
 #include <string>
 
-#include "app/option_state.h"
-#include "app/window_port.h"
+#include "app/options.h"
 #include "platform/profile_file.h"
 
 namespace ondrill {
 
 inline constexpr const char* kSettingsFileName = "folderplaylist.ini";
 
-// Reads the settings into `state`. The start folder goes to the folder tree
-// through `port`; when the tree rejects it the remaining keys are still
-// applied, and the tree's error is returned for the caller to raise once the
-// load is complete (so a following save does not overwrite the user's
-// settings with defaults).
-std::exception_ptr LoadSettings(OptionState& state, const ProfileFile& file, TWindowPort& port);
+// What the settings file gives: the options and the folder the tree starts at.
+struct TSettings {
+  Options Values;
+  std::string StartFolder;
+};
 
-// Writes the settings; the first key that cannot be written raises
-// "Unable to write to SETTINGSPATH" and the keys after it are not written.
-void SaveSettings(const OptionState& state, ProfileFile& file);
+// Reads the settings. `workingDir` is the playlist directory unless the file
+// says to store playlists in a directory of its own.
+TSettings LoadSettings(const ProfileFile& file, const std::string& workingDir);
+
+// Writes the options and the start folder; the first key that cannot be
+// written raises "Unable to write to PATH" (the file's path) and the keys
+// after it are not written. A value holding a line break is not written at
+// all: its key keeps what it held.
+void SaveSettings(const Options& options, const std::string& startFolder, ProfileFile& file);
 
 }  // namespace ondrill

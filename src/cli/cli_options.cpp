@@ -1,6 +1,9 @@
 #include "cli/cli_options.h"
-#include "app/option_state.h"
 
+#include "app/field_table.h"
+#include "app/format_table.h"
+
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -20,38 +23,25 @@ std::string ParseFormats(const std::string& text, TFormatFlags& flags) {
   const auto items = SplitList(text);
   if (items.empty()) return "--formats needs at least one of mp3,wma,ogg,flac,aac,ape";
   for (const auto& item : items) {
-    if (item == "mp3")
-      flags.Mp3 = true;
-    else if (item == "wma")
-      flags.Wma = true;
-    else if (item == "ogg")
-      flags.Ogg = true;
-    else if (item == "flac")
-      flags.Flac = true;
-    else if (item == "aac")
-      flags.Aac = true;
-    else if (item == "ape")
-      flags.Ape = true;
-    else
-      return "unknown format '" + item + "' (mp3,wma,ogg,flac,aac,ape)";
+    const auto format = std::find_if(kFormats.begin(), kFormats.end(),
+                                     [&](const TFormatInfo& f) { return item == f.CliWord; });
+    if (format == kFormats.end()) return "unknown format '" + item + "' (mp3,wma,ogg,flac,aac,ape)";
+    flags.*format->Flag = true;
   }
   return "";
 }
 
-std::string ParseFields(const std::string& text, std::array<int32_t, 5>& fields) {
+std::string ParseFields(const std::string& text, TFieldOrder& fields) {
   fields = {0, 0, 0, 0, 0};
   const auto items = SplitList(text);
   if (items.empty() || items.size() > 5) return "--fields takes one to five fields";
-  const char* names[] = {"none", "artist", "album", "track", "song", "year"};
   for (size_t i = 0; i < items.size(); ++i) {
-    bool known = false;
-    for (int32_t code = 0; code <= 5; ++code) {
-      if (items[i] == names[code]) {
-        fields[i] = code;
-        known = true;
-      }
+    const auto field = std::find_if(kFields.begin(), kFields.end(),
+                                    [&](const TFieldInfo& f) { return items[i] == f.CliWord; });
+    if (field == kFields.end()) {
+      return "unknown field '" + items[i] + "' (artist,album,track,song,year,none)";
     }
-    if (!known) return "unknown field '" + items[i] + "' (artist,album,track,song,year,none)";
+    fields[i] = field->Code;
   }
   return "";
 }
@@ -112,7 +102,7 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
        }},
       {"--fields", true,
        [&](const std::string& v) {
-         std::array<int32_t, 5> fields{};
+         TFieldOrder fields{};
          std::string error = ParseFields(v, fields);
          o.Fields = fields;
          return error;
@@ -238,27 +228,26 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
   return result;
 }
 
-void ApplyCliOptions(const CliOptions& options, OptionState& state) {
-  state.SelectedFolder = options.Folder;
-  if (options.Formats) {
-    state.FormatFlags = *options.Formats;
-    DeriveSearchPatterns(state, /*atStartUp=*/false);
+void ApplyCliOptions(const CliOptions& cli, Options& options) {
+  if (cli.Formats) {
+    options.FormatFlags = *cli.Formats;
+    DeriveSearchPatterns(options, /*atStartUp=*/false);
   }
-  if (options.Form) SetExtendedMode(state, *options.Form);
-  if (options.Fields) state.FieldOrder = *options.Fields;
-  if (options.Path) state.PathMode = *options.Path;
-  if (options.ProperCase) state.ProperCase = true;
-  if (options.ConsolidatedFile) {
-    state.Consolidated = true;
-    state.ConsolidatedFileName = *options.ConsolidatedFile;
+  if (cli.Form) SetExtendedMode(options, *cli.Form);
+  if (cli.Fields) options.FieldOrder = *cli.Fields;
+  if (cli.Path) options.PathMode = *cli.Path;
+  if (cli.ProperCase) options.ProperCase = true;
+  if (cli.ConsolidatedFile) {
+    options.Consolidated = true;
+    options.ConsolidatedFileName = *cli.ConsolidatedFile;
   }
-  if (options.PerFolder) state.Consolidated = false;
-  if (options.IntoDirectory) {
-    state.Consolidated = false;
-    state.StoreInDirectory = true;
-    state.PlaylistDirectory = *options.IntoDirectory;
-  } else if (options.PerFolder) {
-    state.StoreInDirectory = false;
+  if (cli.PerFolder) options.Consolidated = false;
+  if (cli.IntoDirectory) {
+    options.Consolidated = false;
+    options.StoreInDirectory = true;
+    options.PlaylistDirectory = *cli.IntoDirectory;
+  } else if (cli.PerFolder) {
+    options.StoreInDirectory = false;
   }
 }
 

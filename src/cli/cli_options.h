@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/option_state.h"
+#include "app/options.h"
 
 namespace ondrill {
 
@@ -13,7 +13,7 @@ struct CliOptions {
   std::string Folder;
   std::optional<TFormatFlags> Formats;
   std::optional<TExtendedMode> Form;
-  std::optional<std::array<int32_t, 5>> Fields;
+  std::optional<TFieldOrder> Fields;
   std::optional<TPathMode> Path;
   bool ProperCase = false;
   std::optional<std::string> ConsolidatedFile;
@@ -36,7 +36,7 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args);
 
 const char* UsageText();
 
-// Applies the options on top of a loaded state.
-void ApplyCliOptions(const CliOptions& options, OptionState& state);
+// Applies the command line's choices on top of loaded options.
+void ApplyCliOptions(const CliOptions& cli, Options& options);
 
 }  // namespace ondrill

@@ -6,10 +6,10 @@
 #include <iostream>
 
 #include "app/found_file.h"
-#include "app/option_state.h"
+#include "app/options.h"
 #include "app/settings.h"
+#include "cli/cli_events.h"
 #include "cli/cli_options.h"
-#include "cli/cli_port.h"
 #include "platform/directory.h"
 #include "platform/error.h"
 #include "platform/input_file.h"
@@ -22,82 +22,77 @@ namespace ondrill {
 namespace {
 
 // The folder tree hands the search absolute paths; so does the command line,
-// which also keeps the per-folder run's paths valid once ScanRoot is current.
+// which also keeps the per-folder run's paths valid once the scan root is current.
 std::string AbsoluteFolder(const std::string& folder) {
   std::string path = std::filesystem::absolute(folder).lexically_normal().string();
   while (path.size() > 1 && path.back() == kHostSeparator) path.pop_back();
   return path;
 }
 
-void WarnReport(TCliPort& port, const TRunReport& report) {
-  for (const auto& error : report.TagErrors) {
-    port.Warn("ondrill-cli: ID3v2 tag not read, entry written without it: " + error);
+// Finishes a run: its failure, or what it wrote and left out.
+int Report(TCliEvents& events, const TRunReport& report, bool sayWritten) {
+  events.EndProgress();
+  if (!report.Error.empty()) {
+    events.Warn("ondrill-cli: " + report.Error);
+    return 1;
   }
-  for (const auto& skipped : report.Skipped) port.Warn("ondrill-cli: " + skipped);
+  if (sayWritten) {
+    for (const auto& name : report.Written) events.Say("Playlist stored in " + name);
+  }
+  for (const auto& error : report.TagErrors) {
+    events.Warn("ondrill-cli: ID3v2 tag not read, entry written without it: " + error);
+  }
+  for (const auto& skipped : report.Skipped) events.Warn("ondrill-cli: " + skipped);
+  return 0;
 }
 
-int Run(const CliOptions& options) {
-  TCliPort port(options.Quiet, ::isatty(STDERR_FILENO) != 0);
-  OptionState state;
+int Run(const CliOptions& cli) {
+  TCliEvents events(cli.Quiet, ::isatty(STDERR_FILENO) != 0);
   const std::string workingDir = GetCurrentDir();
-  state.PlaylistDirectory = workingDir;
-  state.SettingsPath =
-      options.SettingsFile.value_or(workingDir + kHostSeparator + kSettingsFileName);
-  if (!options.NoSettings) {
+  Options options;
+  options.PlaylistDirectory = workingDir;
+  if (!cli.NoSettings) {
+    const std::string path =
+        cli.SettingsFile.value_or(workingDir + kHostSeparator + kSettingsFileName);
     // Only a readability check: the profile file reads the settings itself.
-    if (options.SettingsFile && !InputFile(*options.SettingsFile).IsOpen()) {
-      throw OndrillError("Cannot read settings file " + *options.SettingsFile);
+    if (cli.SettingsFile && !InputFile(*cli.SettingsFile).IsOpen()) {
+      throw OndrillError("Cannot read settings file " + *cli.SettingsFile);
     }
     // The settings' start folder is the window's business; FOLDER replaces it.
-    LoadSettings(state, ProfileFile(state.SettingsPath), port);
+    options = LoadSettings(ProfileFile(path), workingDir).Values;
   }
-  DeriveSearchPatterns(state, /*atStartUp=*/true);
-  ApplyCliOptions(options, state);
+  DeriveSearchPatterns(options, /*atStartUp=*/true);
+  ApplyCliOptions(cli, options);
 
-  if (!DirectoryExists(options.Folder)) throw OndrillError("No such folder: " + options.Folder);
-  state.SelectedFolder = AbsoluteFolder(options.Folder);
-  if (options.IntoDirectory && !options.IntoDirectory->empty()) {
-    state.PlaylistDirectory = AbsoluteFolder(*options.IntoDirectory);
+  if (!DirectoryExists(cli.Folder)) throw OndrillError("No such folder: " + cli.Folder);
+  if (cli.IntoDirectory && !cli.IntoDirectory->empty()) {
+    options.PlaylistDirectory = AbsoluteFolder(*cli.IntoDirectory);
   }
 
-  TFileList mp3List;
-  TLineList musicList;
-  TMusicSearch search(state, mp3List, musicList, port);
-  port.SetInterruptHandler([&] {
-    if (state.SearchActive) search.btnSearchForMusicClick();
-  });
-  InstallInterruptHandler();
-  search.btnSearchForMusicClick();
+  TMusicSearch search;
+  events.WatchStop(&search.StopToken());
+  InstallInterruptHandler(search.StopToken());
+  search.Run(options, AbsoluteFolder(cli.Folder), events);
   RestoreInterruptHandler();
-  port.EndProgress();
+  events.EndProgress();
 
-  if (options.List) {
-    for (const auto& file : mp3List) {
+  if (cli.List) {
+    for (const auto& file : search.Found()) {
       std::fwrite(file.Listed.data(), 1, file.Listed.size(), stdout);
       std::fputc('\n', stdout);
     }
     std::fflush(stdout);
   }
-  if (state.StopRequested) return 1;
-  if (options.List || mp3List.empty()) return 0;
+  if (search.Halted()) return 1;
+  if (cli.List || search.Found().empty()) return 0;
 
-  if (state.Consolidated) {
-    TConsolidatedRunner runner;
-    port.CountPumps(static_cast<int>(mp3List.size()), "Writing");
-    const TRunReport report = runner.btnCreateSingleClick(state, mp3List, musicList, port);
-    port.CountPumps(0, "");
-    port.EndProgress();
-    WarnReport(port, report);
-    return 0;
+  if (options.Consolidated) {
+    const TRunReport report = RunConsolidated(options, search.Found(), search.ScanRoot(), events);
+    return Report(events, report, /*sayWritten=*/true);
   }
-  if (!TPerFolderRunner::btnCreateAllClick(state)) return 0;
-  TPerFolderRunner runner;
-  const TRunReport report = runner.FormActivate(state, mp3List, port);
-  runner.FormClose(port);
-  port.EndProgress();
-  for (const auto& name : report.Written) port.Say("Playlist stored in " + name);
-  WarnReport(port, report);
-  return 0;
+  if (!PerFolderRunAllowed(options)) return 0;
+  const TRunReport report = RunPerFolder(options, search.Found(), search.ScanRoot(), events);
+  return Report(events, report, /*sayWritten=*/true);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ void Increment(std::string& digits) {
 
 }  // namespace
 
-std::string ComposeTitle(const std::array<int32_t, 5>& fieldOrder, const TrackInfo& info) {
+std::string ComposeTitle(const TFieldOrder& fieldOrder, const TrackInfo& info) {
   std::string title = "(nothing)";
   if (const std::string* first = FieldOf(fieldOrder[0], info)) title = *first;
   for (size_t slot = 1; slot < fieldOrder.size(); ++slot) {
@@ -109,7 +109,7 @@ void AddHeaderLines(TLineList& lines, TExtendedMode form) {
   if (form == TExtendedMode::emPls) lines.emplace_back("[playlist]");
 }
 
-void AddEntryLines(TLineList& lines, TExtendedMode form, const std::array<int32_t, 5>& fieldOrder,
+void AddEntryLines(TLineList& lines, TExtendedMode form, const TFieldOrder& fieldOrder,
                    const std::string& entryPath, int entryNumber, const TrackInfo& info) {
   const std::string n = std::to_string(entryNumber);
   switch (form) {

@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "app/found_file.h"
-#include "app/option_state.h"
+#include "app/options.h"
 #include "playlist/track_info.h"
 
 namespace ondrill {
 
 // The title of an extended M3U entry: the fields of FieldOrder joined by " - ".
-std::string ComposeTitle(const std::array<int32_t, 5>& fieldOrder, const TrackInfo& info);
+std::string ComposeTitle(const TFieldOrder& fieldOrder, const TrackInfo& info);
 
 // Seconds rounded to a whole number, halves away from zero, decided on the
 // value's decimal expansion to 18 significant digits.
@@ -30,7 +30,7 @@ std::string ShownInReport(std::string_view text);
 // header, entries numbered from 1, trailer.
 void AddHeaderLines(TLineList& lines, TExtendedMode form);
 // Tag texts reach the lines with their control characters as spaces.
-void AddEntryLines(TLineList& lines, TExtendedMode form, const std::array<int32_t, 5>& fieldOrder,
+void AddEntryLines(TLineList& lines, TExtendedMode form, const TFieldOrder& fieldOrder,
                    const std::string& entryPath, int entryNumber, const TrackInfo& info);
 void AddTrailerLines(TLineList& lines, TExtendedMode form, int entryCount);
 

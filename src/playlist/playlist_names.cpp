@@ -4,18 +4,12 @@
 #include <map>
 #include <set>
 
+#include "platform/ascii.h"
 #include "platform/path_style.h"
 #include "search/path_helpers.h"
 
 namespace ondrill {
 namespace {
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return text;
-}
 
 // Two names of one file system compare equal under this key.
 std::string NameKey(const std::string& name) {
@@ -29,7 +23,7 @@ std::string WithoutLastSeparator(std::string path) {
 
 }  // namespace
 
-std::string ConsolidatedPlaylistName(const OptionState& state) {
+std::string ConsolidatedPlaylistName(const Options& state) {
   // The directory field is shown only in per-folder mode with storing set.
   std::string name = (!state.Consolidated && state.StoreInDirectory) ? state.PlaylistDirectory
                                                                      : state.ConsolidatedFileName;
@@ -79,6 +73,23 @@ std::vector<std::string> UniquePlaylistNames(const std::vector<TPlaylistFolder>&
     names[i] = name;
   }
   return names;
+}
+
+std::vector<std::string> PerFolderPlaylistNames(const Options& options,
+                                                const std::vector<TPlaylistFolder>& folders) {
+  if (options.StoreInDirectory) return UniquePlaylistNames(folders);
+  std::vector<std::string> names;
+  for (const auto& folder : folders) names.push_back(folder.Name);
+  return names;
+}
+
+std::string PerFolderPlaylistPath(const Options& options, const std::string& name,
+                                  const std::string& foundPath) {
+  const std::string extension = options.ExtendedMode == TExtendedMode::emPls ? ".pls" : ".m3u";
+  if (options.StoreInDirectory) {
+    return options.PlaylistDirectory + kHostSeparator + name + extension;
+  }
+  return DirectoryPart(foundPath) + name + extension;
 }
 
 }  // namespace ondrill

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "app/option_state.h"
+#include "app/options.h"
 
 namespace ondrill {
 
 // The consolidated playlist's name: the name field (or, shown instead, the
 // directory field) without double quotes, with ".pls" or ".m3u" appended when
 // the name holds none in any letter case.
-std::string ConsolidatedPlaylistName(const OptionState& state);
+std::string ConsolidatedPlaylistName(const Options& options);
 
 // The folder a per-folder playlist is named after.
 struct TPlaylistFolder {
@@ -27,5 +27,16 @@ std::vector<std::string> UniquePlaylistNames(const std::vector<TPlaylistFolder>&
 
 // The folder of a listed path as a playlist names it.
 TPlaylistFolder PlaylistFolderOf(const std::string& listedPath);
+
+// The names of one run's per-folder playlists: as their folders are called,
+// made unique when they are gathered in the playlist directory.
+std::vector<std::string> PerFolderPlaylistNames(const Options& options,
+                                                const std::vector<TPlaylistFolder>& folders);
+
+// Where the per-folder playlist `name` goes: in the playlist directory, or
+// next to its songs, in the folder where `foundPath`, one of them, was found
+// (proper-casing may have renamed that folder in the listed text).
+std::string PerFolderPlaylistPath(const Options& options, const std::string& name,
+                                  const std::string& foundPath);
 
 }  // namespace ondrill

@@ -1,10 +1,12 @@
 #include "playlist/playlist_runs.h"
 
+#include "platform/ascii.h"
 #include "platform/directory.h"
 #include "platform/error.h"
 #include "platform/path_style.h"
 #include "platform/text_file.h"
 #include "playlist/entry_format.h"
+#include "playlist/entry_path.h"
 #include "playlist/gather_track_info.h"
 #include "playlist/playlist_names.h"
 #include "playlist/reader_set.h"
@@ -17,100 +19,131 @@ bool IsExtended(TExtendedMode form) {
   return form != TExtendedMode::emNone;
 }
 
-// Leading and trailing characters of codes 0 to 32 removed.
-std::string TrimControls(const std::string& text) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-  return text.substr(begin, end - begin);
-}
+// One playlist as it is built: its lines and the entries written so far.
+class TPlaylistLines {
+ public:
+  explicit TPlaylistLines(const Options& options)
+      : form_(options.ExtendedMode), order_(options.FieldOrder) {
+    AddHeaderLines(lines_, form_);
+  }
+  void Add(const std::string& entryPath, const TrackInfo& info) {
+    AddEntryLines(lines_, form_, order_, entryPath, ++count_, info);
+  }
+  TLineList Finish() {
+    AddTrailerLines(lines_, form_, count_);
+    TLineList lines = std::move(lines_);
+    lines_.clear();
+    count_ = 0;
+    AddHeaderLines(lines_, form_);
+    return lines;
+  }
 
-TrackInfo Gather(const TFoundFile& file, const std::string& listed, TReaderSet& readers,
-                 const TPlaceholders& placeholders, TRunReport& report) {
-  std::string tagError;
-  TrackInfo info = GatherTrackInfo(listed, file.FoundPath, readers, placeholders, tagError);
-  if (!tagError.empty()) report.TagErrors.push_back(file.FoundPath + ": " + tagError);
-  return info;
-}
+ private:
+  TExtendedMode form_;
+  TFieldOrder order_;
+  TLineList lines_;
+  int count_ = 0;
+};
 
-// An entry whose path, as written, holds a line break would add lines of its own.
-bool LeaveOut(const std::string& entry, TRunReport& report) {
-  if (!HoldsLineBreak(entry)) return false;
-  report.Skipped.push_back(ShownInReport(entry) + ": left out, the path holds a line break");
-  return true;
+// Both runs build their entries alike: left out when the path would add
+// lines, the track information gathered in the extended forms.
+class TEntryMaker {
+ public:
+  TEntryMaker(const Options& options, const TPlaceholders& placeholders, TRunReport& report,
+              TEngineEvents& events)
+      : options_(options), placeholders_(placeholders), report_(report), events_(events) {}
+
+  // Adds the entry of `file`, whose text as the run holds it is `listed`, to
+  // `playlist`; false when it was left out.
+  bool Add(const TFoundFile& file, const std::string& listed, TPlaylistLines& playlist) {
+    const std::string entry = EntryPath(options_, listed);
+    if (HoldsLineBreak(entry)) {
+      const std::string text = ShownInReport(entry) + ": left out, the path holds a line break";
+      report_.Skipped.push_back(text);
+      events_.LeftOut(text);
+      return false;
+    }
+    TrackInfo info;
+    if (IsExtended(options_.ExtendedMode)) {
+      std::string tagError;
+      info = GatherTrackInfo(std::string(TrimControls(file.Listed)), file.FoundPath, readers_,
+                             placeholders_, tagError);
+      if (!tagError.empty()) {
+        report_.TagErrors.push_back(file.FoundPath + ": " + tagError);
+        events_.TagSkipped(file.FoundPath, tagError);
+      }
+    }
+    playlist.Add(entry, info);
+    return true;
+  }
+
+ private:
+  const Options& options_;
+  const TPlaceholders& placeholders_;
+  TRunReport& report_;
+  TEngineEvents& events_;
+  TReaderSet readers_;  // reused from file to file, never shared between runs
+};
+
+void Write(const std::string& name, const TLineList& lines, TRunReport& report,
+           TEngineEvents& events) {
+  WriteLinesToFile(name, lines);
+  report.Written.push_back(name);
+  events.PlaylistWritten(name);
 }
 
 }  // namespace
 
-TConsolidatedRunner::TConsolidatedRunner() : readers_(std::make_unique<TReaderSet>()) {}
-TConsolidatedRunner::~TConsolidatedRunner() = default;
-
-TRunReport TConsolidatedRunner::btnCreateSingleClick(OptionState& state, TFileList mp3List,
-                                                     TLineList& musicList, TWindowPort& port) {
+TRunReport RunConsolidated(const Options& options, TFileList files, const std::string& scanRoot,
+                           TEngineEvents& events) {
   TRunReport report;
-  readers_->Ogg.Clear();
-  musicList.clear();
-  if (mp3List.empty()) return report;
-
-  // Built apart and handed over whole, so a second run started through the
-  // event pump never shares the buffer with this one.
-  TLineList lines;
-  const TExtendedMode form = state.ExtendedMode;
-  AddHeaderLines(lines, form);
-  int written = 0;
-  for (const TFoundFile& file : mp3List) {
-    const std::string path = TrimControls(file.Listed);
-    port.PumpEvents();
-    const std::string entry = state.PathMode == TPathMode::pmRemove ? BareFileName(path) : path;
-    if (LeaveOut(entry, report)) continue;
-    TrackInfo info;
-    if (IsExtended(form)) info = Gather(file, path, *readers_, kConsolidatedPlaceholders, report);
-    AddEntryLines(lines, form, state.FieldOrder, entry, ++written, info);
+  if (files.empty()) return report;
+  try {
+    TPlaylistLines playlist(options);
+    TEntryMaker maker(options, kConsolidatedPlaceholders, report, events);
+    const int total = static_cast<int>(files.size());
+    for (int index = 0; index < total; ++index) {
+      const TFoundFile& file = files[static_cast<size_t>(index)];
+      events.Idle();
+      maker.Add(file, std::string(TrimControls(file.Listed)), playlist);
+      events.RunProgress(TRunPhase::rpEntries, index + 1, total, {});
+    }
+    report.Lines = playlist.Finish();
+    const std::string name = ConsolidatedPlaylistName(options);
+    SetCurrentDir(scanRoot);
+    Write(name, report.Lines, report, events);
+  } catch (const OndrillError& error) {
+    report.Error = error.what();
+    events.RunFailed(report.Error);
   }
-  AddTrailerLines(lines, form, written);
-  musicList = lines;
-
-  const std::string name = ConsolidatedPlaylistName(state);
-  SetCurrentDir(state.ScanRoot);
-  WriteLinesToFile(name, lines);
-  report.Written.push_back(name);
-  port.SetStatusText(2, "Playlist stored in " + name);
-  readers_->Ogg.Clear();
   return report;
 }
 
-TPerFolderRunner::TPerFolderRunner() : readers_(std::make_unique<TReaderSet>()) {}
-TPerFolderRunner::~TPerFolderRunner() = default;
-
-bool TPerFolderRunner::btnCreateAllClick(const OptionState& state) {
-  if (!state.StoreInDirectory) return true;
-  if (state.PlaylistDirectory.empty()) return false;
-  if (!DirectoryExists(state.PlaylistDirectory)) throw OndrillError("Error, Check Directory Name");
+bool PerFolderRunAllowed(const Options& options) {
+  if (!options.StoreInDirectory) return true;
+  if (options.PlaylistDirectory.empty()) return false;
+  if (!DirectoryExists(options.PlaylistDirectory))
+    throw OndrillError("Error, Check Directory Name");
   return true;
 }
 
-TRunReport TPerFolderRunner::FormActivate(const OptionState& state, TFileList mp3List,
-                                          TWindowPort& port) {
+TRunReport RunPerFolder(const Options& options, TFileList files, const std::string& scanRoot,
+                        TEngineEvents& events) {
   TRunReport report;
-  TProgressPort& progress = port.Progress();
-  readers_->Mpeg.Clear();
-  readers_->Ogg.Clear();
+  try {
+    SetCurrentDir(scanRoot);
 
-  SetCurrentDir(state.ScanRoot);
-
-  // First pass: the folder of each entry. A playlist holds one folder, told by
-  // its whole path as found, so two folders of one name never share one.
-  const int n = static_cast<int>(mp3List.size());
-  std::vector<std::string> folderNames;  // as the progress window shows them
-  std::vector<size_t> groupOf;           // entry -> playlist
-  std::vector<TPlaylistFolder> groups;
-  std::string lastFolder;
-  if (n > 0) {
-    folderBarMax_ = n + 19;
-    for (int i = 0; i < n; ++i) {
-      progress.SetFolderBar(folderBarMax_, i + 20);
-      const TFoundFile& file = mp3List[static_cast<size_t>(i)];
-      port.PumpEvents();
+    // First pass: the folder of each entry. A playlist holds one folder, told
+    // by its whole path as found, so two folders of one name never share one.
+    const int total = static_cast<int>(files.size());
+    std::vector<std::string> folderNames;  // as the progress shows them
+    std::vector<size_t> groupOf;           // entry -> playlist
+    std::vector<TPlaylistFolder> groups;
+    std::string lastFolder;
+    for (int i = 0; i < total; ++i) {
+      events.RunProgress(TRunPhase::rpFolders, i, total, {});
+      const TFoundFile& file = files[static_cast<size_t>(i)];
+      events.Idle();
       TPlaylistFolder folder = PlaylistFolderOf(file.Listed);
       folderNames.push_back(folder.Name);
       const std::string found = DirectoryPart(file.FoundPath);
@@ -120,69 +153,44 @@ TRunReport TPerFolderRunner::FormActivate(const OptionState& state, TFileList mp
       }
       groupOf.push_back(groups.size() - 1);
     }
-  }
-  std::vector<std::string> names;
-  if (state.StoreInDirectory) {
-    names = UniquePlaylistNames(groups);
-  } else {
-    for (const auto& group : groups) names.push_back(group.Name);
-  }
-  progress.SetListBar(folderBarMax_, 0);
-  progress.SetListBarVisible(true);
+    const std::vector<std::string> names = PerFolderPlaylistNames(options, groups);
+    events.RunProgress(TRunPhase::rpEntries, 0, total, {});
 
-  const TExtendedMode form = state.ExtendedMode;
-  TLineList playlist;
-  AddHeaderLines(playlist, form);
-  int entryNumber = 0;
-  for (int i = 0; i < n; ++i) {
-    const size_t at = static_cast<size_t>(i);
-    const TFoundFile& file = mp3List[at];
-    progress.SetListBar(folderBarMax_, i + 1);
-    const std::string path = TrimControls(file.Listed);
-    port.PumpEvents();
-    progress.SetDisplayText("Creating " + folderNames[at]);
-    const std::string entry = state.PathMode == TPathMode::pmRemove ? BareFileName(file.Listed)
-                              : IsExtended(form)                    ? path
-                                                                    : file.Listed;
-    if (!LeaveOut(entry, report)) {
-      TrackInfo info;
-      if (IsExtended(form)) info = Gather(file, path, *readers_, kPerFolderPlaceholders, report);
-      AddEntryLines(playlist, form, state.FieldOrder, entry, ++entryNumber, info);
-      if (form == TExtendedMode::emNone) port.PumpEvents();
-    }
+    const bool extended = IsExtended(options.ExtendedMode);
+    TPlaylistLines playlist(options);
+    TEntryMaker maker(options, kPerFolderPlaceholders, report, events);
+    for (int i = 0; i < total; ++i) {
+      const size_t at = static_cast<size_t>(i);
+      const TFoundFile& file = files[at];
+      events.Idle();
+      events.RunProgress(TRunPhase::rpEntries, i + 1, total, folderNames[at]);
+      // The plain form keeps the listed text as it is; the extended ones trim it.
+      const std::string listed = extended ? std::string(TrimControls(file.Listed)) : file.Listed;
+      if (maker.Add(file, options.PathMode == TPathMode::pmRemove ? file.Listed : listed,
+                    playlist) &&
+          !extended) {
+        events.Idle();
+      }
 
-    // The last group ends with the list, whatever its folder is called.
-    const bool groupEnds = i + 1 == n || groupOf[at + 1] != groupOf[at];
-    if (!groupEnds) continue;
-    AddTrailerLines(playlist, form, entryNumber);
-    const std::string& playlistName = names[groupOf[at]];
-    const std::string extension = form == TExtendedMode::emPls ? ".pls" : ".m3u";
-    // Next to the songs: the folder they were found in, which proper-casing
-    // may have renamed in the listed text.
-    const std::string name =
-        state.StoreInDirectory ? state.PlaylistDirectory + kHostSeparator + playlistName + extension
-                               : DirectoryPart(file.FoundPath) + playlistName + extension;
-    if (HoldsLineBreak(playlistName)) {
-      report.Skipped.push_back(ShownInReport(name) +
-                               ": not written, the folder name holds a line break");
-    } else {
-      WriteLinesToFile(name, playlist);
-      report.Written.push_back(name);
+      // The last group ends with the list, whatever its folder is called.
+      if (i + 1 < total && groupOf[at + 1] == groupOf[at]) continue;
+      const std::string& playlistName = names[groupOf[at]];
+      const std::string name = PerFolderPlaylistPath(options, playlistName, file.FoundPath);
+      TLineList lines = playlist.Finish();
+      if (HoldsLineBreak(playlistName)) {
+        const std::string text =
+            ShownInReport(name) + ": not written, the folder name holds a line break";
+        report.Skipped.push_back(text);
+        events.LeftOut(text);
+      } else {
+        Write(name, lines, report, events);
+      }
     }
-    playlist.clear();
-    entryNumber = 0;
-    AddHeaderLines(playlist, form);
+  } catch (const OndrillError& error) {
+    report.Error = error.what();
+    events.RunFailed(report.Error);
   }
-  progress.SetListBar(folderBarMax_, folderBarMax_);
-  progress.SetOkVisible(true);
   return report;
-}
-
-void TPerFolderRunner::FormClose(TWindowPort& port) {
-  port.Progress().SetListBarVisible(false);
-  port.Progress().SetOkVisible(false);
-  readers_->Mpeg.Clear();
-  readers_->Ogg.Clear();
 }
 
 }  // namespace ondrill

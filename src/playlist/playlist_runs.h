@@ -1,18 +1,15 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/engine_events.h"
 #include "app/found_file.h"
-#include "app/option_state.h"
-#include "app/window_port.h"
+#include "app/options.h"
 
 namespace ondrill {
 
-struct TReaderSet;
-
-// What a run reports besides the files it writes.
+// What a run did besides the events it reported on the way.
 struct TRunReport {
   // Files whose ID3v2 tag could not be read ("path: message"); their entries
   // were written with the values found without it.
@@ -21,50 +18,28 @@ struct TRunReport {
   std::vector<std::string> Skipped;
   // The playlist files written, in order.
   std::vector<std::string> Written;
+  // The consolidated playlist's lines.
+  TLineList Lines;
+  // The message of the failure that ended the run early; empty when it did not.
+  std::string Error;
 };
 
-// "Create Single Playlist": the main window's run with its own readers.
-// Reads a copy of the list taken at the start, so a search started meanwhile
-// (the run pumps events) cannot change what it writes. Raises OndrillError
-// when the playlist cannot be written.
-class TConsolidatedRunner {
- public:
-  TConsolidatedRunner();
-  ~TConsolidatedRunner();
-  TConsolidatedRunner(const TConsolidatedRunner&) = delete;
-  TConsolidatedRunner& operator=(const TConsolidatedRunner&) = delete;
+// "Create Single Playlist": every found file into one playlist, named by the
+// options, a relative name stored in `scanRoot` (which becomes the current
+// directory). The list is the run's own copy, so a search started meanwhile
+// (the run lets the front end catch up between entries) cannot change it.
+TRunReport RunConsolidated(const Options& options, TFileList files, const std::string& scanRoot,
+                           TEngineEvents& events);
 
-  TRunReport btnCreateSingleClick(OptionState& state, TFileList mp3List, TLineList& musicList,
-                                  TWindowPort& port);
+// The per-folder command's check before anything is shown: false when there
+// is nothing to do (storing in a directory whose name is empty); raises
+// "Error, Check Directory Name" when that directory does not exist.
+bool PerFolderRunAllowed(const Options& options);
 
- private:
-  std::unique_ptr<TReaderSet> readers_;
-};
-
-// "Create All Playlists": the progress window's run.
-class TPerFolderRunner {
- public:
-  TPerFolderRunner();
-  ~TPerFolderRunner();
-  TPerFolderRunner(const TPerFolderRunner&) = delete;
-  TPerFolderRunner& operator=(const TPerFolderRunner&) = delete;
-
-  // The button's check before the progress window is shown: false when there
-  // is nothing to do (storing in a directory whose name is empty); raises
-  // "Error, Check Directory Name" when that directory does not exist.
-  static bool btnCreateAllClick(const OptionState& state);
-
-  // The progress window's FormActivate: writes one playlist per folder and
-  // drives port.Progress(). Raises OndrillError when ScanRoot cannot be made
-  // current or a playlist cannot be written; earlier playlists remain.
-  TRunReport FormActivate(const OptionState& state, TFileList mp3List, TWindowPort& port);
-
-  // The progress window's FormClose: hides the list bar and the OK button.
-  void FormClose(TWindowPort& port);
-
- private:
-  std::unique_ptr<TReaderSet> readers_;
-  int folderBarMax_ = 1;  // the folder bar keeps its maximum when a run has no entries
-};
+// "Create All Playlists": one playlist per folder, next to its songs or in the
+// playlist directory. A playlist that cannot be written ends the run; those
+// written before it remain.
+TRunReport RunPerFolder(const Options& options, TFileList files, const std::string& scanRoot,
+                        TEngineEvents& events);
 
 }  // namespace ondrill

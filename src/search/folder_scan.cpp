@@ -9,9 +9,6 @@
 namespace ondrill {
 namespace {
 
-constexpr const char* kCaptionBegin = "&Begin Searching";
-constexpr const char* kCaptionStop = "&Stop Searching";
-
 // Keeps a folder on the walk path for as long as the scan is inside it.
 class WalkStep {
  public:
@@ -24,14 +21,22 @@ class WalkStep {
   std::vector<DirIdentity>& path_;
 };
 
+// Marks the search as running for as long as it runs, however it ends.
+class ActiveRun {
+ public:
+  explicit ActiveRun(bool& active) : active_(active) { active_ = true; }
+  ~ActiveRun() { active_ = false; }
+  ActiveRun(const ActiveRun&) = delete;
+  ActiveRun& operator=(const ActiveRun&) = delete;
+
+ private:
+  bool& active_;
+};
+
 }  // namespace
 
-void TMusicSearch::ShowCount() {
-  port_.SetStatusText(0, "Total  Found: " + std::to_string(state_.FilesFound));
-}
-
 void TMusicSearch::ScanFolder(const std::string& folder) {
-  if (state_.StopRequested || folder.empty()) return;
+  if (stop_.Requested() || folder.empty()) return;
 
   // A folder already on the current path (reached again through a link) is
   // not entered again, so a loop of links cannot make the walk endless.
@@ -42,28 +47,26 @@ void TMusicSearch::ScanFolder(const std::string& folder) {
   std::optional<WalkStep> step;
   if (identity) step.emplace(walkPath_, *identity);
 
-  port_.SetStatusText(2, "Message: Searching " + folder + "...");
+  events_->FolderEntered(folder);
   const std::string dir = folder.back() == kHostSeparator ? folder : folder + kHostSeparator;
 
-  const int count = state_.SearchPatterns.Count;
-  for (int slot = 1; slot <= count; ++slot) {
-    port_.PumpEvents();
-    // Read when its turn comes: the formats dialog may change it meanwhile.
-    const std::string pattern = state_.SearchPatterns.Slot(slot);
-    for (const DirEntry& entry : ListDirectory(dir, pattern, /*withSizes=*/false)) {
-      if (state_.StopRequested) return;
+  const TSearchPatterns& patterns = options_->SearchPatterns;
+  for (int slot = 1; slot <= patterns.Count; ++slot) {
+    events_->Idle();
+    for (const DirEntry& entry : ListDirectory(dir, patterns.Slot(slot), /*withSizes=*/false)) {
+      if (stop_.Requested()) return;
       if (entry.Attributes == kAttrDirectory) continue;
       const std::string found = dir + entry.Name;
       std::string listed = found;
-      ++state_.FilesFound;
-      if (state_.PathMode == TPathMode::pmCut && listed.find(':') != std::string::npos) {
+      ++filesFound_;
+      if (options_->PathMode == TPathMode::pmCut && listed.find(':') != std::string::npos) {
         listed = CutDriveLetter(listed);
       }
-      if (state_.ProperCase) listed = properCaser_.Apply(listed, found);
-      mp3List_.push_back({std::move(listed), found});
-      ShowCount();
+      if (options_->ProperCase) listed = properCaser_.Apply(listed, found);
+      found_.push_back({std::move(listed), found});
+      events_->FilesFound(filesFound_);
     }
-    ShowCount();
+    events_->FilesFound(filesFound_);
   }
 
   for (const DirEntry& entry : ListDirectory(dir, "*.*", /*withSizes=*/false)) {
@@ -73,57 +76,31 @@ void TMusicSearch::ScanFolder(const std::string& folder) {
   }
 }
 
-void TMusicSearch::btnSearchForMusicClick() {
-  musicList_.clear();
-  port_.SetStatusText(0, "Total  Found:");
-
-  if (state_.SearchActive) {
-    state_.StopRequested = true;
-  } else {
-    port_.SetSearchCaption(kCaptionStop);
-    port_.SetButtonEnabled(TButton::btnCreateSingle, false);
-    port_.SetButtonEnabled(TButton::btnCreateAll, false);
-    mp3List_.clear();
-    state_.SearchActive = true;
-    state_.StopRequested = false;
-    port_.SetFolderTreeEnabled(false);
-    state_.FilesFound = 0;
-
-    const std::string root = state_.SelectedFolder;
-    try {
-      walkPath_.clear();
-      properCaser_ = TProperCaser();
-      ScanFolder(root);
-    } catch (...) {
-      // However the scan ends, the search must be idle again.
-      state_.SearchActive = false;
-      port_.SetFolderTreeEnabled(true);
-      port_.SetSearchCaption(kCaptionBegin);
-      throw;
-    }
-    state_.ScanRoot = root;
-    if (properCaser_.Skipped()) port_.ProperCaseSkipped();
-
-    state_.SearchActive = false;
-    port_.SetFolderTreeEnabled(true);
-    port_.SetSearchCaption(kCaptionBegin);
-    port_.SetButtonEnabled(TButton::btnCreateSingle, true);
-    port_.SetButtonEnabled(TButton::btnCreateAll, true);
-    if (state_.FilesFound != 0) {
-      port_.SetButtonVisible(TButton::btnCreateAll, !state_.Consolidated);
-      port_.SetButtonVisible(TButton::btnCreateSingle, state_.Consolidated);
-      port_.SetBrowseLabel("File Listing");
-      port_.SetStatusText(2, "Message: Finished Search");
-    } else {
-      port_.SetStatusText(2, "Message: No Files Found");
-    }
-    if (state_.StopRequested) port_.SetStatusText(2, "Halted By User");
+void TMusicSearch::Run(const Options& options, const std::string& folder, TEngineEvents& events) {
+  const Options taken = options;  // a change made meanwhile reaches the next search
+  options_ = &taken;
+  events_ = &events;
+  ActiveRun active(active_);
+  found_.clear();
+  stop_.Reset();
+  filesFound_ = 0;
+  walkPath_.clear();
+  properCaser_ = TProperCaser();
+  events.SearchStarted();
+  try {
+    ScanFolder(folder);
+  } catch (...) {
+    // However the walk ends, the search is idle again and says so.
+    options_ = nullptr;
+    events_ = nullptr;
+    events.SearchEnded(filesFound_, true);
+    throw;
   }
-
-  if (mp3List_.empty()) {
-    port_.SetButtonEnabled(TButton::btnCreateSingle, false);
-    port_.SetButtonEnabled(TButton::btnCreateAll, false);
-  }
+  scanRoot_ = folder;
+  if (properCaser_.Skipped()) events.ProperCaseSkipped();
+  options_ = nullptr;
+  events_ = nullptr;
+  events.SearchEnded(filesFound_, stop_.Requested());
 }
 
 }  // namespace ondrill

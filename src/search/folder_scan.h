@@ -3,35 +3,48 @@
 #include <string>
 #include <vector>
 
+#include "app/engine_events.h"
 #include "app/found_file.h"
-#include "app/option_state.h"
-#include "app/window_port.h"
+#include "app/options.h"
+#include "app/stop_token.h"
 #include "platform/directory.h"
 #include "search/proper_case.h"
 
 namespace ondrill {
 
-// The search command of the main window and the recursive scan behind it.
-// Between pattern listings it pumps the port's events, through which a
-// second press (or Exit) sets StopRequested.
+// The search: walks a folder and every folder below it, depth first, and lists
+// each file matching the enabled patterns. It keeps the state of the current
+// search: the files found, the count, the folder searched last.
 class TMusicSearch {
  public:
-  TMusicSearch(OptionState& state, TFileList& mp3List, TLineList& musicList, TWindowPort& port)
-      : state_(state), mp3List_(mp3List), musicList_(musicList), port_(port) {}
+  // Searches `folder` with the options as they are now (later changes reach
+  // the next search). Returns when the walk has ended, by itself or through the
+  // stop token; Found() fills as it goes.
+  void Run(const Options& options, const std::string& folder, TEngineEvents& events);
 
-  // Starts a search of SelectedFolder, or requests a stop when one runs.
-  void btnSearchForMusicClick();
+  // Asks a running search to stop at the next folder or file.
+  void RequestStop() noexcept { stop_.Request(); }
+  TStopToken& StopToken() noexcept { return stop_; }
 
-  // Lists the matching files of `folder` and of every folder below it.
-  void ScanFolder(const std::string& folder);
+  bool Active() const { return active_; }
+  bool Halted() const { return stop_.Requested(); }
+  const TFileList& Found() const { return found_; }
+  int32_t FilesFound() const { return filesFound_; }
+  // The folder of the last search that returned; empty before the first.
+  const std::string& ScanRoot() const { return scanRoot_; }
 
  private:
-  void ShowCount();
+  void ScanFolder(const std::string& folder);
 
-  OptionState& state_;
-  TFileList& mp3List_;
-  TLineList& musicList_;
-  TWindowPort& port_;
+  // Set for the time of a run.
+  const Options* options_ = nullptr;
+  TEngineEvents* events_ = nullptr;
+
+  TStopToken stop_;
+  bool active_ = false;
+  TFileList found_;
+  int32_t filesFound_ = 0;
+  std::string scanRoot_;
   std::vector<DirIdentity> walkPath_;  // folders on the current path of the walk
   TProperCaser properCaser_;
 };

@@ -36,29 +36,28 @@ TEST(ApplyCliOptions, OverridesOnlyWhatWasGiven) {
       ParseCommandLine({"--formats", "ape,ogg", "--form", "pls", "--fields", "song,none,artist",
                         "--path=remove", "--proper-case", "--into", "/lists", "/music"});
   ASSERT_EQ(parsed.Error, "");
-  OptionState s;
+  Options s;
   s.ConsolidatedFileName = "C:\\Playlist.m3u";
   s.Consolidated = true;
   ApplyCliOptions(parsed.Options, s);
-  EXPECT_EQ(s.SelectedFolder, "/music");
   EXPECT_EQ(s.SearchPatterns.Count, 2);
   EXPECT_EQ(s.SearchPatterns.Slot(1), "*.ogg");
   EXPECT_EQ(s.SearchPatterns.Slot(2), "*.ape");
   EXPECT_EQ(s.ExtendedMode, TExtendedMode::emPls);
   EXPECT_EQ(s.ConsolidatedFileName, "C:\\Playlist.pls");
-  EXPECT_EQ(s.FieldOrder, (std::array<int32_t, 5>{4, 0, 1, 0, 0}));
+  EXPECT_EQ(s.FieldOrder, (TFieldOrder{4, 0, 1, 0, 0}));
   EXPECT_EQ(s.PathMode, TPathMode::pmRemove);
   EXPECT_TRUE(s.ProperCase);
   EXPECT_FALSE(s.Consolidated);
   EXPECT_TRUE(s.StoreInDirectory);
   EXPECT_EQ(s.PlaylistDirectory, "/lists");
 
-  OptionState kept;
+  Options kept;
   kept.PathMode = TPathMode::pmCut;
   kept.FieldOrder = {1, 2, 3, 4, 5};
   ApplyCliOptions(ParseCommandLine({"/m", "--consolidated", "all.m3u"}).Options, kept);
   EXPECT_EQ(kept.PathMode, TPathMode::pmCut);
-  EXPECT_EQ(kept.FieldOrder, (std::array<int32_t, 5>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(kept.FieldOrder, (TFieldOrder{1, 2, 3, 4, 5}));
   EXPECT_TRUE(kept.Consolidated);
   EXPECT_EQ(kept.ConsolidatedFileName, "all.m3u");
 }

@@ -130,20 +130,18 @@ TEST_F(GoldenRuns, PlaylistsAndStatusLinesOfEveryChoice) {
 TEST(GoldenSettings, SettingsFilesOfSeveralChoices) {
   test::TempDir dir;
   std::string all;
-  const auto save = [&](const std::string& name, const OptionState& state, const std::string& old) {
-    OptionState s = state;
-    s.SettingsPath = dir / name;
-    if (!old.empty()) test::WriteFile(s.SettingsPath, old);
-    ProfileFile file(s.SettingsPath);
-    SaveSettings(s, file);
-    all += "== " + name + "\n" + test::ReadFile(s.SettingsPath);
+  const auto save = [&](const std::string& name, const Options& options, const std::string& old) {
+    const std::string path = dir / name;
+    if (!old.empty()) test::WriteFile(path, old);
+    ProfileFile file(path);
+    SaveSettings(options, "/music", file);
+    all += "== " + name + "\n" + test::ReadFile(path);
   };
-  OptionState defaults;
+  Options defaults;
   defaults.FormatFlags.Mp3 = true;
-  defaults.SelectedFolder = "/music";
   defaults.PlaylistDirectory = "/tools";
   save("new.ini", defaults, "");
-  OptionState changed = defaults;
+  Options changed = defaults;
   changed.FieldOrder = {5, 4, 3, 2, 1};
   changed.ExtendedMode = TExtendedMode::emPls;
   changed.PathMode = TPathMode::pmRemove;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ondrill {
 
@@ -18,6 +19,9 @@ enum FieldCode : int32_t {
   fcSong = 4,
   fcYear = 5
 };
+
+// The fields of an extended M3U title, first slot to fifth.
+using TFieldOrder = std::array<int32_t, 5>;
 
 struct TFormatFlags {
   bool Mp3 = false;
@@ -39,24 +43,20 @@ struct TSearchPatterns {
   }
 };
 
-// The option and run state shared by the windows, the search and the runs.
-struct OptionState {
+// What the settings file stores and the dialogs edit. A search and a run each
+// take the options as they are when they start; a dialog edits a copy and
+// hands it back when its choice takes effect.
+struct Options {
   TFormatFlags FormatFlags;
   TSearchPatterns SearchPatterns;
-  std::array<int32_t, 5> FieldOrder = {0, 0, 0, 0, 0};
+  TFieldOrder FieldOrder = {0, 0, 0, 0, 0};
   TExtendedMode ExtendedMode = TExtendedMode::emNone;
   TPathMode PathMode = TPathMode::pmNone;
   bool ProperCase = false;
-  bool Consolidated = false;
-  bool StoreInDirectory = false;
+  bool Consolidated = false;      // one playlist of all, or one per folder
+  bool StoreInDirectory = false;  // per-folder playlists all in PlaylistDirectory
   std::string PlaylistDirectory;
   std::string ConsolidatedFileName;
-  std::string SelectedFolder;
-  std::string SettingsPath;
-  std::string ScanRoot;
-  int32_t FilesFound = 0;
-  bool SearchActive = false;
-  bool StopRequested = false;
 };
 
 // The words the settings file stores.
@@ -65,12 +65,12 @@ const char* PathModeWord(TPathMode mode);
 TExtendedMode ExtendedModeFromWord(const std::string& word);  // exact; anything else is none
 TPathMode PathModeFromWord(const std::string& word);
 
-// Rebuilds SearchPatterns from FormatFlags in the order mp3, wma, ogg, flac,
-// aac, ape. At start-up an empty result falls back to "*.mp3" and enables mp3,
-// so that mp3 is saved as enabled too.
-void DeriveSearchPatterns(OptionState& state, bool atStartUp);
+// Rebuilds SearchPatterns from FormatFlags in the order of the formats table.
+// At start-up an empty result falls back to "*.mp3" and enables mp3, so that
+// mp3 is saved as enabled too.
+void DeriveSearchPatterns(Options& options, bool atStartUp);
 
 // Switches ExtendedMode; the two default consolidated names follow the mode.
-void SetExtendedMode(OptionState& state, TExtendedMode mode);
+void SetExtendedMode(Options& options, TExtendedMode mode);
 
 }  // namespace ondrill

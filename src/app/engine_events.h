@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ondrill {
+
+// The two passes of a per-folder run: telling the folders apart, then writing.
+enum class TRunPhase { rpFolders, rpEntries };
+
+// What the search and the playlist runs report, as it happens. Each front end
+// decides how it looks; every event has a default that shows nothing.
+class TEngineEvents {
+ public:
+  virtual ~TEngineEvents() = default;
+
+  // Between items: the front end may catch up (repaint, take a stop request).
+  virtual void Idle() {}
+
+  virtual void SearchStarted() {}
+  virtual void FolderEntered(const std::string& /*folder*/) {}
+  // The running count, after each file found and after each pattern's listing.
+  virtual void FilesFound(int32_t /*count*/) {}
+  // Proper Case kept some names as they were: their file system tells names
+  // apart by case. Once a search.
+  virtual void ProperCaseSkipped() {}
+  virtual void SearchEnded(int32_t /*found*/, bool /*halted*/) {}
+
+  // Consolidated runs report rpEntries only. `done` counts the entries handled
+  // so far: 0 as a pass begins, `total` once its last entry is handled.
+  virtual void RunProgress(TRunPhase /*phase*/, int /*done*/, int /*total*/,
+                           const std::string& /*folder*/) {}
+  virtual void PlaylistWritten(const std::string& /*name*/) {}
+  // The entry was written with the values found without its ID3v2 tag.
+  virtual void TagSkipped(const std::string& /*file*/, const std::string& /*message*/) {}
+  // An entry or a playlist left out: its path or name would add lines.
+  virtual void LeftOut(const std::string& /*text*/) {}
+  virtual void RunFailed(const std::string& /*message*/) {}
+};
+
+}  // namespace ondrill

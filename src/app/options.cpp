@@ -1,0 +1,67 @@
+#include "app/options.h"
+
+#include "app/format_table.h"
+
+namespace ondrill {
+
+const char* ExtendedModeWord(TExtendedMode mode) {
+  switch (mode) {
+    case TExtendedMode::emM3u:
+      return "m3u";
+    case TExtendedMode::emPls:
+      return "pls";
+    case TExtendedMode::emNone:
+      break;
+  }
+  return "none";
+}
+
+const char* PathModeWord(TPathMode mode) {
+  switch (mode) {
+    case TPathMode::pmCut:
+      return "cut";
+    case TPathMode::pmRemove:
+      return "remove";
+    case TPathMode::pmNone:
+      break;
+  }
+  return "none";
+}
+
+TExtendedMode ExtendedModeFromWord(const std::string& word) {
+  if (word == "m3u") return TExtendedMode::emM3u;
+  if (word == "pls") return TExtendedMode::emPls;
+  return TExtendedMode::emNone;
+}
+
+TPathMode PathModeFromWord(const std::string& word) {
+  if (word == "cut") return TPathMode::pmCut;
+  if (word == "remove") return TPathMode::pmRemove;
+  return TPathMode::pmNone;
+}
+
+void DeriveSearchPatterns(Options& options, bool atStartUp) {
+  int count = 0;
+  for (const TFormatInfo& format : kFormats) {
+    if (options.FormatFlags.*format.Flag) {
+      options.SearchPatterns.Slots[static_cast<size_t>(count++)] = format.Pattern;
+    }
+  }
+  options.SearchPatterns.Count = count;
+  if (atStartUp && count == 0) {
+    options.SearchPatterns.Count = 1;
+    options.SearchPatterns.Slots[0] = kFormats[0].Pattern;
+    options.FormatFlags.*kFormats[0].Flag = true;
+  }
+}
+
+void SetExtendedMode(Options& options, TExtendedMode mode) {
+  options.ExtendedMode = mode;
+  if (mode == TExtendedMode::emM3u && options.ConsolidatedFileName == "C:\\Playlist.pls") {
+    options.ConsolidatedFileName = "C:\\Playlist.m3u";
+  } else if (mode == TExtendedMode::emPls && options.ConsolidatedFileName == "C:\\Playlist.m3u") {
+    options.ConsolidatedFileName = "C:\\Playlist.pls";
+  }
+}
+
+}  // namespace ondrill

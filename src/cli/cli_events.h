@@ -1,0 +1,55 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "app/engine_events.h"
+#include "app/stop_token.h"
+
+namespace ondrill {
+
+// The engine's events on a terminal: the status texts the window would show,
+// as lines on standard error, and on a terminal a progress line redrawn in place.
+class TCliEvents : public TEngineEvents {
+ public:
+  TCliEvents(bool quiet, bool terminal) : quiet_(quiet), terminal_(terminal) {}
+
+  // Prints a line of its own (the progress line is cleared first).
+  void Say(const std::string& line);
+  // Prints a line even when quiet.
+  void Warn(const std::string& line);
+  void EndProgress();
+
+  // The search's token: a stop requested through it (Ctrl+C) resets the
+  // counter at the next pause, as a press of the search button does.
+  void WatchStop(const TStopToken* token) { stop_ = token; }
+
+  void Idle() override;
+  void SearchStarted() override;
+  void FolderEntered(const std::string& folder) override;
+  void FilesFound(int32_t count) override;
+  void ProperCaseSkipped() override;
+  void SearchEnded(int32_t found, bool halted) override;
+  void RunProgress(TRunPhase phase, int done, int total, const std::string& folder) override;
+
+ private:
+  // A status message, after the counter as the status bar shows it left of the message.
+  void Message(const std::string& text);
+  void ShowProgress(const std::string& text);
+
+  bool quiet_;
+  bool terminal_;
+  bool progressShown_ = false;
+  bool counterSaid_ = false;
+  std::string counter_;
+  const TStopToken* stop_ = nullptr;
+  bool stopSeen_ = false;
+  std::chrono::steady_clock::time_point lastDraw_{};
+};
+
+// Ctrl+C requests a stop through `token`, as the search button does; a second
+// press ends the program at once.
+void InstallInterruptHandler(TStopToken& token);
+void RestoreInterruptHandler();
+
+}  // namespace ondrill
