@@ -17,6 +17,8 @@ struct TRunReport {
   // Files whose ID3v2 tag could not be read ("path: message"); their entries
   // were written with the values found without it.
   std::vector<std::string> TagErrors;
+  // Entries and playlists left out ("path: reason").
+  std::vector<std::string> Skipped;
   // The playlist files written, in order.
   std::vector<std::string> Written;
 };
