@@ -28,6 +28,7 @@
 #include "ui/form_info.h"
 #include "ui/found_files_view.h"
 #include "ui/qt_text.h"
+#include "ui/run_notice.h"
 #include "ui/ui_style.h"
 
 namespace ondrill {
@@ -425,6 +426,7 @@ void TForm1::btnCreateSingleClick() {
   OptionState options = state_;
   lastRun_ = {};
   lastRun_ = consolidatedRunner_.btnCreateSingleClick(options, mp3List_, musicList_, *this);
+  ShowRunNotice();
 }
 
 void TForm1::btnCreateAllClick() {
@@ -435,6 +437,12 @@ void TForm1::btnCreateAllClick() {
   formInfo_->ShowModalRun(
       [this] { lastRun_ = perFolderRunner_.FormActivate(state_, mp3List_, *this); },
       [this] { perFolderRunner_.FormClose(*this); });
+  ShowRunNotice();
+}
+
+void TForm1::ShowRunNotice() {
+  const std::string text = RunNoticeText(lastRun_);
+  if (!text.empty()) ShowNotice(this, text);
 }
 
 void TForm1::radioSinglePlaylistsClick() {

@@ -124,6 +124,8 @@ class TForm1 : public QMainWindow, public TWindowPort {
   void AboutSuper1Click();
   void ShowPathNote();
   void ReadExtendedMode();
+  // After a run: the files it wrote without their tag, and what it left out.
+  void ShowRunNotice();
 
   OptionState state_;
   TFileList mp3List_;    // MP3List

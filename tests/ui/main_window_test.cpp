@@ -175,6 +175,7 @@ class TestMainWindow : public QObject {
     const QRect rect = list->visualRect(list->model()->index(row, 0));
     QVERIFY(rect.width() > textWidth);
     QVERIFY(rect.left() + textWidth < list->viewport()->width());
+    SaveShot(&form, "main_window_long_row");
 
     // A new search starts from the window's extent again.
     QVERIFY(form.ShellTreeView1->SelectPath(cwd / "Short"));

@@ -14,6 +14,7 @@
 #include "ui/form_info.h"
 #include "ui/found_files_view.h"
 #include "ui/main_window.h"
+#include "ui/run_notice.h"
 #include "ui_test_support.h"
 
 using namespace ondrill;
@@ -124,6 +125,62 @@ class TestRuns : public QObject {
       QVERIFY((seen.Centre - seen.MainCentre).manhattanLength() <= 2);
       QCOMPARE(seen.MainCentre, form.frameGeometry().center());
     }
+  }
+
+  void bothRunsTellWhichFilesWereWrittenWithoutTheirTag() {
+    TempWorkingDir cwd;
+    ErrorRecorder errors;
+    MakeMusic(cwd);
+    // An ID3v2 header that declares 2048 bytes of tag in a file of twenty.
+    WriteFile(cwd / "Music/Rock/bad.mp3",
+              std::string("ID3\x03\x00\x00\x00\x00\x10\x00", 10) + std::string(10, 'x'));
+    WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\nmode=m3u\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    Click(form.btnSearchForMusic);
+    QCOMPARE(form.FoundFiles().size(), size_t{6});
+    const std::string notice =
+        "Written without their ID3v2 tag:\n" + (cwd / "Music/Rock/bad.mp3") + ": Stream read error";
+
+    // Per folder: told once the progress window is closed.
+    TProgressSeen seen;
+    WatchRun(windows->FormInfo(), seen);
+    Click(form.btnCreateAll);
+    QVERIFY(seen.Finished);
+    QVERIFY(errors.Messages.empty());
+    QCOMPARE(errors.Notices, std::vector<std::string>{notice});
+    QVERIFY(QString::fromStdString(ReadFile(cwd / "Music/Rock/Rock.m3u")).contains("bad.mp3"));
+
+    // Consolidated.
+    Click(form.labelConsolidatedPlaylist);
+    QTest::keyClicks(form.editConsolidatedPlaylist->Edit(), "all");
+    Click(form.btnCreateSingle);
+    QVERIFY(errors.Messages.empty());
+    QCOMPARE(errors.Notices, (std::vector<std::string>{notice, notice}));
+    QCOMPARE(form.LastRun().Written, std::vector<std::string>{"all.m3u"});
+
+    // Without a damaged file there is nothing to tell.
+    QVERIFY(QFile::remove(QString::fromStdString(cwd / "Music/Rock/bad.mp3")));
+    Click(form.btnSearchForMusic);
+    Click(form.btnCreateSingle);
+    QCOMPARE(form.LastRun().Written, std::vector<std::string>{"all.m3u"});
+    QCOMPARE(errors.Notices.size(), size_t{2});
+  }
+
+  void theRunNoticeListsBothKindsAndCutsLongLists() {
+    QCOMPARE(RunNoticeText({}), std::string());
+    TRunReport report;
+    report.Skipped = {"/m/Live/Live.m3u: the name cannot be written"};
+    QCOMPARE(RunNoticeText(report), "Left out:\n" + report.Skipped[0]);
+    for (int i = 1; i <= 23; ++i) report.TagErrors.push_back("/m/" + std::to_string(i) + ": e");
+    const std::string text = RunNoticeText(report);
+    const QStringList lines = QString::fromStdString(text).split('\n');
+    QCOMPARE(lines.size(), 1 + 20 + 1 + 1 + 2);
+    QCOMPARE(lines[0], QString("Written without their ID3v2 tag:"));
+    QCOMPARE(lines[20], QString("/m/20: e"));
+    QCOMPARE(lines[21], QString("... and 3 more"));
+    QCOMPARE(lines[22], QString());
+    QCOMPARE(lines[23], QString("Left out:"));
   }
 
   void createAllIntoADirectoryChecksTheDirectoryFirst() {

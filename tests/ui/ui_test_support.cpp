@@ -32,9 +32,11 @@ TempWorkingDir::~TempWorkingDir() {
 
 ErrorRecorder::ErrorRecorder() {
   SetErrorSink([this](const std::string& message) { Messages.push_back(message); });
+  SetNoticeSink([this](const std::string& message) { Notices.push_back(message); });
 }
 
 ErrorRecorder::~ErrorRecorder() {
+  SetNoticeSink({});
   SetErrorSink({});
 }
 

@@ -29,12 +29,14 @@ class TempWorkingDir {
   std::string previous_;
 };
 
-// Takes the messages of the error display for as long as it lives.
+// Takes the messages of the error display, and the notices after runs, for
+// as long as it lives.
 class ErrorRecorder {
  public:
   ErrorRecorder();
   ~ErrorRecorder();
   std::vector<std::string> Messages;
+  std::vector<std::string> Notices;
 };
 
 // Starts the program's windows in the current working directory and shows
