@@ -1,5 +1,7 @@
 #include "playlist/gather_track_info.h"
 
+#include <string_view>
+
 #include "platform/error.h"
 #include "playlist/entry_format.h"
 #include "playlist/reader_set.h"
@@ -26,16 +28,34 @@ class Deactivate {
   TReaderSet& r_;
 };
 
+bool EndsWithIgnoringCase(const std::string& text, std::string_view lowerTail) {
+  if (text.size() < lowerTail.size()) return false;
+  const size_t start = text.size() - lowerTail.size();
+  for (size_t i = 0; i < lowerTail.size(); ++i) {
+    char c = text[start + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c != lowerTail[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-TrackInfo GatherTrackInfo(const std::string& listedPath, const std::string& openPath,
+TReaderKind ReaderFor(const std::string& path) {
+  if (EndsWithIgnoringCase(path, ".mp3")) return TReaderKind::rkMpeg;
+  if (EndsWithIgnoringCase(path, ".ogg")) return TReaderKind::rkOgg;
+  return TReaderKind::rkNone;
+}
+
+TrackInfo GatherTrackInfo(const std::string& /*listedPath*/, const std::string& openPath,
                           TReaderSet& readers, const TPlaceholders& placeholders,
                           std::string& tagError) {
   tagError.clear();
   TrackInfo info;
   Deactivate deactivate(readers);
+  const TReaderKind kind = ReaderFor(openPath);
 
-  if (listedPath.find(".ogg") != std::string::npos) {
+  if (kind == TReaderKind::rkOgg) {
     TOggVorbis& ogg = readers.Ogg;
     ogg.ReadFromFile(openPath);
     info.DurationText = DurationText(ogg.Duration());
@@ -46,7 +66,7 @@ TrackInfo GatherTrackInfo(const std::string& listedPath, const std::string& open
     if (ogg.Track > 0) info.Track = std::to_string(ogg.Track);
   }
 
-  if (listedPath.find(".mp3") != std::string::npos) {
+  if (kind == TReaderKind::rkMpeg) {
     readers.Mpeg.ReadFromFile(openPath);
     TOdID3v1& v1 = readers.Id3v1;
     TOdID3v2& v2 = readers.Id3v2;

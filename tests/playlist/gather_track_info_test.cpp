@@ -1,0 +1,83 @@
+#include "playlist/gather_track_info.h"
+
+#include <gtest/gtest.h>
+
+#include "playlist/reader_set.h"
+#include "support/temp_dir.h"
+#include "tagged_files.h"
+
+namespace ondrill {
+namespace {
+
+std::string TaggedMp3() {
+  return test::Id3v23({{"TPE1", "Band"}, {"TALB", "Disc"}, {"TIT2", "Song"}, {"TRCK", "4"}}) +
+         test::Audio() + test::Id3v1("V1", "V1", "V1", "1999");
+}
+
+std::string TaggedOgg() {
+  test::OggSpec ogg;
+  ogg.Comments = {"TITLE=Ogg Song", "ARTIST=Ogg Artist", "TRACKNUMBER=3"};
+  ogg.Granule = 441000;
+  return test::OggFile(ogg);
+}
+
+class GatherTrackInfoTest : public ::testing::Test {
+ protected:
+  TrackInfo Gather(const std::string& name, const std::string& bytes) {
+    const std::string path = dir / name;
+    test::WriteFile(path, bytes);
+    std::string tagError;
+    TrackInfo info = GatherTrackInfo(path, path, readers, kPerFolderPlaceholders, tagError);
+    EXPECT_EQ(tagError, "");
+    return info;
+  }
+
+  test::TempDir dir;
+  TReaderSet readers;
+};
+
+TEST_F(GatherTrackInfoTest, TheExtensionPicksTheReadersInAnyLetterCase) {
+  const std::string mp3 = TaggedMp3();
+  const std::string ogg = TaggedOgg();
+  for (const char* name : {"song.mp3", "SONG.MP3", "Song.Mp3", "a.ogg.mp3"}) {
+    SCOPED_TRACE(name);
+    const TrackInfo info = Gather(name, mp3);
+    EXPECT_EQ(info.Artist, "Band");
+    EXPECT_EQ(info.Album, "Disc");
+    EXPECT_EQ(info.Song, "Song");
+    EXPECT_EQ(info.Track, "04");
+    EXPECT_EQ(info.Year, "1999");
+    EXPECT_EQ(info.DurationText, "3");
+  }
+  for (const char* name : {"song.ogg", "SONG.OGG", "a.mp3.ogg"}) {
+    SCOPED_TRACE(name);
+    const TrackInfo info = Gather(name, ogg);
+    EXPECT_EQ(info.Artist, "Ogg Artist");
+    EXPECT_EQ(info.Song, "Ogg Song");
+    EXPECT_EQ(info.Track, "3");
+    EXPECT_EQ(info.Year, "");
+    EXPECT_EQ(info.DurationText, "10");
+  }
+  // Only the end of the name counts: these get the empty record.
+  for (const char* name : {"song.mp3.bak", "song.ogg~", "mp3", "song.mp4"}) {
+    SCOPED_TRACE(name);
+    const TrackInfo info = Gather(name, mp3);
+    EXPECT_EQ(info.Artist, "");
+    EXPECT_EQ(info.Song, "");
+    EXPECT_EQ(info.Track, "");
+    EXPECT_EQ(info.DurationText, "0");
+  }
+}
+
+TEST_F(GatherTrackInfoTest, TheFoundNameDecidesNotTheListedText) {
+  const std::string found = dir / "real.ogg";
+  test::WriteFile(found, TaggedOgg());
+  std::string tagError;
+  const TrackInfo info =
+      GatherTrackInfo(dir / "Listed.mp3", found, readers, kPerFolderPlaceholders, tagError);
+  EXPECT_EQ(info.Song, "Ogg Song");
+  EXPECT_EQ(info.DurationText, "10");
+}
+
+}  // namespace
+}  // namespace ondrill
