@@ -5,6 +5,7 @@
 #include "platform/error.h"
 #include "playlist/entry_format.h"
 #include "playlist/reader_set.h"
+#include "tags/taglib_tags.h"
 
 namespace ondrill {
 namespace {
@@ -44,6 +45,10 @@ bool EndsWithIgnoringCase(const std::string& text, std::string_view lowerTail) {
 TReaderKind ReaderFor(const std::string& path) {
   if (EndsWithIgnoringCase(path, ".mp3")) return TReaderKind::rkMpeg;
   if (EndsWithIgnoringCase(path, ".ogg")) return TReaderKind::rkOgg;
+  if (EndsWithIgnoringCase(path, ".aac")) return TReaderKind::rkAac;
+  for (const char* tail : {".flac", ".ape", ".wma", ".m4a"}) {
+    if (EndsWithIgnoringCase(path, tail)) return TReaderKind::rkTagLib;
+  }
   return TReaderKind::rkNone;
 }
 
@@ -64,6 +69,19 @@ TrackInfo GatherTrackInfo(const std::string& /*listedPath*/, const std::string& 
     info.Year = ogg.Date;
     info.Album = ogg.Album;
     if (ogg.Track > 0) info.Track = std::to_string(ogg.Track);
+  }
+
+  if (kind == TReaderKind::rkTagLib || kind == TReaderKind::rkAac) {
+    double duration = 0;
+    if (const auto values = ReadTagLibTags(openPath)) {
+      info.Song = values->Title;
+      info.Artist = values->Artist;
+      info.Album = values->Album;
+      if (values->Year > 0) info.Year = std::to_string(values->Year);
+      if (values->Track > 0) info.Track = std::to_string(values->Track);
+      duration = values->Duration;
+    }
+    info.DurationText = DurationText(duration);
   }
 
   if (kind == TReaderKind::rkMpeg) {

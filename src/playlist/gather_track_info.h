@@ -9,8 +9,9 @@ namespace ondrill {
 struct TReaderSet;
 
 // Which readers a file gets: decided by the extension of its real name,
-// letter case ignored.
-enum class TReaderKind { rkNone, rkMpeg, rkOgg };
+// letter case ignored. FLAC, APE, WMA and M4A files are read through TagLib,
+// AAC files too, with a count of their ADTS frames when it gives no time.
+enum class TReaderKind { rkNone, rkMpeg, rkOgg, rkTagLib, rkAac };
 TReaderKind ReaderFor(const std::string& path);
 
 // Fills the track information of one file. `listedPath` is the entry as the

@@ -5,6 +5,8 @@
 #include "playlist/reader_set.h"
 #include "support/temp_dir.h"
 #include "tagged_files.h"
+#include "tags/flac_file.h"
+#include "tags/taglib_tags.h"
 
 namespace ondrill {
 namespace {
@@ -77,6 +79,39 @@ TEST_F(GatherTrackInfoTest, TheFoundNameDecidesNotTheListedText) {
       GatherTrackInfo(dir / "Listed.mp3", found, readers, kPerFolderPlaceholders, tagError);
   EXPECT_EQ(info.Song, "Ogg Song");
   EXPECT_EQ(info.DurationText, "10");
+}
+
+TEST_F(GatherTrackInfoTest, TagLibFormatsKeepEmptyValuesEmpty) {
+  if (!HaveTagLib()) GTEST_SKIP() << "built without TagLib";
+  TrackInfo info =
+      Gather("A.FLAC", test::FlacFile(441000 * 2 + 22050,
+                                      {"ARTIST=Band", "TITLE=Song", "DATE=2003", "TRACKNUMBER=7"}));
+  EXPECT_EQ(info.Artist, "Band");
+  EXPECT_EQ(info.Album, "");
+  EXPECT_EQ(info.Song, "Song");
+  EXPECT_EQ(info.Year, "2003");
+  EXPECT_EQ(info.Track, "7");
+  EXPECT_EQ(info.DurationText, "21");  // 20.5 rounds up
+
+  info = Gather("b.flac", test::FlacFile(44100, {"TRACKNUMBER=0"}));
+  EXPECT_EQ(info.Track, "");
+  EXPECT_EQ(info.Year, "");
+  EXPECT_EQ(info.DurationText, "1");
+}
+
+TEST_F(GatherTrackInfoTest, UnreadableFilesOfEveryFormatGetTheEmptyRecord) {
+  for (const char* name : {"a.flac", "a.ape", "a.wma", "a.m4a", "a.aac", "a.mp3.flac"}) {
+    for (const std::string& bytes : {std::string(), std::string("not audio at all")}) {
+      SCOPED_TRACE(name);
+      const TrackInfo info = Gather(name, bytes);
+      EXPECT_EQ(info.Artist, "");
+      EXPECT_EQ(info.Album, "");
+      EXPECT_EQ(info.Song, "");
+      EXPECT_EQ(info.Track, "");
+      EXPECT_EQ(info.Year, "");
+      EXPECT_EQ(info.DurationText, "0");
+    }
+  }
 }
 
 }  // namespace
