@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "audio/adts_frames.h"
 #include "platform/error.h"
 #include "playlist/entry_format.h"
 #include "playlist/reader_set.h"
@@ -81,6 +82,7 @@ TrackInfo GatherTrackInfo(const std::string& /*listedPath*/, const std::string& 
       if (values->Track > 0) info.Track = std::to_string(values->Track);
       duration = values->Duration;
     }
+    if (kind == TReaderKind::rkAac && duration <= 0) duration = adts::AdtsDuration(openPath);
     info.DurationText = DurationText(duration);
   }
 

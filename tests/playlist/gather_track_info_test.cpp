@@ -99,6 +99,16 @@ TEST_F(GatherTrackInfoTest, TagLibFormatsKeepEmptyValuesEmpty) {
   EXPECT_EQ(info.DurationText, "1");
 }
 
+TEST_F(GatherTrackInfoTest, RawAacIsTimedByItsAdtsFrames) {
+  // 431 frames of 1024 samples at 44100 Hz: 10.008 seconds.
+  const TrackInfo info = Gather("a.AAC", test::AdtsStream(431));
+  EXPECT_EQ(info.DurationText, "10");
+  EXPECT_EQ(info.Artist, "");
+  EXPECT_EQ(info.Track, "");
+  // Only an .aac file is counted so.
+  EXPECT_EQ(Gather("a.m4a", test::AdtsStream(431)).DurationText, "0");
+}
+
 TEST_F(GatherTrackInfoTest, UnreadableFilesOfEveryFormatGetTheEmptyRecord) {
   for (const char* name : {"a.flac", "a.ape", "a.wma", "a.m4a", "a.aac", "a.mp3.flac"}) {
     for (const std::string& bytes : {std::string(), std::string("not audio at all")}) {
