@@ -2,6 +2,7 @@
 // once under each extension that picks readers, so every reader sees the
 // bytes. The gathering must end with a result: the ID3v2 reader's errors are
 // taken in.
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -23,7 +24,6 @@ void CheckDuration(const ondrill::TrackInfo& info) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FuzzFile mp3("track.mp3");
-  static FuzzFile ogg("track.ogg");
   static ondrill::TReaderSet readers;  // reused from file to file, as the runs do
   std::string tagError;
 
@@ -37,8 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CheckDuration(info);
 
-  const std::string& oggPath = ogg.Write(data, size);
-  CheckDuration(ondrill::GatherTrackInfo(oggPath, oggPath, readers, ondrill::kPerFolderPlaceholders,
-                                         tagError));
+  static std::array<FuzzFile, 6> others{FuzzFile("track.ogg"), FuzzFile("track.flac"),
+                                        FuzzFile("track.ape"), FuzzFile("track.wma"),
+                                        FuzzFile("track.m4a"), FuzzFile("track.aac")};
+  for (FuzzFile& file : others) {
+    const std::string& path = file.Write(data, size);
+    CheckDuration(
+        ondrill::GatherTrackInfo(path, path, readers, ondrill::kPerFolderPlaceholders, tagError));
+  }
   return 0;
 }
