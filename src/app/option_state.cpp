@@ -57,6 +57,11 @@ void DeriveSearchPatterns(OptionState& state, bool atStartUp) {
   }
 }
 
+std::vector<std::string> SlotWildcards(const std::string& slot) {
+  if (slot == "*.aac") return {"*.aac", "*.m4a"};
+  return {slot};
+}
+
 void SetExtendedMode(OptionState& state, TExtendedMode mode) {
   state.ExtendedMode = mode;
   if (mode == TExtendedMode::emM3u && state.ConsolidatedFileName == "C:\\Playlist.pls") {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ondrill {
 
@@ -69,6 +70,10 @@ TPathMode PathModeFromWord(const std::string& word);
 // aac, ape. At start-up an empty result falls back to "*.mp3" and enables mp3,
 // so that mp3 is saved as enabled too.
 void DeriveSearchPatterns(OptionState& state, bool atStartUp);
+
+// The wildcards a slot stands for, listed one after the other: the aac slot
+// also lists AAC in its usual container, "*.m4a".
+std::vector<std::string> SlotWildcards(const std::string& slot);
 
 // Switches ExtendedMode; the two default consolidated names follow the mode.
 void SetExtendedMode(OptionState& state, TExtendedMode mode);

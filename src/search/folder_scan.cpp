@@ -50,18 +50,20 @@ void TMusicSearch::ScanFolder(const std::string& folder) {
     port_.PumpEvents();
     // Read when its turn comes: the formats dialog may change it meanwhile.
     const std::string pattern = state_.SearchPatterns.Slot(slot);
-    for (const DirEntry& entry : ListDirectory(dir, pattern, /*withSizes=*/false)) {
-      if (state_.StopRequested) return;
-      if (entry.Attributes == kAttrDirectory) continue;
-      const std::string found = dir + entry.Name;
-      std::string listed = found;
-      ++state_.FilesFound;
-      if (state_.PathMode == TPathMode::pmCut && listed.find(':') != std::string::npos) {
-        listed = CutDriveLetter(listed);
+    for (const std::string& wildcard : SlotWildcards(pattern)) {
+      for (const DirEntry& entry : ListDirectory(dir, wildcard, /*withSizes=*/false)) {
+        if (state_.StopRequested) return;
+        if (entry.Attributes == kAttrDirectory) continue;
+        const std::string found = dir + entry.Name;
+        std::string listed = found;
+        ++state_.FilesFound;
+        if (state_.PathMode == TPathMode::pmCut && listed.find(':') != std::string::npos) {
+          listed = CutDriveLetter(listed);
+        }
+        if (state_.ProperCase) listed = properCaser_.Apply(listed, found);
+        mp3List_.push_back({std::move(listed), found});
+        ShowCount();
       }
-      if (state_.ProperCase) listed = properCaser_.Apply(listed, found);
-      mp3List_.push_back({std::move(listed), found});
-      ShowCount();
     }
     ShowCount();
   }
