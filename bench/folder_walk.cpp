@@ -43,10 +43,9 @@ struct DirCloser {
 
 }  // namespace
 
-void WalkFolders(
-    const std::string& root, const std::vector<std::string>& extensions,
-    const std::function<void(const std::string& folder, const std::vector<std::string>& names)>&
-        visit) {
+void WalkFolders(const std::string& root, const std::vector<std::string>& extensions,
+                 const std::function<void(const std::string& folder,
+                                          const std::vector<std::string>& names)>& visit) {
   std::vector<std::string> files, folders;
   {
     std::unique_ptr<DIR, DirCloser> dir(::opendir(root.c_str()));

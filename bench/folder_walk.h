@@ -11,10 +11,9 @@ namespace bench {
 // Calls visit(folder, names) for every folder below and including root that
 // holds files ending in one of extensions (".mp3"; letter case ignored), with
 // the names sorted as Ondrill lists them; subfolders follow in the same order.
-void WalkFolders(
-    const std::string& root, const std::vector<std::string>& extensions,
-    const std::function<void(const std::string& folder, const std::vector<std::string>& names)>&
-        visit);
+void WalkFolders(const std::string& root, const std::vector<std::string>& extensions,
+                 const std::function<void(const std::string& folder,
+                                          const std::vector<std::string>& names)>& visit);
 
 // Writes lines, each ended with CR LF, as FOLDER/<folder's name>.m3u through a
 // temporary file renamed over it; false when that fails.

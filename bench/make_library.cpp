@@ -63,8 +63,8 @@ std::string Field(const std::string& text, size_t size) {
   return field;
 }
 
-std::string Id3v1Tag(const std::string& artist, const std::string& album,
-                     const std::string& title, const std::string& year, int track) {
+std::string Id3v1Tag(const std::string& artist, const std::string& album, const std::string& title,
+                     const std::string& year, int track) {
   return "TAG" + Field(title, 30) + Field(artist, 30) + Field(album, 30) + Field(year, 4) +
          std::string(28, '\0') + '\0' + static_cast<char>(track) + '\x0C';
 }
@@ -106,8 +106,8 @@ std::string Mp3(int artist, int album, int track) {
 }
 
 std::string FlacBlock(int type, bool last, const std::string& body) {
-  return static_cast<char>((last ? 0x80 : 0) | type) +
-         Be24(static_cast<uint32_t>(body.size())) + body;
+  return static_cast<char>((last ? 0x80 : 0) | type) + Be24(static_cast<uint32_t>(body.size())) +
+         body;
 }
 
 std::string Flac(int artist, int album, int track) {
