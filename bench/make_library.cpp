@@ -56,7 +56,7 @@ std::string Id3v2Tag(const std::string& frames) {
   return tag + frames;
 }
 
-// A 30-byte ID3v1 field: the text cut or padded with zero bytes.
+// An ID3v1 field of SIZE bytes: the text cut or padded with zero bytes.
 std::string Field(const std::string& text, size_t size) {
   std::string field = text.substr(0, size);
   field.resize(size, '\0');
