@@ -1,38 +1,49 @@
-// make_library DIR search|extended FOLDERS FILES
+// make_library DIR KIND FOLDERS FILES, or make_library --version
 // Writes a synthetic music library: FOLDERS album folders (grouped ten to an
 // artist folder) of FILES tracks each, plus a cover picture per album.
-// "search" writes empty tracks (for the folder search alone); "extended"
-// writes small tagged MP3 files (and every tenth track as Ogg Vorbis) for
-// the extended playlist runs.
+//   search    empty "*.mp3" files, for the folder search alone
+//   extended  small tagged MP3 files, every tenth track Ogg Vorbis
+//   mp3lib    tagged MP3 files as taggers and encoders leave them: an ID3v2.3
+//             tag (some with a picture or private data), CBR MPEG-1 Layer III
+//             frames and an ID3v1 tag
+//   flacmix   mp3lib with every tenth track FLAC (STREAMINFO, Vorbis comment)
+// --version prints the generator's version: libraries made by another version
+// are made again.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
+// Raise whenever a library's bytes or layout change.
+constexpr int kGeneratorVersion = 2;
+
 std::string Be32(uint32_t v) {
   return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
           static_cast<char>(v)};
+}
+std::string Be24(uint32_t v) {
+  return {static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
 }
 std::string Le32(uint32_t v) {
   return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
           static_cast<char>(v >> 24)};
 }
 
-std::string TextFrame(const std::string& id, const std::string& text) {
-  const std::string content = std::string(1, '\0') + text;
+std::string Frame(const std::string& id, const std::string& content) {
   return id + Be32(static_cast<uint32_t>(content.size())) + std::string(2, '\0') + content;
 }
 
-std::string Mp3(int artist, int album, int track) {
-  std::string frames = TextFrame("TPE1", "Artist " + std::to_string(artist)) +
-                       TextFrame("TALB", "Album " + std::to_string(album)) +
-                       TextFrame("TIT2", "Song " + std::to_string(track)) +
-                       TextFrame("TRCK", std::to_string(track)) + TextFrame("TYER", "2001") +
-                       std::string(512, '\0');  // padding, as taggers leave it
+std::string TextFrame(const std::string& id, const std::string& text) {
+  return Frame(id, std::string(1, '\0') + text);
+}
+
+std::string Id3v2Tag(const std::string& frames) {
   const auto n = static_cast<uint32_t>(frames.size());
   std::string tag = "ID3";
   tag += {3,
@@ -42,12 +53,87 @@ std::string Mp3(int artist, int album, int track) {
           static_cast<char>((n >> 14) & 0x7F),
           static_cast<char>((n >> 7) & 0x7F),
           static_cast<char>(n & 0x7F)};
-  // 100 frames of 128 kbit/s at 44.1 kHz: 2.6 seconds.
-  std::string audio(100 * 417, '\0');
-  for (size_t pos = 0; pos + 4 <= audio.size(); pos += 417)
-    audio.replace(pos, 4, "\xFF\xFB\x90\x64");
-  std::string v1 = "TAG" + std::string(125, '\0');
-  return tag + frames + audio + v1;
+  return tag + frames;
+}
+
+// An ID3v1 field of SIZE bytes: the text cut or padded with zero bytes.
+std::string Field(const std::string& text, size_t size) {
+  std::string field = text.substr(0, size);
+  field.resize(size, '\0');
+  return field;
+}
+
+std::string Id3v1Tag(const std::string& artist, const std::string& album, const std::string& title,
+                     const std::string& year, int track) {
+  return "TAG" + Field(title, 30) + Field(artist, 30) + Field(album, 30) + Field(year, 4) +
+         std::string(28, '\0') + '\0' + static_cast<char>(track) + '\x0C';
+}
+
+std::string Mp3(int artist, int album, int track) {
+  const std::string artistName = "Artist " + std::to_string(artist);
+  const std::string albumName = "Album " + std::to_string(album);
+  const std::string title = "Song " + std::to_string(track);
+  const std::string year = std::to_string(1970 + album % 50);
+  std::string frames = TextFrame("TPE1", artistName) + TextFrame("TALB", albumName) +
+                       TextFrame("TIT2", title) + TextFrame("TRCK", std::to_string(track)) +
+                       TextFrame("TYER", year);
+  // A third of the tags carry a cover of 1 to 4 KiB, a fifth a private frame,
+  // as taggers and shops leave them.
+  if ((album + track) % 3 == 0) {
+    std::string jpeg = "\xFF\xD8\xFF\xE0";
+    jpeg.resize(1024 + static_cast<size_t>((track * 397 + album * 31) % 3072), '\0');
+    frames += Frame("APIC", std::string(1, '\0') + "image/jpeg" + '\0' + '\3' + '\0' + jpeg);
+  }
+  if ((album + track) % 5 == 1) {
+    frames += Frame("PRIV", std::string("bench.example") + '\0' + std::string(1024, '\x55'));
+  }
+  frames += std::string(512, '\0');  // padding, as taggers leave it
+
+  // CBR 128 kbit/s at 44.1 kHz: 417.96 bytes a frame on average, so the
+  // encoder pads most frames to 418 bytes.
+  const int frameCount = 30 + (track * 7 + album) % 40;
+  std::string audio;
+  audio.reserve(static_cast<size_t>(frameCount) * 418);
+  double due = 0;
+  for (int i = 0; i < frameCount; ++i) {
+    due += 144.0 * 128000 / 44100;
+    const bool padded = due - static_cast<double>(audio.size()) >= 417.5;
+    std::string frame = padded ? "\xFF\xFB\x92\x64" : "\xFF\xFB\x90\x64";
+    frame.resize(padded ? 418 : 417, '\0');
+    audio += frame;
+  }
+  return Id3v2Tag(frames) + audio + Id3v1Tag(artistName, albumName, title, year, track);
+}
+
+std::string FlacBlock(int type, bool last, const std::string& body) {
+  return static_cast<char>((last ? 0x80 : 0) | type) + Be24(static_cast<uint32_t>(body.size())) +
+         body;
+}
+
+std::string Flac(int artist, int album, int track) {
+  const uint64_t sampleRate = 44100, channels = 2, bits = 16;
+  const uint64_t samples = sampleRate * static_cast<uint64_t>(60 + track * 11);
+  std::string info;
+  info += std::string("\x10\x00\x10\x00", 4);  // block sizes 4096..4096
+  info += std::string(6, '\0');                // frame sizes unknown
+  const uint64_t packed = sampleRate << 44 | (channels - 1) << 41 | (bits - 1) << 36 | samples;
+  for (int shift = 56; shift >= 0; shift -= 8) info += static_cast<char>(packed >> shift);
+  info += std::string(16, '\0');  // no MD5 signature
+
+  const std::string items[] = {
+      "ARTIST=Artist " + std::to_string(artist), "ALBUM=Album " + std::to_string(album),
+      "TITLE=Song " + std::to_string(track), "TRACKNUMBER=" + std::to_string(track),
+      "DATE=" + std::to_string(1970 + album % 50)};
+  const std::string vendor = "bench";
+  std::string comment = Le32(static_cast<uint32_t>(vendor.size())) + vendor + Le32(5);
+  for (const auto& item : items) comment += Le32(static_cast<uint32_t>(item.size())) + item;
+
+  // The audio is the head of one frame: the tags and play time live in the
+  // metadata blocks.
+  std::string frame = "\xFF\xF8\xC9\x18";
+  frame.resize(64, '\0');
+  return "fLaC" + FlacBlock(0, false, info) + FlacBlock(4, false, comment) +
+         FlacBlock(1, true, std::string(512, '\0')) + frame;
 }
 
 std::string OggPage(uint64_t granule, const std::string& segments) {
@@ -74,24 +160,46 @@ std::string Ogg(int track) {
   return out;
 }
 
+// Plain system calls: the million-file library is mostly file creation.
 void Write(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  bool ok = fd >= 0;
+  if (ok && !bytes.empty()) {
+    ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  }
+  if (fd >= 0 && ::close(fd) != 0) ok = false;
+  if (!ok) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     std::exit(1);
   }
 }
 
+enum class Kind { Search, Extended, Mp3Lib, FlacMix };
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: make_library DIR search|extended FOLDERS FILES\n");
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::printf("%d\n", kGeneratorVersion);
+    return 0;
+  }
+  const std::string kindName = argc == 5 ? argv[2] : "";
+  Kind kind;
+  if (kindName == "search") {
+    kind = Kind::Search;
+  } else if (kindName == "extended") {
+    kind = Kind::Extended;
+  } else if (kindName == "mp3lib") {
+    kind = Kind::Mp3Lib;
+  } else if (kindName == "flacmix") {
+    kind = Kind::FlacMix;
+  } else {
+    std::fprintf(stderr,
+                 "usage: make_library DIR search|extended|mp3lib|flacmix FOLDERS FILES\n"
+                 "       make_library --version\n");
     return 2;
   }
   const std::filesystem::path root = argv[1];
-  const bool extended = std::string(argv[2]) == "extended";
   const int folders = std::atoi(argv[3]);
   const int files = std::atoi(argv[4]);
   for (int f = 0; f < folders; ++f) {
@@ -101,10 +209,27 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     Write(folder / "cover.jpg", "");
     for (int t = 1; t <= files; ++t) {
+      const bool tenth = t % 10 == 0;
+      const char* extension = "mp3";
+      std::string bytes;
+      switch (kind) {
+        case Kind::Search:
+          break;
+        case Kind::Extended:
+          extension = tenth ? "ogg" : "mp3";
+          bytes = tenth ? Ogg(t) : Mp3(artist, f, t);
+          break;
+        case Kind::Mp3Lib:
+          bytes = Mp3(artist, f, t);
+          break;
+        case Kind::FlacMix:
+          extension = tenth ? "flac" : "mp3";
+          bytes = tenth ? Flac(artist, f, t) : Mp3(artist, f, t);
+          break;
+      }
       char name[32];
-      const bool ogg = extended && t % 10 == 0;
-      std::snprintf(name, sizeof name, "%02d Track.%s", t, ogg ? "ogg" : "mp3");
-      Write(folder / name, !extended ? std::string() : ogg ? Ogg(t) : Mp3(artist, f, t));
+      std::snprintf(name, sizeof name, "%02d Track.%s", t, extension);
+      Write(folder / name, bytes);
     }
   }
   return 0;

@@ -55,6 +55,13 @@ void DeriveSearchPatterns(Options& options, bool atStartUp) {
   }
 }
 
+std::vector<std::string> SlotWildcards(const std::string& slot) {
+  for (const TFormatInfo& format : kFormats) {
+    if (slot == format.Pattern && format.AlsoListed != nullptr) return {slot, format.AlsoListed};
+  }
+  return {slot};
+}
+
 void SetExtendedMode(Options& options, TExtendedMode mode) {
   options.ExtendedMode = mode;
   if (mode == TExtendedMode::emM3u && options.ConsolidatedFileName == "C:\\Playlist.pls") {

@@ -70,6 +70,10 @@ TPathMode PathModeFromWord(const std::string& word);
 // mp3 is saved as enabled too.
 void DeriveSearchPatterns(Options& options, bool atStartUp);
 
+// The wildcards a slot stands for, listed one after the other: the aac slot
+// also lists AAC in its usual container, "*.m4a".
+std::vector<std::string> SlotWildcards(const std::string& slot);
+
 // Switches ExtendedMode; the two default consolidated names follow the mode.
 void SetExtendedMode(Options& options, TExtendedMode mode);
 

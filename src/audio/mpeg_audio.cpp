@@ -1,8 +1,12 @@
 #include "audio/mpeg_audio.h"
 
+#include <algorithm>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "audio/byte_view.h"
+#include "audio/mpeg_frame_count.h"
 #include "platform/input_file.h"
 
 namespace ondrill::mpeg {
@@ -160,11 +164,45 @@ std::string SearchEncoder(const ByteView& block, int frameLength) {
 }  // namespace ondrill::mpeg
 
 namespace ondrill {
+namespace {
 
 using mpeg::kBlockSize;
 
+constexpr size_t kCountBlockSize = 256 * 1024;
+
+// Frames chained from `start` up to `end`, the file read in large blocks; a
+// failed read ends the count like a position that holds no frame.
+int64_t CountFramesToEnd(InputFile& file, int64_t start, int64_t end, const FrameInfo& first) {
+  std::vector<uint8_t> buffer(kCountBlockSize);
+  int64_t frames = 0;
+  int64_t pos = start;
+  while (pos < end && end - pos >= 4) {
+    const auto wanted = static_cast<size_t>(std::min<int64_t>(end - pos, kCountBlockSize));
+    const size_t got = file.ReadAt(pos, buffer.data(), wanted);
+    const mpeg::FrameRun run =
+        mpeg::CountFrames(std::span<const uint8_t>(buffer.data(), got), 0, first);
+    frames += run.Frames;
+    if (run.Broken || run.Frames == 0 || got < wanted) break;
+    pos += static_cast<int64_t>(run.Next);
+  }
+  return frames;
+}
+
+// A frame confirmed in the end block whose bit rate differs from the first
+// frame's, in a stream of the same kind.
+bool EndBlockShowsAnotherBitRate(const ByteView& block, const FrameInfo& first) {
+  FrameInfo last;
+  VBRData unused;
+  if (!mpeg::SearchFirstFrame(block, last, unused)) return false;
+  return last.VersionIndex == first.VersionIndex && last.LayerIndex == first.LayerIndex &&
+         last.SampleRateIndex == first.SampleRateIndex && last.BitRateIndex != first.BitRateIndex;
+}
+
+}  // namespace
+
 void TMPEGaudio::Clear() noexcept {
   FileSize = 0;
+  CountedFrames = 0;
   EncoderTag.clear();
   VBRHeader = VBRData{};
   FirstFrame = FrameInfo{};
@@ -200,6 +238,7 @@ bool TMPEGaudio::Analyse(const std::string& path) {
   const ByteView block(buffer);
   const size_t gotA = file.ReadAt(tagSize, buffer.data(), buffer.size());
   bool found = mpeg::SearchFirstFrame(block, FirstFrame, VBRHeader);
+  const bool foundInA = found;
 
   if (!found && gotA == buffer.size()) {
     buffer.fill(0);
@@ -208,13 +247,32 @@ bool TMPEGaudio::Analyse(const std::string& path) {
   }
 
   if (found && !VBRHeader.Present) {
+    // Without a VBR header, frames of differing bit rates near the start or
+    // the end mean the bit rate varies: the play time then comes from a count
+    // of all frames. Only a stream that starts in block A is counted.
+    bool oneBitRate = true;
+    if (foundInA) {
+      oneBitRate = mpeg::CountFrames(std::span<const uint8_t>(buffer.data(), gotA),
+                                     static_cast<size_t>(FirstFrame.Offset), FirstFrame)
+                       .OneBitRate;
+    }
+
     // The end block stops where an ID3v1 tag begins.
-    const int64_t position =
-        FileSize - static_cast<int64_t>(kBlockSize) - (ID3v1Probe.TagFound ? TID3v1::kTagSize : 0);
-    if (position < 0) return false;
-    buffer.fill(0);
-    if (file.ReadAt(position, buffer.data(), buffer.size()) != buffer.size()) return false;
-    EncoderTag = mpeg::SearchEncoder(block, FirstFrame.Length);
+    const int64_t audioEnd = FileSize - (ID3v1Probe.TagFound ? TID3v1::kTagSize : 0);
+    const int64_t position = audioEnd - static_cast<int64_t>(kBlockSize);
+    bool endRead = false;
+    if (position >= 0) {
+      buffer.fill(0);
+      endRead = file.ReadAt(position, buffer.data(), buffer.size()) == buffer.size();
+    }
+    if (endRead) {
+      EncoderTag = mpeg::SearchEncoder(block, FirstFrame.Length);
+      if (foundInA && oneBitRate) oneBitRate = !EndBlockShowsAnotherBitRate(block, FirstFrame);
+    }
+    if (foundInA && !oneBitRate) {
+      CountedFrames = CountFramesToEnd(file, tagSize + FirstFrame.Offset, audioEnd, FirstFrame);
+    }
+    if (!endRead) return false;
   }
   return true;
 }
@@ -225,6 +283,11 @@ double TMPEGaudio::Duration() const {
     const int sampleRate = mpeg::SampleRateHz(FirstFrame);
     if (sampleRate <= 0) return 0;
     return double(mpeg::FrameCoefficient(FirstFrame)) * VBRHeader.FrameCount * 8 / sampleRate;
+  }
+  if (CountedFrames > 0) {
+    const int sampleRate = mpeg::SampleRateHz(FirstFrame);
+    if (sampleRate <= 0) return 0;
+    return double(mpeg::FrameCoefficient(FirstFrame)) * double(CountedFrames) * 8 / sampleRate;
   }
   const int bitRate = mpeg::BitRateKbps(FirstFrame);
   if (bitRate <= 0) return 0;

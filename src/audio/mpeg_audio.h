@@ -63,13 +63,17 @@ std::string SearchEncoder(const ByteView& block, int frameLength);
 }  // namespace mpeg
 
 // Play time of an MPEG audio file from its frame headers, without decoding.
-// Reads at most the two probes' bytes and three blocks of 3458 bytes.
+// Reads the two probes' bytes and at most three blocks of 3458 bytes; only a
+// file whose bit rate varies without a VBR header is read on to its end.
 class TMPEGaudio {
  public:
   TMPEGaudio() { Clear(); }
 
   // 64-bit so that files of 2 GiB and more are measured like any other.
   int64_t FileSize = 0;
+  // Frames counted through the whole file when the bit rate varies and no
+  // VBR header states their number; 0 otherwise.
+  int64_t CountedFrames = 0;
   std::string EncoderTag;
   VBRData VBRHeader;
   FrameInfo FirstFrame;

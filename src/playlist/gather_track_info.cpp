@@ -1,8 +1,12 @@
 #include "playlist/gather_track_info.h"
 
+#include <string_view>
+
+#include "audio/adts_frames.h"
 #include "platform/error.h"
 #include "playlist/entry_format.h"
 #include "playlist/reader_set.h"
+#include "tags/taglib_tags.h"
 
 namespace ondrill {
 namespace {
@@ -26,16 +30,38 @@ class Deactivate {
   TReaderSet& r_;
 };
 
+bool EndsWithIgnoringCase(const std::string& text, std::string_view lowerTail) {
+  if (text.size() < lowerTail.size()) return false;
+  const size_t start = text.size() - lowerTail.size();
+  for (size_t i = 0; i < lowerTail.size(); ++i) {
+    char c = text[start + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c != lowerTail[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-TrackInfo GatherTrackInfo(const std::string& listedPath, const std::string& openPath,
+TReaderKind ReaderFor(const std::string& path) {
+  if (EndsWithIgnoringCase(path, ".mp3")) return TReaderKind::rkMpeg;
+  if (EndsWithIgnoringCase(path, ".ogg")) return TReaderKind::rkOgg;
+  if (EndsWithIgnoringCase(path, ".aac")) return TReaderKind::rkAac;
+  for (const char* tail : {".flac", ".ape", ".wma", ".m4a"}) {
+    if (EndsWithIgnoringCase(path, tail)) return TReaderKind::rkTagLib;
+  }
+  return TReaderKind::rkNone;
+}
+
+TrackInfo GatherTrackInfo(const std::string& /*listedPath*/, const std::string& openPath,
                           TReaderSet& readers, const TPlaceholders& placeholders,
                           std::string& tagError) {
   tagError.clear();
   TrackInfo info;
   Deactivate deactivate(readers);
+  const TReaderKind kind = ReaderFor(openPath);
 
-  if (listedPath.find(".ogg") != std::string::npos) {
+  if (kind == TReaderKind::rkOgg) {
     TOggVorbis& ogg = readers.Ogg;
     ogg.ReadFromFile(openPath);
     info.DurationText = DurationText(ogg.Duration());
@@ -46,7 +72,21 @@ TrackInfo GatherTrackInfo(const std::string& listedPath, const std::string& open
     if (ogg.Track > 0) info.Track = std::to_string(ogg.Track);
   }
 
-  if (listedPath.find(".mp3") != std::string::npos) {
+  if (kind == TReaderKind::rkTagLib || kind == TReaderKind::rkAac) {
+    double duration = 0;
+    if (const auto values = ReadTagLibTags(openPath)) {
+      info.Song = values->Title;
+      info.Artist = values->Artist;
+      info.Album = values->Album;
+      if (values->Year > 0) info.Year = std::to_string(values->Year);
+      if (values->Track > 0) info.Track = std::to_string(values->Track);
+      duration = values->Duration;
+    }
+    if (kind == TReaderKind::rkAac && duration <= 0) duration = adts::AdtsDuration(openPath);
+    info.DurationText = DurationText(duration);
+  }
+
+  if (kind == TReaderKind::rkMpeg) {
     readers.Mpeg.ReadFromFile(openPath);
     TOdID3v1& v1 = readers.Id3v1;
     TOdID3v2& v2 = readers.Id3v2;

@@ -8,11 +8,17 @@ namespace ondrill {
 
 struct TReaderSet;
 
+// Which readers a file gets: decided by the extension of its real name,
+// letter case ignored. FLAC, APE, WMA and M4A files are read through TagLib,
+// AAC files too, with a count of their ADTS frames when it gives no time.
+enum class TReaderKind { rkNone, rkMpeg, rkOgg, rkTagLib, rkAac };
+TReaderKind ReaderFor(const std::string& path);
+
 // Fills the track information of one file. `listedPath` is the entry as the
-// flow holds it (its ".mp3"/".ogg" tests decide which readers run);
-// `openPath` is where the file was found, which the readers open. When the
-// ID3v2 reader fails on the file, the values are gathered as if it had no
-// ID3v2 tag and the reader's message goes to `tagError`.
+// flow holds it; `openPath` is where the file was found: its extension picks
+// the readers (ReaderFor), which open it. When the ID3v2 reader fails on the
+// file, the values are gathered as if it had no ID3v2 tag and the reader's
+// message goes to `tagError`.
 TrackInfo GatherTrackInfo(const std::string& listedPath, const std::string& openPath,
                           TReaderSet& readers, const TPlaceholders& placeholders,
                           std::string& tagError);

@@ -53,18 +53,20 @@ void TMusicSearch::ScanFolder(const std::string& folder) {
   const TSearchPatterns& patterns = options_->SearchPatterns;
   for (int slot = 1; slot <= patterns.Count; ++slot) {
     events_->Idle();
-    for (const DirEntry& entry : ListDirectory(dir, patterns.Slot(slot), /*withSizes=*/false)) {
-      if (stop_.Requested()) return;
-      if (entry.Attributes == kAttrDirectory) continue;
-      const std::string found = dir + entry.Name;
-      std::string listed = found;
-      ++filesFound_;
-      if (options_->PathMode == TPathMode::pmCut && listed.find(':') != std::string::npos) {
-        listed = CutDriveLetter(listed);
+    for (const std::string& wildcard : SlotWildcards(patterns.Slot(slot))) {
+      for (const DirEntry& entry : ListDirectory(dir, wildcard, /*withSizes=*/false)) {
+        if (stop_.Requested()) return;
+        if (entry.Attributes == kAttrDirectory) continue;
+        const std::string found = dir + entry.Name;
+        std::string listed = found;
+        ++filesFound_;
+        if (options_->PathMode == TPathMode::pmCut && listed.find(':') != std::string::npos) {
+          listed = CutDriveLetter(listed);
+        }
+        if (options_->ProperCase) listed = properCaser_.Apply(listed, found);
+        found_.push_back({std::move(listed), found});
+        events_->FilesFound(filesFound_);
       }
-      if (options_->ProperCase) listed = properCaser_.Apply(listed, found);
-      found_.push_back({std::move(listed), found});
-      events_->FilesFound(filesFound_);
     }
     events_->FilesFound(filesFound_);
   }

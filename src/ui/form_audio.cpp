@@ -4,29 +4,28 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/format_table.h"
 #include "ui/event_adapters.h"
 #include "ui/ui_style.h"
 
 namespace ondrill {
 namespace {
 
-struct TFormatBox {
-  QCheckBox* TFormAudio::*Box;
-  bool TFormatFlags::*Flag;
-};
+// The box of each format, in the formats table's order.
+constexpr std::array<QCheckBox * TFormAudio::*, kFormats.size()> kBoxes = {
+    &TFormAudio::CheckMp3,  &TFormAudio::CheckWMA, &TFormAudio::CheckOGG,
+    &TFormAudio::CheckFLAC, &TFormAudio::CheckAAC, &TFormAudio::CheckAPE};
 
-constexpr std::array<TFormatBox, 6> kFormatBoxes = {{
-    {&TFormAudio::CheckMp3, &TFormatFlags::Mp3},
-    {&TFormAudio::CheckWMA, &TFormatFlags::Wma},
-    {&TFormAudio::CheckOGG, &TFormatFlags::Ogg},
-    {&TFormAudio::CheckFLAC, &TFormatFlags::Flac},
-    {&TFormAudio::CheckAAC, &TFormatFlags::Aac},
-    {&TFormAudio::CheckAPE, &TFormatFlags::Ape},
-}};
+const char* LabelOf(bool TFormatFlags::*flag) {
+  for (const TFormatInfo& format : kFormats) {
+    if (format.Flag == flag) return format.DialogLabel;
+  }
+  return "";
+}
 
 }  // namespace
 
-TFormAudio::TFormAudio(OptionState& state, QWidget* parent) : QDialog(parent), state_(state) {
+TFormAudio::TFormAudio(Options& options, QWidget* parent) : QDialog(parent), options_(options) {
   setObjectName("FormAudio");
   setWindowTitle("Audio Formats");
   setFont(DialogFont());
@@ -48,12 +47,12 @@ TFormAudio::TFormAudio(OptionState& state, QWidget* parent) : QDialog(parent), s
     return box;
   };
   // Created in focus order: MP3, WMA, OGG, AAC, APE, FLAC.
-  CheckMp3 = makeBox("CheckMp3", "MP3", 25, 58, 48, 22, LabelMP3);
-  CheckWMA = makeBox("CheckWMA", "WMA", 89, 58, 109, 27, LabelWMA);
-  CheckOGG = makeBox("CheckOGG", "OGG", 154, 58, 176, 24, LabelOGG);
-  CheckAAC = makeBox("CheckAAC", "AAC", 25, 89, 48, 21, LabelAAC);
-  CheckAPE = makeBox("CheckAPE", "APE", 89, 89, 109, 21, LabelAPE);
-  CheckFLAC = makeBox("CheckFLAC", "FLAC", 154, 89, 176, 26, LabelFLAC);
+  CheckMp3 = makeBox("CheckMp3", LabelOf(&TFormatFlags::Mp3), 25, 58, 48, 22, LabelMP3);
+  CheckWMA = makeBox("CheckWMA", LabelOf(&TFormatFlags::Wma), 89, 58, 109, 27, LabelWMA);
+  CheckOGG = makeBox("CheckOGG", LabelOf(&TFormatFlags::Ogg), 154, 58, 176, 24, LabelOGG);
+  CheckAAC = makeBox("CheckAAC", LabelOf(&TFormatFlags::Aac), 25, 89, 48, 21, LabelAAC);
+  CheckAPE = makeBox("CheckAPE", LabelOf(&TFormatFlags::Ape), 89, 89, 109, 21, LabelAPE);
+  CheckFLAC = makeBox("CheckFLAC", LabelOf(&TFormatFlags::Flac), 154, 89, 176, 26, LabelFLAC);
 
   SpeedButton1 = new QPushButton("&Close", this);
   SpeedButton1->setFocusPolicy(Qt::NoFocus);
@@ -68,17 +67,19 @@ void TFormAudio::showEvent(QShowEvent* event) {
 }
 
 void TFormAudio::FormActivate() {
-  for (const TFormatBox& format : kFormatBoxes) {
-    (this->*format.Box)->setChecked(state_.FormatFlags.*format.Flag);
+  for (size_t i = 0; i < kFormats.size(); ++i) {
+    (this->*kBoxes[i])->setChecked(options_.FormatFlags.*kFormats[i].Flag);
   }
 }
 
 void TFormAudio::SpeedButton1Click() {
-  for (const TFormatBox& format : kFormatBoxes) {
-    state_.FormatFlags.*format.Flag = (this->*format.Box)->isChecked();
+  Options edited = options_;
+  for (size_t i = 0; i < kFormats.size(); ++i) {
+    edited.FormatFlags.*kFormats[i].Flag = (this->*kBoxes[i])->isChecked();
   }
   // No fallback here: with no box ticked the search lists nothing.
-  DeriveSearchPatterns(state_, /*atStartUp=*/false);
+  DeriveSearchPatterns(edited, /*atStartUp=*/false);
+  options_ = edited;
   accept();
 }
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <array>
 
-#include "app/option_state.h"
+#include "app/options.h"
 
 class QCheckBox;
 class QPushButton;
@@ -17,7 +17,7 @@ class TClickLabel;
 class TFormAudio : public QDialog {
   Q_OBJECT
  public:
-  TFormAudio(OptionState& state, QWidget* parent);
+  TFormAudio(Options& options, QWidget* parent);
 
   // The boxes in screen order: MP3, WMA, OGG, AAC, APE, FLAC.
   QCheckBox* CheckMp3;
@@ -41,7 +41,7 @@ class TFormAudio : public QDialog {
   void FormActivate();
   void SpeedButton1Click();
 
-  OptionState& state_;
+  Options& options_;
 };
 
 }  // namespace ondrill

@@ -7,32 +7,30 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "app/field_table.h"
 #include "ui/event_adapters.h"
 #include "ui/ui_style.h"
 
 namespace ondrill {
 namespace {
 
-constexpr const char* kNone = "<none>";
-// Box texts by FieldCode; index 0 is the blank text.
-constexpr std::array<const char*, 6> kFieldNames = {kNone,   "Artist", "Album",
-                                                    "Track", "Song",   "Year"};
+constexpr const char* kNone = kFields[fcNone].DialogText;
 
-constexpr std::array<int32_t, 5> kPreset1 = {1, 2, 3, 4, 0};
-constexpr std::array<int32_t, 5> kPreset2 = {2, 3, 4, 0, 0};
-constexpr std::array<int32_t, 5> kPreset3 = {2, 4, 0, 0, 0};
+constexpr TFieldOrder kPreset1 = {1, 2, 3, 4, 0};
+constexpr TFieldOrder kPreset2 = {2, 3, 4, 0, 0};
+constexpr TFieldOrder kPreset3 = {2, 4, 0, 0, 0};
 
 // The FieldCode of a box text: exact, case-sensitive; 0 for anything else.
 int32_t CodeOfText(const QString& text) {
   for (int32_t code = 1; code <= 5; ++code) {
-    if (text == kFieldNames[static_cast<size_t>(code)]) return code;
+    if (text == kFields[static_cast<size_t>(code)].DialogText) return code;
   }
   return 0;
 }
 
 }  // namespace
 
-TFormEXTM3U::TFormEXTM3U(OptionState& state, QWidget* parent) : QDialog(parent), state_(state) {
+TFormEXTM3U::TFormEXTM3U(Options& options, QWidget* parent) : QDialog(parent), options_(options) {
   setObjectName("FormEXTM3U");
   // No title: an empty one would make the platform show the program's name.
   setWindowTitle(" ");
@@ -49,7 +47,7 @@ TFormEXTM3U::TFormEXTM3U(OptionState& state, QWidget* parent) : QDialog(parent),
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
-    for (const char* name : kFieldNames) box->addItem(name);
+    for (const TFieldInfo& field : kFields) box->addItem(field.DialogText);
     box->setCurrentIndex(0);
     Combos[i] = box;
   }
@@ -112,7 +110,7 @@ void TFormEXTM3U::showEvent(QShowEvent* event) {
 }
 
 void TFormEXTM3U::FormActivate() {
-  const std::array<int32_t, 5>& order = state_.FieldOrder;
+  const TFieldOrder& order = options_.FieldOrder;
   if (order == kPreset1) {
     SCRadioButton1->setChecked(true);
   } else if (order == kPreset2) {
@@ -124,13 +122,13 @@ void TFormEXTM3U::FormActivate() {
     for (int n = 1; n <= 5; ++n) {
       Combo(n)->show();
       const int32_t code = order[static_cast<size_t>(n - 1)];
-      if (code >= 1 && code <= 5) SetText(n, kFieldNames[static_cast<size_t>(code)]);
+      if (code >= 1 && code <= 5) SetText(n, kFields[static_cast<size_t>(code)].DialogText);
     }
   }
 }
 
-void TFormEXTM3U::Preset(const std::array<int32_t, 5>& order) {
-  state_.FieldOrder = order;
+void TFormEXTM3U::Preset(const TFieldOrder& order) {
+  options_.FieldOrder = order;
   for (QComboBox* box : Combos) box->hide();
 }
 
@@ -191,14 +189,14 @@ void TFormEXTM3U::Combo5Change() {
 
 void TFormEXTM3U::sbMakeOtherClick() {
   if (RadioOther->isChecked()) {
-    state_.FieldOrder = {0, 0, 0, 0, 0};
-    state_.FieldOrder[0] = CodeOfText(Combo(1)->currentText());
+    options_.FieldOrder = {0, 0, 0, 0, 0};
+    options_.FieldOrder[0] = CodeOfText(Combo(1)->currentText());
   }
   // Hidden boxes (a preset is chosen) store nothing, so the preset stays.
   for (int n = 2; n <= 5; ++n) {
     if (Combo(n)->isHidden()) continue;
     const int32_t code = CodeOfText(Combo(n)->currentText());
-    if (code != 0) state_.FieldOrder[static_cast<size_t>(n - 1)] = code;
+    if (code != 0) options_.FieldOrder[static_cast<size_t>(n - 1)] = code;
   }
 }
 

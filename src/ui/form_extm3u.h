@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <array>
 
-#include "app/option_state.h"
+#include "app/options.h"
 
 class QComboBox;
 class QPushButton;
@@ -18,7 +18,7 @@ class TClickLabel;
 class TFormEXTM3U : public QDialog {
   Q_OBJECT
  public:
-  TFormEXTM3U(OptionState& state, QWidget* parent);
+  TFormEXTM3U(Options& options, QWidget* parent);
 
   QRadioButton* SCRadioButton1;
   QRadioButton* SCRadioButton2;
@@ -37,7 +37,7 @@ class TFormEXTM3U : public QDialog {
 
  private:
   void FormActivate();
-  void Preset(const std::array<int32_t, 5>& order);
+  void Preset(const TFieldOrder& order);
   void RadioOtherClick();
   void Combo2Change();
   void Combo3Change();
@@ -54,7 +54,7 @@ class TFormEXTM3U : public QDialog {
   // Moves the value of box `from` into box `to` when `to` is blank.
   void MoveIfBlank(int from, int to);
 
-  OptionState& state_;
+  Options& options_;
 };
 
 }  // namespace ondrill

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "app/window_port.h"
+#include <string>
 
 class QFrame;
 class QLabel;
@@ -15,7 +15,7 @@ namespace ondrill {
 
 // The per-folder run's progress window: frameless, modal, centred over the
 // main window. Each showing runs the job once; "&OK" closes it afterwards.
-class TFormInfo : public QDialog, public TProgressPort {
+class TFormInfo : public QDialog {
   Q_OBJECT
  public:
   explicit TFormInfo(QWidget* parent);
@@ -27,12 +27,12 @@ class TFormInfo : public QDialog, public TProgressPort {
   // The run of this showing has ended.
   bool Finished() const { return started_ && !running_ && !pendingStart_; }
 
-  // TProgressPort
-  void SetFolderBar(int maximum, int position) override;
-  void SetListBar(int maximum, int position) override;
-  void SetListBarVisible(bool visible) override;
-  void SetDisplayText(const std::string& text) override;
-  void SetOkVisible(bool visible) override;
+  // What the run shows.
+  void SetFolderBar(int maximum, int position);
+  void SetListBar(int maximum, int position);
+  void SetListBarVisible(bool visible);
+  void SetDisplayText(const std::string& text);
+  void SetOkVisible(bool visible);
 
   QFrame* Panel1;
   QLabel* Label1;

@@ -73,7 +73,7 @@ QLabel* MakeHeading(const char* name, const char* text, QWidget* parent) {
 
 }  // namespace
 
-TForm1::TForm1() : search_(state_, mp3List_, musicList_, *this) {
+TForm1::TForm1() {
   setObjectName("Form1");
   setWindowTitle("Ondrill");
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -85,15 +85,23 @@ TForm1::TForm1() : search_(state_, mp3List_, musicList_, *this) {
   resize(kMinWidth, kHeight);
   FormConstrainedResize();
 
-  const QString workingDir = ToQString(GetCurrentDir());
-  try {
-    FormCreate(state_, *this);
-  } catch (const std::exception& error) {
-    // Start-up goes on with the settings loaded; the error is shown once the window is up.
-    startupError_ = error.what();
-  }
-  editSinglePlaylists->SetInitialFolder(workingDir);
+  TStartUp start = StartUp();
+  options_ = std::move(start.Values);
+  settingsPath_ = start.SettingsPath;
+  // Start-up goes on with the settings loaded; an error is shown once the window is up.
+  startupError_ = start.WorkingDirError;
+  ShowStartFolder(start.StartFolder);
+  editSinglePlaylists->SetInitialFolder(ToQString(start.WorkingDir));
   ShowOptionState();
+}
+
+void TForm1::ShowStartFolder(const std::string& folder) {
+  if (ShellTreeView1->SelectPath(folder)) return;
+  // Nothing stored, or gone: start at the user's own folder, not at the whole disk.
+  ShellTreeView1->SelectPath(QDir::homePath().toStdString());
+  if (!folder.empty() && startupError_.empty()) {
+    startupError_ = "The start folder " + folder + " cannot be shown: no such folder";
+  }
 }
 
 TForm1::~TForm1() = default;
@@ -195,7 +203,7 @@ void TForm1::CreateControls() {
   panelMUSIC = MakePanel("panelMUSIC", client);
   labelMUSIC = MakeHeading("labelMUSIC", "Music Found", panelMUSIC);
   Place(labelMUSIC, 5, 4, 70, 14);
-  MP3List = new TFoundFilesView(mp3List_, panelMUSIC);
+  MP3List = new TFoundFilesView(search_.Found(), panelMUSIC);
   MP3List->setObjectName("MP3List");
 
   editConsolidatedPlaylist = new TFileNameEdit(client);
@@ -248,23 +256,23 @@ void TForm1::CreateControls() {
   OnCheckBoxClick(checkboxSinglePlaylists, [this] { checkboxSinglePlaylistsClick(); });
   OnLabelClick(labelBatchStorePlaylists, [this] { labelBatchStorePlaylistsClick(); });
   connect(editSinglePlaylists, &TBrowseEdit::textChanged, this,
-          [this](const QString& text) { state_.PlaylistDirectory = ToText(text); });
+          [this](const QString& text) { options_.PlaylistDirectory = ToText(text); });
   connect(editConsolidatedPlaylist, &TBrowseEdit::textChanged, this,
-          [this](const QString& text) { state_.ConsolidatedFileName = ToText(text); });
+          [this](const QString& text) { options_.ConsolidatedFileName = ToText(text); });
 }
 
-// Settings loaded into the state reach the controls as if the user had set them.
+// Settings loaded into the options reach the controls as if the user had set them.
 void TForm1::ShowOptionState() {
-  DoProperCaseofFilenames1->setChecked(state_.ProperCase);
-  Cutleft1->setChecked(state_.PathMode == TPathMode::pmCut);
-  RemovePathCompletely1->setChecked(state_.PathMode == TPathMode::pmRemove);
-  ExtendedM3UPlaylists1->setChecked(state_.ExtendedMode == TExtendedMode::emM3u);
-  ExtendedPLSPLSv21->setChecked(state_.ExtendedMode == TExtendedMode::emPls);
-  const std::string playlistDirectory = state_.PlaylistDirectory;
-  editSinglePlaylists->SetText(ToQString(playlistDirectory));
-  editConsolidatedPlaylist->SetText(ToQString(state_.ConsolidatedFileName));
-  checkboxSinglePlaylists->setChecked(state_.StoreInDirectory);
-  if (state_.Consolidated) radioConsolidatedPlaylist->setChecked(true);
+  const Options loaded = options_;  // the controls' handlers write back as they change
+  DoProperCaseofFilenames1->setChecked(loaded.ProperCase);
+  Cutleft1->setChecked(loaded.PathMode == TPathMode::pmCut);
+  RemovePathCompletely1->setChecked(loaded.PathMode == TPathMode::pmRemove);
+  ExtendedM3UPlaylists1->setChecked(loaded.ExtendedMode == TExtendedMode::emM3u);
+  ExtendedPLSPLSv21->setChecked(loaded.ExtendedMode == TExtendedMode::emPls);
+  editSinglePlaylists->SetText(ToQString(loaded.PlaylistDirectory));
+  editConsolidatedPlaylist->SetText(ToQString(loaded.ConsolidatedFileName));
+  checkboxSinglePlaylists->setChecked(loaded.StoreInDirectory);
+  if (loaded.Consolidated) radioConsolidatedPlaylist->setChecked(true);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -302,17 +310,24 @@ void TForm1::FormConstrainedResize() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   // A search must not go on walking the disk behind a closed window.
-  if (state_.SearchActive) state_.StopRequested = true;
-  state_.SelectedFolder = ShellTreeView1->SelectedPath();
-  RunHandler(this, [this] { FormClose(state_); });
+  if (search_.Active()) search_.RequestStop();
+  const std::string selected = ShellTreeView1->SelectedPath();
+  RunHandler(this, [this, &selected] { ShutDown(options_, selected, settingsPath_); });
   event->accept();
 }
 
-// --- TWindowPort
+// --- What the engine reports
 
-void TForm1::PumpEvents() {
+void TForm1::SetStatusText(size_t panel, const std::string& text) {
+  QLabel* label = StatusPanels.at(panel);
+  label->setText(ToQString(text));
+  // A narrow window still shows the whole message on hovering.
+  if (panel == kMessagePanel) label->setToolTip(label->text());
+}
+
+void TForm1::Idle() {
   // Each batch of new rows costs the list a layout of all rows: a long
-  // search hands them over a few times a second, not at every pump.
+  // search hands them over a few times a second, not at every pause.
   constexpr qint64 kListSyncMs = 100;
   if (!sinceListSync_.isValid() || sinceListSync_.elapsed() >= kListSyncMs) {
     MP3List->Sync();
@@ -321,122 +336,141 @@ void TForm1::PumpEvents() {
   QCoreApplication::processEvents();
 }
 
-void TForm1::SetStatusText(int panel, const std::string& text) {
-  if (panel < 0 || panel >= static_cast<int>(StatusPanels.size())) return;
-  QLabel* label = StatusPanels[static_cast<size_t>(panel)];
-  label->setText(ToQString(text));
-  // A narrow window still shows the whole message on hovering.
-  if (static_cast<size_t>(panel) == kMessagePanel) label->setToolTip(label->text());
+void TForm1::SearchStarted() {
+  btnSearchForMusic->setText("&Stop Searching");
+  btnCreateSingle->setEnabled(false);
+  btnCreateAll->setEnabled(false);
+  ShellTreeView1->setEnabled(false);
+  properCaseSkipped_ = false;
 }
 
-void TForm1::SetButtonEnabled(TButton button, bool enabled) {
-  switch (button) {
-    case TButton::btnCreateSingle:
-      btnCreateSingle->setEnabled(enabled);
-      break;
-    case TButton::btnCreateAll:
-      btnCreateAll->setEnabled(enabled);
-      break;
-    case TButton::btnSearch:
-      btnSearchForMusic->setEnabled(enabled);
-      break;
+void TForm1::FolderEntered(const std::string& folder) {
+  SetStatusText(2, "Message: Searching " + folder + "...");
+}
+
+void TForm1::FilesFound(int32_t count) {
+  SetStatusText(0, "Total  Found: " + std::to_string(count));
+}
+
+void TForm1::ProperCaseSkipped() {
+  properCaseSkipped_ = true;
+}
+
+void TForm1::SearchEnded(int32_t found, bool halted) {
+  ShellTreeView1->setEnabled(true);
+  btnSearchForMusic->setText("&Begin Searching");
+  btnCreateSingle->setEnabled(true);
+  btnCreateAll->setEnabled(true);
+  std::string message = "Message: No Files Found";
+  if (found != 0) {
+    btnCreateAll->setVisible(!options_.Consolidated);
+    btnCreateSingle->setVisible(options_.Consolidated);
+    labelBROWSE->setText("File Listing");
+    message = "Message: Finished Search";
+  }
+  if (halted) message = "Halted By User";
+  if (properCaseSkipped_) message += " - Proper Case skipped where names are case-sensitive";
+  SetStatusText(2, message);
+}
+
+void TForm1::RunProgress(TRunPhase phase, int done, int total, const std::string& folder) {
+  if (run_ != TRun::rnPerFolder || formInfo_ == nullptr) return;
+  if (phase == TRunPhase::rpFolders) {
+    folderBarMax_ = total + 19;
+    formInfo_->SetFolderBar(folderBarMax_, done + 20);
+    return;
+  }
+  formInfo_->SetListBar(folderBarMax_, done);
+  if (done == 0) {
+    formInfo_->SetListBarVisible(true);
+  } else {
+    formInfo_->SetDisplayText("Creating " + folder);
   }
 }
 
-void TForm1::SetButtonVisible(TButton button, bool visible) {
-  switch (button) {
-    case TButton::btnCreateSingle:
-      btnCreateSingle->setVisible(visible);
-      break;
-    case TButton::btnCreateAll:
-      btnCreateAll->setVisible(visible);
-      break;
-    case TButton::btnSearch:
-      btnSearchForMusic->setVisible(visible);
-      break;
-  }
+void TForm1::PlaylistWritten(const std::string& name) {
+  if (run_ == TRun::rnConsolidated) SetStatusText(2, "Playlist stored in " + name);
 }
 
-void TForm1::SetSearchCaption(const std::string& caption) {
-  btnSearchForMusic->setText(ToQString(caption));
-}
-
-void TForm1::SetFolderTreeEnabled(bool enabled) {
-  ShellTreeView1->setEnabled(enabled);
-}
-
-void TForm1::SetBrowseLabel(const std::string& caption) {
-  labelBROWSE->setText(ToQString(caption));
-}
-
-void TForm1::SetStartFolder(const std::string& folder) {
-  if (ShellTreeView1->SelectPath(folder)) return;
-  // Nothing stored, or gone: start at the user's own folder, not at the whole disk.
-  ShellTreeView1->SelectPath(QDir::homePath().toStdString());
-  if (!folder.empty()) {
-    throw OndrillError("The start folder " + folder + " cannot be shown: no such folder");
-  }
-}
-
-TProgressPort& TForm1::Progress() {
-  if (formInfo_ != nullptr) return *formInfo_;
-  return noProgress_;
+void TForm1::RunFailed(const std::string& message) {
+  QWidget* over = run_ == TRun::rnPerFolder && formInfo_ != nullptr
+                      ? static_cast<QWidget*>(formInfo_)
+                      : static_cast<QWidget*>(this);
+  ShowError(over, message);
 }
 
 // --- Handlers
 
 void TForm1::btnSearchForMusicClick() {
-  if (!state_.SearchActive) {
-    const std::string folder = ShellTreeView1->SelectedPath();
-    if (folder.empty()) {
-      // The walk would start at the root of the disk.
-      SetStatusText(2, "Message: Select a folder to search");
-      return;
-    }
-    state_.SelectedFolder = folder;
-    MP3List->Clear();  // the search empties MP3List before it fills it again
-    sinceListSync_.invalidate();
+  musicList_.clear();
+  SetStatusText(0, "Total  Found:");
+  if (search_.Active()) {
+    // A press while the search runs: it stops at the next folder or file.
+    search_.RequestStop();
+    return;
   }
-  search_.btnSearchForMusicClick();
+  const std::string folder = ShellTreeView1->SelectedPath();
+  if (folder.empty()) {
+    // The walk would start at the root of the disk.
+    SetStatusText(2, "Message: Select a folder to search");
+    return;
+  }
+  MP3List->Clear();  // the search empties the list before it fills it again
+  sinceListSync_.invalidate();
+  search_.Run(options_, folder, *this);
   MP3List->Sync();
+  if (search_.Found().empty()) {
+    btnCreateSingle->setEnabled(false);
+    btnCreateAll->setEnabled(false);
+  }
 }
 
 namespace {
 
-// Marks a run as active for as long as it lasts, however it ends.
+// Marks a run as the one running for as long as it lasts, however it ends.
+template <typename Run>
 class TRunGuard {
  public:
-  explicit TRunGuard(bool& active) : active_(active) { active_ = true; }
-  ~TRunGuard() { active_ = false; }
+  TRunGuard(Run& running, Run run) : running_(running) { running_ = run; }
+  ~TRunGuard() { running_ = Run{}; }
   TRunGuard(const TRunGuard&) = delete;
   TRunGuard& operator=(const TRunGuard&) = delete;
 
  private:
-  bool& active_;
+  Run& running_;
 };
 
 }  // namespace
 
 void TForm1::btnCreateSingleClick() {
-  // The run pumps events and blocks nothing, so a second press can arrive meanwhile.
-  if (runActive_) return;
-  TRunGuard guard(runActive_);
-  // The run works on the options and the list as they were at the press: a
-  // search started meanwhile changes ScanRoot and refills MP3List.
-  OptionState options = state_;
+  // The run pauses for the window and blocks nothing, so a second press can arrive meanwhile.
+  if (run_ != TRun::rnNone) return;
+  TRunGuard guard(run_, TRun::rnConsolidated);
+  // The run takes the options and the list as they are at the press: a search
+  // started meanwhile refills the list.
+  musicList_.clear();
   lastRun_ = {};
-  lastRun_ = consolidatedRunner_.btnCreateSingleClick(options, mp3List_, musicList_, *this);
+  lastRun_ = RunConsolidated(options_, search_.Found(), search_.ScanRoot(), *this);
+  musicList_ = lastRun_.Lines;
   ShowRunNotice();
 }
 
 void TForm1::btnCreateAllClick() {
-  if (runActive_ || formInfo_ == nullptr) return;
-  if (!TPerFolderRunner::btnCreateAllClick(state_)) return;
-  TRunGuard guard(runActive_);
+  if (run_ != TRun::rnNone || formInfo_ == nullptr) return;
+  if (!PerFolderRunAllowed(options_)) return;
+  TRunGuard guard(run_, TRun::rnPerFolder);
   lastRun_ = {};
   formInfo_->ShowModalRun(
-      [this] { lastRun_ = perFolderRunner_.FormActivate(state_, mp3List_, *this); },
-      [this] { perFolderRunner_.FormClose(*this); });
+      [this] {
+        lastRun_ = RunPerFolder(options_, search_.Found(), search_.ScanRoot(), *this);
+        if (lastRun_.Error.empty()) formInfo_->SetListBar(folderBarMax_, folderBarMax_);
+        formInfo_->SetOkVisible(true);
+      },
+      [this] {
+        // FormClose: the list bar and OK wait for the next run's end.
+        formInfo_->SetListBarVisible(false);
+        formInfo_->SetOkVisible(false);
+      });
   ShowRunNotice();
 }
 
@@ -446,7 +480,7 @@ void TForm1::ShowRunNotice() {
 }
 
 void TForm1::radioSinglePlaylistsClick() {
-  state_.Consolidated = false;
+  options_.Consolidated = false;
   btnCreateSingle->hide();
   btnCreateAll->show();
   labelBatchStorePlaylists->show();
@@ -456,7 +490,7 @@ void TForm1::radioSinglePlaylistsClick() {
 }
 
 void TForm1::radioConsolidatedPlaylistClick() {
-  state_.Consolidated = true;
+  options_.Consolidated = true;
   editConsolidatedPlaylist->show();
   editSinglePlaylists->hide();
   checkboxSinglePlaylists->hide();
@@ -466,7 +500,7 @@ void TForm1::radioConsolidatedPlaylistClick() {
 }
 
 void TForm1::checkboxSinglePlaylistsClick() {
-  state_.StoreInDirectory = checkboxSinglePlaylists->isChecked();
+  options_.StoreInDirectory = checkboxSinglePlaylists->isChecked();
   editSinglePlaylists->setVisible(checkboxSinglePlaylists->isChecked());
 }
 
@@ -476,20 +510,20 @@ void TForm1::labelBatchStorePlaylistsClick() {
 }
 
 void TForm1::Exit1Click() {
-  state_.StopRequested = true;
+  search_.RequestStop();
   close();
 }
 
 void TForm1::DoProperCaseofFilenames1Click() {
   DoProperCaseofFilenames1->setChecked(!DoProperCaseofFilenames1->isChecked());
-  state_.ProperCase = DoProperCaseofFilenames1->isChecked();
+  options_.ProperCase = DoProperCaseofFilenames1->isChecked();
 }
 
 void TForm1::ShowPathNote() {
   labelRemovePath->setVisible(RemovePathCompletely1->isChecked());
-  state_.PathMode = Cutleft1->isChecked()                ? TPathMode::pmCut
-                    : RemovePathCompletely1->isChecked() ? TPathMode::pmRemove
-                                                         : TPathMode::pmNone;
+  options_.PathMode = Cutleft1->isChecked()                ? TPathMode::pmCut
+                      : RemovePathCompletely1->isChecked() ? TPathMode::pmRemove
+                                                           : TPathMode::pmNone;
 }
 
 void TForm1::Cutleft1Click() {
@@ -511,8 +545,8 @@ void TForm1::ReadExtendedMode() {
   const TExtendedMode mode = ExtendedM3UPlaylists1->isChecked() ? TExtendedMode::emM3u
                              : ExtendedPLSPLSv21->isChecked()   ? TExtendedMode::emPls
                                                                 : TExtendedMode::emNone;
-  SetExtendedMode(state_, mode);
-  const QString name = ToQString(state_.ConsolidatedFileName);
+  SetExtendedMode(options_, mode);
+  const QString name = ToQString(options_.ConsolidatedFileName);
   if (editConsolidatedPlaylist->Text() != name) editConsolidatedPlaylist->SetText(name);
 }
 

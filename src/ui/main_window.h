@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
+#include "app/engine_events.h"
 #include "app/found_file.h"
-#include "app/option_state.h"
-#include "app/window_port.h"
+#include "app/options.h"
 #include "playlist/playlist_runs.h"
 #include "search/folder_scan.h"
 
@@ -30,9 +30,9 @@ class TFormEXTM3U;
 class TFormInfo;
 class TFoundFilesView;
 
-// The main window. It owns the option state and the lists, and is the port
-// through which the search and the runs reach the windows.
-class TForm1 : public QMainWindow, public TWindowPort {
+// The main window. It owns the options and the search, and shows what the
+// search and the runs report.
+class TForm1 : public QMainWindow, public TEngineEvents {
   Q_OBJECT
  public:
   // Runs FormCreate: the settings are loaded from the working directory.
@@ -42,8 +42,10 @@ class TForm1 : public QMainWindow, public TWindowPort {
   // The windows created after this one, which it shows.
   void SetDialogs(TFormAbout* about, TFormInfo* info, TFormAudio* audio, TFormEXTM3U* extm3u);
 
-  OptionState& State() { return state_; }
-  const TFileList& FoundFiles() const { return mp3List_; }
+  // The options the dialogs edit and the next search or run takes.
+  Options& Values() { return options_; }
+  const TMusicSearch& Search() const { return search_; }
+  const TFileList& FoundFiles() const { return search_.Found(); }
   const TLineList& MusicLines() const { return musicList_; }
   // The last run's report (files written, tags that could not be read).
   const TRunReport& LastRun() const { return lastRun_; }
@@ -53,16 +55,16 @@ class TForm1 : public QMainWindow, public TWindowPort {
   // Size rule, run on every resize.
   void FormConstrainedResize();
 
-  // TWindowPort
-  void PumpEvents() override;
-  void SetStatusText(int panel, const std::string& text) override;
-  void SetButtonEnabled(TButton button, bool enabled) override;
-  void SetButtonVisible(TButton button, bool visible) override;
-  void SetSearchCaption(const std::string& caption) override;
-  void SetFolderTreeEnabled(bool enabled) override;
-  void SetBrowseLabel(const std::string& caption) override;
-  void SetStartFolder(const std::string& folder) override;
-  TProgressPort& Progress() override;
+  // TEngineEvents
+  void Idle() override;
+  void SearchStarted() override;
+  void FolderEntered(const std::string& folder) override;
+  void FilesFound(int32_t count) override;
+  void ProperCaseSkipped() override;
+  void SearchEnded(int32_t found, bool halted) override;
+  void RunProgress(TRunPhase phase, int done, int total, const std::string& folder) override;
+  void PlaylistWritten(const std::string& name) override;
+  void RunFailed(const std::string& message) override;
 
   // Controls, as the rules name them.
   TClickLabel* labelBatchStorePlaylists;
@@ -105,6 +107,8 @@ class TForm1 : public QMainWindow, public TWindowPort {
   void CreateControls();
   void CreateMenu();
   void ShowOptionState();
+  void ShowStartFolder(const std::string& folder);
+  void SetStatusText(size_t panel, const std::string& text);
 
   void btnSearchForMusicClick();
   void btnCreateSingleClick();
@@ -127,15 +131,15 @@ class TForm1 : public QMainWindow, public TWindowPort {
   // After a run: the files it wrote without their tag, and what it left out.
   void ShowRunNotice();
 
-  OptionState state_;
-  TFileList mp3List_;    // MP3List
+  Options options_;
+  std::string settingsPath_;
+  TMusicSearch search_;  // MP3List is its list of found files
   TLineList musicList_;  // MusicList
-  TMusicSearch search_;
-  TSilentProgress noProgress_;
   std::string startupError_;
-  TConsolidatedRunner consolidatedRunner_;
-  TPerFolderRunner perFolderRunner_;
-  bool runActive_ = false;  // one playlist run at a time
+  bool properCaseSkipped_ = false;  // by the last search
+  enum class TRun { rnNone, rnConsolidated, rnPerFolder };
+  TRun run_ = TRun::rnNone;  // one playlist run at a time
+  int folderBarMax_ = 1;     // the folder bar keeps its maximum when a run has no entries
   TRunReport lastRun_;
   bool shownOnce_ = false;
   QElapsedTimer sinceListSync_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -116,6 +117,23 @@ inline std::string OggFile(const OggSpec& layout) {
     const std::string page = OggPageHeader(layout.Granule, 0);
     out.replace(out.size() - layout.LastPageFromEnd, page.size(), page);
   }
+  return out;
+}
+
+// One ADTS frame (raw AAC) of `length` bytes, header included, sample-rate
+// index 4 (44100 Hz) unless given; `blocks` raw data blocks less one.
+inline std::string AdtsFrame(size_t length, int blocks = 0, int rateIndex = 4, bool crc = false) {
+  std::string out(length, '\x21');
+  const std::string header =
+      Bytes({0xFF, crc ? 0xF0 : 0xF1, 0x40 | rateIndex << 2, 0x80 | int(length >> 11),
+             int(length >> 3) & 0xFF, int(length & 7) << 5 | 0x1F, 0xFC | blocks});
+  out.replace(0, std::min(header.size(), length), header, 0, std::min(header.size(), length));
+  return out;
+}
+
+inline std::string AdtsStream(size_t frames, size_t length = 300) {
+  std::string out;
+  for (size_t i = 0; i < frames; ++i) out += AdtsFrame(length);
   return out;
 }
 

@@ -323,18 +323,26 @@ TEST_F(PlaylistRunsTest, DamagedTagsAndVanishedFilesDoNotSinkTheRun) {
       << rock;
 }
 
-TEST_F(PlaylistRunsTest, ExtensionTestsAreCaseSensitiveAndReadersOpenTheFoundPath) {
+TEST_F(PlaylistRunsTest, TheFileExtensionInAnyCasePicksTheReadersAndTheFoundPathIsOpened) {
   state.ExtendedMode = TExtendedMode::emM3u;
   test::WriteFile(root + test::HostPath("/Rock/UP.MP3"),
-                  test::Id3v23({{"TIT2", "Never read"}}) + test::Audio());
+                  test::Id3v23({{"TIT2", "Loud"}}) + test::Audio());
+  // An Ogg file in a folder whose name ends like an MP3 file keeps its Ogg values.
+  test::MakeDirs(root + test::HostPath("/x.mp3"));
+  const std::string ogg = root + test::HostPath("/x.mp3/a.ogg");
+  ASSERT_EQ(::rename((root + test::HostPath("/Pop/a.ogg")).c_str(), ogg.c_str()), 0);
   list = {{root + test::HostPath("/Rock/UP.MP3"), root + test::HostPath("/Rock/UP.MP3")},
           // Proper-cased listed text of a file found under another spelling.
-          {root + test::HostPath("/Rock/Hells.mp3"), root + test::HostPath("/Rock/01.mp3")}};
-  const TRunReport report = PerFolder();
-  EXPECT_EQ(test::ReadFile(root + test::HostPath("/Rock/Rock.m3u")),
-            Crlf({"#EXTM3U", "#EXTINF:0, -  -  -  - ", root + test::HostPath("/Rock/UP.MP3"),
-                  "#EXTINF:3,AC - Back - 01 - Hells Bells - 1980",
-                  root + test::HostPath("/Rock/Hells.mp3")}));
+          {root + test::HostPath("/Rock/Hells.mp3"), root + test::HostPath("/Rock/01.mp3")},
+          {ogg, ogg}};
+  PerFolder();
+  EXPECT_EQ(
+      test::ReadFile(root + test::HostPath("/Rock/Rock.m3u")),
+      Crlf({"#EXTM3U", "#EXTINF:3,(no artist) - (no album) - 00 - Loud - (no year)",
+            root + test::HostPath("/Rock/UP.MP3"), "#EXTINF:3,AC - Back - 01 - Hells Bells - 1980",
+            root + test::HostPath("/Rock/Hells.mp3")}));
+  EXPECT_EQ(test::ReadFile(root + test::HostPath("/x.mp3/x.mp3.m3u")),
+            Crlf({"#EXTM3U", "#EXTINF:10,Ogg Artist - Ogg Album - 3 - Ogg Song - 2001", ogg}));
 }
 
 TEST_F(PlaylistRunsTest, APlaylistNextToTheSongsGoesWhereTheyWereFound) {

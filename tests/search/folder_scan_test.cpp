@@ -53,6 +53,26 @@ TEST_F(FolderScanTest, DepthFirstOwnFilesByPatternThenSubfolders) {
   EXPECT_TRUE(musicList.empty());
 }
 
+TEST_F(FolderScanTest, TheAacSlotAlsoListsM4aFilesRightAfterItsOwn) {
+  for (const char* name :
+       {"b.m4a", "a.aac", "c.ape", "d.M4A", "e.flac", "sub/f.m4a", "sub/g.aac"}) {
+    test::WriteFile(dir / name, "");
+  }
+  state.FormatFlags.Flac = state.FormatFlags.Aac = state.FormatFlags.Ape = true;
+  DeriveSearchPatterns(state, /*atStartUp=*/false);
+  EXPECT_EQ(state.SearchPatterns.Count, 3);
+  Search(dir.Path());
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/e.flac", "/a.aac", "/b.m4a", "/d.M4A", "/c.ape",
+                                                "/sub/g.aac", "/sub/f.m4a"}));
+  EXPECT_EQ(port.Pumps, 6);  // still once per slot per folder
+
+  // Without the aac format no M4A file is listed.
+  state.FormatFlags.Aac = false;
+  DeriveSearchPatterns(state, /*atStartUp=*/false);
+  Search(dir.Path());
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/e.flac", "/c.ape"}));
+}
+
 TEST_F(FolderScanTest, StatusTextsButtonsAndScanRootAfterASearchThatFinds) {
   test::WriteFile(dir / "a.mp3", "");
   test::WriteFile(dir / "sub/b.mp3", "");

@@ -1,0 +1,77 @@
+#include "tags/taglib_tags.h"
+
+#ifdef ONDRILL_HAVE_TAGLIB
+#include <audioproperties.h>
+#include <fileref.h>
+#include <tag.h>
+#include <tdebuglistener.h>
+
+#include "platform/code_page.h"
+#endif
+
+namespace ondrill {
+
+#ifdef ONDRILL_HAVE_TAGLIB
+namespace {
+
+// TagLib reports damaged files on standard error, which the command-line
+// program keeps for its own status lines.
+class SilentListener : public TagLib::DebugListener {
+ public:
+  void printMessage(const TagLib::String&) override {}
+};
+
+void SilenceTagLib() {
+  static SilentListener listener;
+  static const bool once = (TagLib::setDebugListener(&listener), true);
+  (void)once;
+}
+
+std::string SystemText(const TagLib::String& text) {
+  return Utf16ToSystem(Utf8ToUtf16(text.to8Bit(/*unicode=*/true)));
+}
+
+}  // namespace
+
+bool HaveTagLib() noexcept {
+  return true;
+}
+
+std::optional<TTagLibValues> ReadTagLibTags(const std::string& path) noexcept {
+  try {
+    SilenceTagLib();
+    const TagLib::FileRef file(path.c_str(), /*readAudioProperties=*/true,
+                               TagLib::AudioProperties::Accurate);
+    if (file.isNull()) return std::nullopt;
+    TTagLibValues values;
+    if (const TagLib::Tag* tag = file.tag()) {
+      values.Artist = SystemText(tag->artist());
+      values.Album = SystemText(tag->album());
+      values.Title = SystemText(tag->title());
+      values.Year = tag->year();
+      values.Track = tag->track();
+    }
+    if (const TagLib::AudioProperties* audio = file.audioProperties()) {
+      const int ms = audio->lengthInMilliseconds();
+      if (ms > 0) values.Duration = ms / 1000.0;
+    }
+    return values;
+  } catch (...) {
+    // Only memory can run out in there; the file then gives nothing.
+    return std::nullopt;
+  }
+}
+
+#else
+
+bool HaveTagLib() noexcept {
+  return false;
+}
+
+std::optional<TTagLibValues> ReadTagLibTags(const std::string&) noexcept {
+  return std::nullopt;
+}
+
+#endif
+
+}  // namespace ondrill
