@@ -12,7 +12,7 @@
 #include "scan_fixture.h"
 #include "search/folder_scan.h"
 #include "search/path_helpers.h"
-#include "support/recording_port.h"
+#include "support/recording_events.h"
 #include "support/temp_dir.h"
 #include "support/vfat_mount.h"
 
@@ -24,7 +24,7 @@ class FolderScanTest : public test::ScanFixture {
   // Below the test folder, with "/" as separator on every host.
   std::vector<std::string> Listed() const {
     std::vector<std::string> out;
-    for (const auto& f : mp3List) {
+    for (const auto& f : Found()) {
       std::string below = f.Listed.substr(dir.Path().size());
       std::replace(below.begin(), below.end(), kHostSeparator, '/');
       out.push_back(below);
@@ -48,9 +48,8 @@ TEST_F(FolderScanTest, DepthFirstOwnFilesByPatternThenSubfolders) {
   EXPECT_EQ(Listed(),
             (std::vector<std::string>{"/.hidden.mp3", "/a.mp3", "/C.MP3", "/b.wma", "/a/e.wma",
                                       "/a/deep/d.mp3", "/B/f.mp3", "/x.mp3/inside.mp3"}));
-  EXPECT_EQ(state.FilesFound, 8);
-  EXPECT_EQ(mp3List[0].FoundPath, dir / ".hidden.mp3");
-  EXPECT_TRUE(musicList.empty());
+  EXPECT_EQ(search.FilesFound(), 8);
+  EXPECT_EQ(Found()[0].FoundPath, dir / ".hidden.mp3");
 }
 
 TEST_F(FolderScanTest, TheAacSlotAlsoListsM4aFilesRightAfterItsOwn) {
@@ -58,106 +57,107 @@ TEST_F(FolderScanTest, TheAacSlotAlsoListsM4aFilesRightAfterItsOwn) {
        {"b.m4a", "a.aac", "c.ape", "d.M4A", "e.flac", "sub/f.m4a", "sub/g.aac"}) {
     test::WriteFile(dir / name, "");
   }
-  state.FormatFlags.Flac = state.FormatFlags.Aac = state.FormatFlags.Ape = true;
-  DeriveSearchPatterns(state, /*atStartUp=*/false);
-  EXPECT_EQ(state.SearchPatterns.Count, 3);
+  options.FormatFlags.Flac = options.FormatFlags.Aac = options.FormatFlags.Ape = true;
+  DeriveSearchPatterns(options, /*atStartUp=*/false);
+  EXPECT_EQ(options.SearchPatterns.Count, 3);
   Search(dir.Path());
   EXPECT_EQ(Listed(), (std::vector<std::string>{"/e.flac", "/a.aac", "/b.m4a", "/d.M4A", "/c.ape",
                                                 "/sub/g.aac", "/sub/f.m4a"}));
-  EXPECT_EQ(port.Pumps, 6);  // still once per slot per folder
+  EXPECT_EQ(events.Idles, 6);  // still once per slot per folder
 
   // Without the aac format no M4A file is listed.
-  state.FormatFlags.Aac = false;
-  DeriveSearchPatterns(state, /*atStartUp=*/false);
+  options.FormatFlags.Aac = false;
+  DeriveSearchPatterns(options, /*atStartUp=*/false);
   Search(dir.Path());
   EXPECT_EQ(Listed(), (std::vector<std::string>{"/e.flac", "/c.ape"}));
 }
 
-TEST_F(FolderScanTest, StatusTextsButtonsAndScanRootAfterASearchThatFinds) {
+TEST_F(FolderScanTest, EventsAndScanRootOfASearchThatFinds) {
   test::WriteFile(dir / "a.mp3", "");
   test::WriteFile(dir / "sub/b.mp3", "");
-  state.Consolidated = true;
   const std::string sep(1, kHostSeparator);
   Search(dir.Path() + sep);
-  EXPECT_EQ(port.Panels[0], "Total  Found: 2");
-  EXPECT_EQ(port.Panels[2], "Message: Finished Search");
-  EXPECT_EQ(port.StatusLog.front(), "0:Total  Found:");
+  EXPECT_EQ(events.Log, (std::vector<std::string>{"search started", "search ended 2"}));
   // The root as received, and no doubled separator below it.
-  EXPECT_NE(std::find(port.StatusLog.begin(), port.StatusLog.end(),
-                      "2:Message: Searching " + dir.Path() + sep + "..."),
-            port.StatusLog.end());
-  EXPECT_NE(std::find(port.StatusLog.begin(), port.StatusLog.end(),
-                      "2:Message: Searching " + (dir / "sub") + "..."),
-            port.StatusLog.end());
-  EXPECT_EQ(mp3List[1].Listed, dir / "sub/b.mp3");
-  EXPECT_EQ(port.Caption, "&Begin Searching");
-  EXPECT_TRUE(port.TreeEnabled);
-  EXPECT_TRUE(port.Enabled[TButton::btnCreateSingle] && port.Enabled[TButton::btnCreateAll]);
-  EXPECT_TRUE(port.Visible[TButton::btnCreateSingle]);
-  EXPECT_FALSE(port.Visible[TButton::btnCreateAll]);
-  EXPECT_EQ(port.BrowseLabel, "File Listing");
-  EXPECT_EQ(state.ScanRoot, dir.Path() + sep);
-  EXPECT_FALSE(state.SearchActive);
-  EXPECT_EQ(port.Pumps, 2);  // once per pattern per folder
+  EXPECT_EQ(events.Folders, (std::vector<std::string>{dir.Path() + sep, dir / "sub"}));
+  // After each file and after each pattern's listing.
+  EXPECT_EQ(events.Counts, (std::vector<int32_t>{1, 1, 2, 2}));
+  EXPECT_EQ(Found()[1].Listed, dir / "sub/b.mp3");
+  EXPECT_EQ(search.ScanRoot(), dir.Path() + sep);
+  EXPECT_FALSE(search.Active() || search.Halted());
+  EXPECT_EQ(events.Idles, 2);  // once per pattern per folder
 }
 
 TEST_F(FolderScanTest, NothingFoundOrNoPatternsOrNoFolder) {
   test::WriteFile(dir / "sub/a.ogg", "");
   for (int count : {1, 0}) {
-    state.SearchPatterns.Count = count;
-    port.Visible.clear();
+    options.SearchPatterns.Count = count;
+    events.Log.clear();
     Search(dir.Path());
-    EXPECT_TRUE(mp3List.empty());
-    EXPECT_EQ(port.Panels[2], "Message: No Files Found");
-    EXPECT_FALSE(port.Enabled[TButton::btnCreateSingle] || port.Enabled[TButton::btnCreateAll]);
-    EXPECT_TRUE(port.Visible.empty());  // visibility stays as the radio buttons left it
+    EXPECT_TRUE(Found().empty());
+    EXPECT_EQ(events.Log, (std::vector<std::string>{"search started", "search ended 0"}));
   }
   Search("");
-  EXPECT_EQ(port.Panels[2], "Message: No Files Found");
-  EXPECT_FALSE(state.SearchActive);
-  EXPECT_EQ(port.Caption, "&Begin Searching");
+  EXPECT_EQ(events.Log.back(), "search ended 0");
+  EXPECT_FALSE(search.Active());
 }
 
-TEST_F(FolderScanTest, ASecondPressStopsTheScanAndKeepsWhatWasListed) {
+TEST_F(FolderScanTest, AStopRequestEndsTheScanAndKeepsWhatWasListed) {
   test::WriteFile(dir / "a/1.mp3", "");
   test::WriteFile(dir / "b/2.mp3", "");
   test::WriteFile(dir / "c/3.mp3", "");
-  port.OnPump = [&] {
-    if (port.Pumps == 3) search.btnSearchForMusicClick();  // pressed while in "b"
+  events.OnIdle = [&] {
+    EXPECT_TRUE(search.Active());
+    if (events.Idles == 3) search.RequestStop();  // while in "b"
   };
   Search(dir.Path());
   EXPECT_EQ(Listed(), std::vector<std::string>{"/a/1.mp3"});
-  EXPECT_EQ(port.Panels[2], "Halted By User");
-  EXPECT_EQ(state.ScanRoot, dir.Path());
-  EXPECT_TRUE(state.StopRequested);
-  EXPECT_FALSE(state.SearchActive);
-  EXPECT_TRUE(port.Enabled[TButton::btnCreateAll]);
+  EXPECT_EQ(events.Log.back(), "search ended 1 halted");
+  EXPECT_EQ(search.ScanRoot(), dir.Path());
+  EXPECT_TRUE(search.Halted());
+  EXPECT_FALSE(search.Active());
 
-  port.OnPump = nullptr;
+  events.OnIdle = nullptr;
   Search(dir.Path());  // the next search starts afresh
-  EXPECT_EQ(mp3List.size(), 3u);
-  EXPECT_EQ(port.Panels[2], "Message: Finished Search");
+  EXPECT_EQ(Found().size(), 3u);
+  EXPECT_EQ(events.Log.back(), "search ended 3");
+}
+
+TEST_F(FolderScanTest, ASearchTakesTheOptionsAsTheyAreWhenItStarts) {
+  test::WriteFile(dir / "a/1.mp3", "");
+  test::WriteFile(dir / "b/2.ogg", "");
+  // The formats change while the search is in "a": the folders after it still
+  // use the patterns it started with; the next search uses the new ones.
+  events.OnIdle = [&] {
+    options.SearchPatterns.Slots[0] = "*.ogg";
+    options.PathMode = TPathMode::pmRemove;
+  };
+  Search(dir.Path());
+  EXPECT_EQ(Listed(), std::vector<std::string>{"/a/1.mp3"});
+  events.OnIdle = nullptr;
+  Search(dir.Path());
+  EXPECT_EQ(Listed(), std::vector<std::string>{"/b/2.ogg"});
 }
 
 TEST_F(FolderScanTest, ProperCaseKeepsTheCaseWhereNamesAreCaseSensitive) {
   test::WriteFile(dir / "ROCK/MY SONG.MP3", "");
   test::WriteFile(dir / "ROCK/123.mp3", "");
-  state.ProperCase = true;
+  options.ProperCase = true;
 #ifndef _WIN32
-  state.PathMode = TPathMode::pmCut;  // no drive letters here: nothing to cut
+  options.PathMode = TPathMode::pmCut;  // no drive letters here: nothing to cut
 #endif
   Search(dir.Path());
-  ASSERT_EQ(mp3List.size(), 2u);
+  ASSERT_EQ(Found().size(), 2u);
 #ifdef _WIN32
   EXPECT_EQ(Listed()[1].substr(Listed()[1].size() - 17), "/Rock/My Song.mp3");
-  EXPECT_EQ(port.ProperCaseNotes, 0);
+  EXPECT_EQ(events.ProperCaseNotes, 0);
 #else
   // A proper-cased name would name no file here: every path stays as found, and the
   // search says once why.
-  EXPECT_EQ(mp3List[1].Listed, dir / "ROCK/MY SONG.MP3");
-  EXPECT_EQ(port.ProperCaseNotes, 1);
+  EXPECT_EQ(Found()[1].Listed, dir / "ROCK/MY SONG.MP3");
+  EXPECT_EQ(events.ProperCaseNotes, 1);
 #endif
-  EXPECT_EQ(mp3List[1].FoundPath, dir / "ROCK/MY SONG.MP3");
+  EXPECT_EQ(Found()[1].FoundPath, dir / "ROCK/MY SONG.MP3");
 }
 
 TEST_F(FolderScanTest, ProperCaseAppliesBelowAFolderOnACaseInsensitiveFileSystem) {
@@ -169,14 +169,14 @@ TEST_F(FolderScanTest, ProperCaseAppliesBelowAFolderOnACaseInsensitiveFileSystem
   if (!vfat.Mounted()) GTEST_SKIP() << "no FAT file system can be mounted here";
   test::WriteFile(stick + "/MUSIC/back in sine/SONG one.mp3", "x");
   test::WriteFile(stick + "/MUSIC/back in sine/two.MP3", "x");
-  state.ProperCase = true;
+  options.ProperCase = true;
   Search(dir.Path());
-  ASSERT_EQ(mp3List.size(), 2u);
+  ASSERT_EQ(Found().size(), 2u);
   // The stick's own folder lies on the case-sensitive disk; what is below it does not.
-  EXPECT_EQ(mp3List[0].Listed, stick + "/Music/Back In Sine/Song One.mp3");
-  EXPECT_EQ(mp3List[1].Listed, stick + "/Music/Back In Sine/Two.mp3");
-  for (const auto& file : mp3List) EXPECT_EQ(test::ReadFile(file.Listed), "x") << file.Listed;
-  EXPECT_EQ(port.ProperCaseNotes, 1);  // "usb STICK" kept its case
+  EXPECT_EQ(Found()[0].Listed, stick + "/Music/Back In Sine/Song One.mp3");
+  EXPECT_EQ(Found()[1].Listed, stick + "/Music/Back In Sine/Two.mp3");
+  for (const auto& file : Found()) EXPECT_EQ(test::ReadFile(file.Listed), "x") << file.Listed;
+  EXPECT_EQ(events.ProperCaseNotes, 1);  // "usb STICK" kept its case
 #endif
 }
 
@@ -197,7 +197,7 @@ TEST_F(FolderScanTest, VanishingAndOddFoldersAreWalkedWithoutFault) {
   test::WriteFile(dir / "a/1.mp3", "");
   test::WriteFile(dir / "gone/2.mp3", "");
   test::WriteFile(dir / "\xFF\xFE bad name/3.mp3", "");
-  port.OnPump = [&] { std::filesystem::remove_all(dir / "gone"); };
+  events.OnIdle = [&] { std::filesystem::remove_all(dir / "gone"); };
   Search(dir.Path());
   EXPECT_EQ(Listed(), (std::vector<std::string>{"/a/1.mp3", "/\xFF\xFE bad name/3.mp3"}));
 }
@@ -220,8 +220,8 @@ TEST_F(FolderScanTest, AVeryDeepChainEndsWithoutFault) {
   }
   ::close(fd);
   Search(deep.Path());
-  EXPECT_EQ(mp3List.size(), 1u);
-  EXPECT_FALSE(state.SearchActive);
+  EXPECT_EQ(Found().size(), 1u);
+  EXPECT_FALSE(search.Active());
 }
 #endif
 

@@ -9,7 +9,7 @@
 #include "scan_fixture.h"
 #include "search/folder_scan.h"
 #include "search/path_helpers.h"
-#include "support/recording_port.h"
+#include "support/recording_events.h"
 #include "support/temp_dir.h"
 
 namespace ondrill {
@@ -43,7 +43,7 @@ class FolderScanWin32 : public test::ScanFixture {
  protected:
   std::vector<std::string> Listed() const {
     std::vector<std::string> out;
-    for (const auto& f : mp3List) out.push_back(f.Listed);
+    for (const auto& f : Found()) out.push_back(f.Listed);
     return out;
   }
 };
@@ -56,18 +56,18 @@ TEST_F(FolderScanWin32, ListsBackslashPathsAndCutsRealDriveLetters) {
 
   Search(root);
   EXPECT_EQ(Listed(), (std::vector<std::string>{root + "\\top.mp3", root + "\\ROCK\\MY SONG.MP3"}));
-  EXPECT_TRUE(Showed("2:Message: Searching " + root + "\\ROCK..."));
+  EXPECT_EQ(events.Folders.back(), root + "\\ROCK");
 
-  state.PathMode = TPathMode::pmCut;
-  state.ProperCase = true;
+  options.PathMode = TPathMode::pmCut;
+  options.ProperCase = true;
   Search(root);
-  ASSERT_EQ(mp3List.size(), 2u);
-  EXPECT_EQ(mp3List[1].Listed, MakeProperCase(root.substr(2) + "\\ROCK\\MY SONG.MP3"));
-  EXPECT_EQ(mp3List[1].Listed.substr(mp3List[1].Listed.size() - 17), "\\Rock\\My Song.mp3");
-  EXPECT_EQ(mp3List[1].Listed[0], '\\');
-  EXPECT_EQ(FolderName(mp3List[1].Listed), "Rock");
-  EXPECT_EQ(mp3List[1].FoundPath, root + "\\ROCK\\MY SONG.MP3");
-  EXPECT_EQ(InputFile(mp3List[1].FoundPath).Size(), 1);
+  ASSERT_EQ(Found().size(), 2u);
+  EXPECT_EQ(Found()[1].Listed, MakeProperCase(root.substr(2) + "\\ROCK\\MY SONG.MP3"));
+  EXPECT_EQ(Found()[1].Listed.substr(Found()[1].Listed.size() - 17), "\\Rock\\My Song.mp3");
+  EXPECT_EQ(Found()[1].Listed[0], '\\');
+  EXPECT_EQ(FolderName(Found()[1].Listed), "Rock");
+  EXPECT_EQ(Found()[1].FoundPath, root + "\\ROCK\\MY SONG.MP3");
+  EXPECT_EQ(InputFile(Found()[1].FoundPath).Size(), 1);
 }
 
 // Removes what a test put on a scratch drive.
@@ -112,14 +112,13 @@ TEST_F(FolderScanWin32, ADriveRootIsSearchedWithoutADoubledSeparator) {
 
   Search(root);
   EXPECT_EQ(Listed(), (std::vector<std::string>{root + "top.mp3", root + "sub\\in.mp3"}));
-  EXPECT_TRUE(Showed("2:Message: Searching " + root + "..."));
-  EXPECT_TRUE(Showed("2:Message: Searching " + root + "sub..."));
-  EXPECT_EQ(state.ScanRoot, root);
+  EXPECT_EQ(events.Folders, (std::vector<std::string>{root, root + "sub"}));
+  EXPECT_EQ(search.ScanRoot(), root);
 
-  state.PathMode = TPathMode::pmCut;
+  options.PathMode = TPathMode::pmCut;
   Search(root);
   ASSERT_EQ(Listed(), (std::vector<std::string>{"\\top.mp3", "\\sub\\in.mp3"}));
-  EXPECT_EQ(FolderName(mp3List[0].Listed), "Playlist");
+  EXPECT_EQ(FolderName(Found()[0].Listed), "Playlist");
 }
 
 // Z:\ is the whole host file system under Wine: stop as soon as the walk
@@ -127,20 +126,16 @@ TEST_F(FolderScanWin32, ADriveRootIsSearchedWithoutADoubledSeparator) {
 TEST_F(FolderScanWin32, TheRootOfARealDriveIsNotDoubledEither) {
   std::string root = "Z:\\";
   if (::GetDriveTypeA(root.c_str()) <= DRIVE_NO_ROOT_DIR) root = dir.Path().substr(0, 3);
-  port.OnPump = [&] {
-    if (port.Pumps == 2) search.btnSearchForMusicClick();
+  events.OnIdle = [&] {
+    if (events.Idles == 2) search.RequestStop();
   };
   Search(root);
-  ASSERT_GE(port.StatusLog.size(), 2u);
-  std::vector<std::string> entered;
-  for (const auto& line : port.StatusLog) {
-    if (line.rfind("2:Message: Searching ", 0) == 0) entered.push_back(line.substr(21));
-  }
+  const std::vector<std::string>& entered = events.Folders;
   ASSERT_EQ(entered.size(), 2u);
-  EXPECT_EQ(entered[0], root + "...");
+  EXPECT_EQ(entered[0], root);
   EXPECT_EQ(entered[1].rfind(root, 0), 0u);
   EXPECT_NE(entered[1][root.size()], '\\') << entered[1];
-  EXPECT_EQ(port.Panels[2], "Halted By User");
+  EXPECT_TRUE(search.Halted());
 }
 
 TEST_F(FolderScanWin32, OnlyAPlainDirectoryIsSkippedAsAFile) {
@@ -176,7 +171,7 @@ TEST_F(FolderScanWin32, FilesComeInTheSystemsOrderGroupedByPattern) {
     ::FindClose(find);
   }
   EXPECT_EQ(Listed(), expected);
-  EXPECT_EQ(mp3List.size(), 7u);
+  EXPECT_EQ(Found().size(), 7u);
 }
 
 // Deeper than the ANSI path functions reach: the walk ends where listing fails.
@@ -194,8 +189,8 @@ TEST_F(FolderScanWin32, AVeryDeepChainEndsWithoutFault) {
     }
   }
   Search(dir.Path());
-  EXPECT_EQ(mp3List.size(), 1u);
-  EXPECT_FALSE(state.SearchActive);
+  EXPECT_EQ(Found().size(), 1u);
+  EXPECT_FALSE(search.Active());
 }
 
 }  // namespace
