@@ -41,17 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ogg.Write(data, size);
   const std::string folder = mp3.Path().substr(0, mp3.Path().rfind('/'));
 
-  OptionState state;
-  state.ScanRoot = "/";
-  state.FieldOrder = {1, 2, 3, 4, 5};
-  state.StoreInDirectory = true;
-  state.PlaylistDirectory = folder;
+  Options options;
+  options.FieldOrder = {1, 2, 3, 4, 5};
+  options.StoreInDirectory = true;
+  options.PlaylistDirectory = folder;
   const TFileList list = {{mp3.Path(), mp3.Path()}, {ogg.Path(), ogg.Path()}};
-  TSilentWindowPort port;
+  TEngineEvents events;
   for (const TExtendedMode form : {TExtendedMode::emM3u, TExtendedMode::emPls}) {
-    state.ExtendedMode = form;
-    TPerFolderRunner runner;
-    const TRunReport report = runner.FormActivate(state, list, port);
+    options.ExtendedMode = form;
+    const TRunReport report = RunPerFolder(options, list, "/", events);
     Expect(report.Written.size() == 2);
     for (const std::string& name : report.Written) {
       const std::vector<std::string> lines = Lines(name);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/settings.h"
-#include "app/window_port.h"
 #include "fuzz_file.h"
 
 namespace {
@@ -21,18 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FuzzFile file("folderplaylist.ini");
   const std::string& settingsPath = file.Write(data, size);
 
-  TSilentWindowPort port;
-  OptionState loaded;
-  loaded.SettingsPath = settingsPath;
-  loaded.PlaylistDirectory = "/start";
-  (void)LoadSettings(loaded, ProfileFile(settingsPath), port);
+  const TSettings first = LoadSettings(ProfileFile(settingsPath), "/start");
+  const Options& loaded = first.Values;
 
   ProfileFile writer(settingsPath);
-  SaveSettings(loaded, writer);
+  SaveSettings(loaded, first.StartFolder, writer);
 
-  OptionState again;
-  again.PlaylistDirectory = "/start";
-  (void)LoadSettings(again, ProfileFile(settingsPath), port);
+  const Options again = LoadSettings(ProfileFile(settingsPath), "/start").Values;
   const TFormatFlags& a = loaded.FormatFlags;
   const TFormatFlags& b = again.FormatFlags;
   if (again.FieldOrder != loaded.FieldOrder || again.ExtendedMode != loaded.ExtendedMode ||

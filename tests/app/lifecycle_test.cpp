@@ -5,7 +5,6 @@
 #include "platform/error.h"
 #include "platform/path_style.h"
 #include "platform/profile_file.h"
-#include "support/recording_port.h"
 #include "support/temp_dir.h"
 
 namespace ondrill {
@@ -21,67 +20,52 @@ class InDirectory {
   std::string before_;
 };
 
-TEST(FormCreate, WithoutSettingsFileOnlyMp3AndTheWorkingDirectory) {
+TEST(StartUp, WithoutSettingsFileOnlyMp3AndTheWorkingDirectory) {
   test::TempDir dir;
   InDirectory cd(dir.Path());
   const std::string cwd = GetCurrentDir();
-  test::RecordingPort port;
-  OptionState s;
-  s.SearchActive = s.StopRequested = true;
-  FormCreate(s, port);
-  EXPECT_FALSE(s.SearchActive || s.StopRequested);
-  EXPECT_EQ(s.SettingsPath, cwd + kHostSeparator + "folderplaylist.ini");
+  const TStartUp start = StartUp();
+  const Options& s = start.Values;
+  EXPECT_EQ(start.SettingsPath, cwd + kHostSeparator + "folderplaylist.ini");
+  EXPECT_EQ(start.WorkingDir, cwd);
+  EXPECT_EQ(start.StartFolder, "");
+  EXPECT_EQ(start.WorkingDirError, "");
   EXPECT_EQ(s.PlaylistDirectory, cwd);
   EXPECT_EQ(s.SearchPatterns.Count, 1);
   EXPECT_EQ(s.SearchPatterns.Slot(1), "*.mp3");
   EXPECT_TRUE(s.FormatFlags.Mp3);
   EXPECT_FALSE(s.Consolidated);
 
-  s.SelectedFolder = "/music";
-  FormClose(s);
-  const ProfileFile written(s.SettingsPath);
+  ShutDown(s, "/music", start.SettingsPath);
+  const ProfileFile written(start.SettingsPath);
   EXPECT_EQ(written.ReadString("formats", "mp3", ""), "1");
   EXPECT_EQ(written.ReadString("extended", "plspath", ""), cwd);
+  EXPECT_EQ(written.ReadString("extended", "start", ""), "/music");
 }
 
-TEST(FormCreate, DerivesPatternsFromStoredFormats) {
+TEST(StartUp, DerivesPatternsFromStoredFormatsAndGivesTheStartFolder) {
   test::TempDir dir;
-  test::WriteFile(dir / "folderplaylist.ini", "[formats]\nape=1\nwma=1\n");
+  test::WriteFile(dir / "folderplaylist.ini",
+                  "[extended]\nstart=/gone\nconsol=1\n[formats]\nape=1\nwma=1\n");
   InDirectory cd(dir.Path());
-  test::RecordingPort port;
-  OptionState s;
-  FormCreate(s, port);
-  EXPECT_EQ(s.SearchPatterns.Count, 2);
-  EXPECT_EQ(s.SearchPatterns.Slot(1), "*.wma");
-  EXPECT_EQ(s.SearchPatterns.Slot(2), "*.ape");
-  EXPECT_FALSE(s.FormatFlags.Mp3);
+  const TStartUp start = StartUp();
+  EXPECT_EQ(start.Values.SearchPatterns.Count, 2);
+  EXPECT_EQ(start.Values.SearchPatterns.Slot(1), "*.wma");
+  EXPECT_EQ(start.Values.SearchPatterns.Slot(2), "*.ape");
+  EXPECT_FALSE(start.Values.FormatFlags.Mp3);
+  EXPECT_TRUE(start.Values.Consolidated);
+  // The folder is the window's to show, or to report that it cannot.
+  EXPECT_EQ(start.StartFolder, "/gone");
 }
 
-TEST(FormCreate, ARootWorkingDirectoryDoublesTheSeparator) {
+TEST(StartUp, ARootWorkingDirectoryDoublesTheSeparator) {
 #ifdef _WIN32
   const std::string root = GetCurrentDir().substr(0, 3);  // a drive root such as C:\ .
 #else
   const std::string root = "/";
 #endif
   InDirectory cd(root);
-  test::RecordingPort port;
-  OptionState s;
-  FormCreate(s, port);
-  EXPECT_EQ(s.SettingsPath, root + kHostSeparator + "folderplaylist.ini");
-}
-
-TEST(FormCreate, RejectedStartFolderIsRaisedAfterTheRestIsLoaded) {
-  test::TempDir dir;
-  test::WriteFile(dir / "folderplaylist.ini",
-                  "[extended]\nstart=/gone\nconsol=1\n[formats]\nogg=1\n");
-  InDirectory cd(dir.Path());
-  test::RecordingPort port;
-  port.RejectStartFolder = true;
-  OptionState s;
-  EXPECT_THROW(FormCreate(s, port), std::runtime_error);
-  EXPECT_TRUE(s.Consolidated);
-  EXPECT_EQ(s.SearchPatterns.Slot(1), "*.ogg");
-  EXPECT_FALSE(s.SettingsPath.empty());
+  EXPECT_EQ(StartUp().SettingsPath, root + kHostSeparator + "folderplaylist.ini");
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // and the run goes on to the end.
 #include <gtest/gtest.h>
 
+#include "platform/directory.h"
 #include "playlist/playlist_runs.h"
-#include "support/recording_port.h"
+#include "support/recording_events.h"
 #include "support/temp_dir.h"
 #include "tagged_files.h"
 #include "tags/flac_file.h"
@@ -45,7 +46,7 @@ TEST(BadAudioFiles, EveryEntryIsWrittenAndTheRunGoesOn) {
        "#EXTINF:13,(no artist) - (no songname)"},
       {"good.flac", flac, HaveTagLib() ? "#EXTINF:10,Band - Song" : "#EXTINF:0, - "},
   };
-  OptionState state;
+  Options options;
   TFileList list;
   std::vector<std::string> expected = {"#EXTM3U"};
   for (const auto& file : files) {
@@ -54,15 +55,14 @@ TEST(BadAudioFiles, EveryEntryIsWrittenAndTheRunGoesOn) {
     expected.push_back(file.line);
     expected.push_back(dir / file.name);
   }
-  state.ExtendedMode = TExtendedMode::emM3u;
-  state.FieldOrder = {1, 4, 0, 0, 0};
-  state.Consolidated = true;
-  state.ConsolidatedFileName = dir / "all.m3u";
-  state.ScanRoot = dir.Path();
-  TLineList musicList;
-  test::RecordingPort port;
-  TConsolidatedRunner runner;
-  runner.btnCreateSingleClick(state, list, musicList, port);
+  options.ExtendedMode = TExtendedMode::emM3u;
+  options.FieldOrder = {1, 4, 0, 0, 0};
+  options.Consolidated = true;
+  options.ConsolidatedFileName = dir / "all.m3u";
+  test::RecordingEvents events;
+  const std::string before = GetCurrentDir();  // the run makes the scan root current
+  EXPECT_EQ(RunConsolidated(options, list, dir.Path(), events).Error, "");
+  SetCurrentDir(before);
   EXPECT_EQ(test::ReadFile(dir / "all.m3u"), test::Crlf(expected));
 }
 

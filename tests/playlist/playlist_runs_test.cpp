@@ -7,7 +7,7 @@
 #include "platform/error.h"
 #include "playlist/playlist_names.h"
 #include "playlist/playlist_runs.h"
-#include "support/recording_port.h"
+#include "support/recording_events.h"
 #include "support/temp_dir.h"
 #include "tagged_files.h"
 
@@ -40,36 +40,34 @@ class PlaylistRunsTest : public ::testing::Test {
          {"/Pop/b.wma", "/Pop/a.ogg", "/Rock/01.mp3", "/Rock/02.mp3", "/Rock/03.mp3"}) {
       list.push_back({root + test::HostPath(name), root + test::HostPath(name)});
     }
-    state.ScanRoot = root;
-    state.FieldOrder = {1, 2, 3, 4, 5};
+    scanRoot = root;
+    options.FieldOrder = {1, 2, 3, 4, 5};
   }
   void TearDown() override { SetCurrentDir(before_); }
 
   TRunReport PerFolder() {
-    TPerFolderRunner runner;
-    if (!TPerFolderRunner::btnCreateAllClick(state)) return {};
-    return runner.FormActivate(state, list, port);
+    if (!PerFolderRunAllowed(options)) return {};
+    return RunPerFolder(options, list, scanRoot, events);
   }
   TRunReport Consolidated(const std::string& name) {
-    state.Consolidated = true;
-    state.ConsolidatedFileName = name;
-    TConsolidatedRunner runner;
-    return runner.btnCreateSingleClick(state, list, musicList, port);
+    options.Consolidated = true;
+    options.ConsolidatedFileName = name;
+    return RunConsolidated(options, list, scanRoot, events);
   }
 
   test::TempDir dir;
   std::string root;
-  OptionState state;
+  Options options;
+  std::string scanRoot;
   TFileList list;
-  TLineList musicList;
-  test::RecordingPort port;
+  test::RecordingEvents events;
 
  private:
   std::string before_;
 };
 
 TEST_F(PlaylistRunsTest, PerFolderExtendedM3uWithEveryKindOfFile) {
-  state.ExtendedMode = TExtendedMode::emM3u;
+  options.ExtendedMode = TExtendedMode::emM3u;
   const TRunReport report = PerFolder();
   EXPECT_EQ(report.Written, (std::vector<std::string>{root + test::HostPath("/Pop/Pop.m3u"),
                                                       root + test::HostPath("/Rock/Rock.m3u")}));
@@ -88,8 +86,8 @@ TEST_F(PlaylistRunsTest, PerFolderExtendedM3uWithEveryKindOfFile) {
 }
 
 TEST_F(PlaylistRunsTest, PerFolderPlsWithBareNamesNumbersEachFileFromOne) {
-  state.ExtendedMode = TExtendedMode::emPls;
-  state.PathMode = TPathMode::pmRemove;
+  options.ExtendedMode = TExtendedMode::emPls;
+  options.PathMode = TPathMode::pmRemove;
   PerFolder();
   EXPECT_EQ(test::ReadFile(root + test::HostPath("/Pop/Pop.pls")),
             Crlf({"[playlist]", "File1=b.wma", "Title1=", "Length1=0", "File2=a.ogg",
@@ -101,18 +99,18 @@ TEST_F(PlaylistRunsTest, PerFolderPlsWithBareNamesNumbersEachFileFromOne) {
 }
 
 TEST_F(PlaylistRunsTest, ConsolidatedFormsAndTheirPlaceholders) {
-  state.ExtendedMode = TExtendedMode::emPls;
-  Consolidated("all");
-  EXPECT_EQ(port.Panels[2], "Playlist stored in all.pls");
+  options.ExtendedMode = TExtendedMode::emPls;
+  const TRunReport report = Consolidated("all");
+  EXPECT_EQ(events.Written.back(), "all.pls");
   const std::string pls = test::ReadFile(root + test::HostPath("/all.pls"));
   EXPECT_NE(pls.find("\r\nFile5=" + root + test::HostPath("/Rock/03.mp3") +
                      "\r\nTitle5=(no songname)\r\nLength5=3\r\nNumberOfEntries=5\r\nVersion=2\r\n"),
             std::string::npos)
       << pls;
-  EXPECT_EQ(musicList.size(), 1u + 5 * 3 + 2);
+  EXPECT_EQ(report.Lines.size(), 1u + 5 * 3 + 2);
 
-  state.ExtendedMode = TExtendedMode::emM3u;
-  state.FieldOrder = {2, 4, 0, 0, 0};
+  options.ExtendedMode = TExtendedMode::emM3u;
+  options.FieldOrder = {2, 4, 0, 0, 0};
   Consolidated("all");
   EXPECT_EQ(test::ReadFile(root + test::HostPath("/all.m3u")),
             Crlf({"#EXTM3U", "#EXTINF:0, - ", root + test::HostPath("/Pop/b.wma"),
@@ -121,15 +119,15 @@ TEST_F(PlaylistRunsTest, ConsolidatedFormsAndTheirPlaceholders) {
                   "#EXTINF:3,V1 Album - V1 Song", root + test::HostPath("/Rock/02.mp3"),
                   "#EXTINF:3,(not album) - (no songname)", root + test::HostPath("/Rock/03.mp3")}));
 
-  state.ExtendedMode = TExtendedMode::emNone;
-  state.PathMode = TPathMode::pmCut;  // the search cut the drive letter; folders stay
+  options.ExtendedMode = TExtendedMode::emNone;
+  options.PathMode = TPathMode::pmCut;  // the search cut the drive letter; folders stay
   Consolidated("cut.m3u");
   EXPECT_EQ(test::ReadFile(root + test::HostPath("/cut.m3u")),
             Crlf({root + test::HostPath("/Pop/b.wma"), root + test::HostPath("/Pop/a.ogg"),
                   root + test::HostPath("/Rock/01.mp3"), root + test::HostPath("/Rock/02.mp3"),
                   root + test::HostPath("/Rock/03.mp3")}));
 
-  state.PathMode = TPathMode::pmRemove;
+  options.PathMode = TPathMode::pmRemove;
   Consolidated("plain.m3u");
   EXPECT_EQ(test::ReadFile(root + test::HostPath("/plain.m3u")),
             Crlf({"b.wma", "a.ogg", "01.mp3", "02.mp3", "03.mp3"}));
@@ -151,16 +149,16 @@ TEST_F(PlaylistRunsTest, ConsolidatedNameRules) {
   };
   list.resize(1);
   for (const auto& c : cases) {
-    state.ExtendedMode = c.form;
+    options.ExtendedMode = c.form;
     Consolidated(c.name);
-    EXPECT_EQ(port.Panels[2], std::string("Playlist stored in ") + c.written);
+    EXPECT_EQ(events.Written.back(), c.written);
     EXPECT_TRUE(DirectoryExists(root) &&
                 !test::ReadFile(root + test::HostPath("/") + c.written).empty())
         << c.name;
   }
   // An absolute name goes where it says; the working directory is ScanRoot afterwards.
   test::MakeDirs(root + test::HostPath("/elsewhere"));
-  state.ExtendedMode = TExtendedMode::emNone;
+  options.ExtendedMode = TExtendedMode::emNone;
   Consolidated(root + test::HostPath("/elsewhere/x"));
   EXPECT_EQ(test::ReadFile(root + test::HostPath("/elsewhere/x.m3u")),
             Crlf({root + test::HostPath("/Pop/b.wma")}));
@@ -171,11 +169,12 @@ TEST_F(PlaylistRunsTest, EmptyListsWriteNothing) {
   list.clear();
   Consolidated("none");
   EXPECT_FALSE(DirectoryExists(root + test::HostPath("/none.m3u")));
-  EXPECT_TRUE(port.Panels.empty());
+  EXPECT_TRUE(events.Written.empty() && events.Steps.empty());
   const TRunReport report = PerFolder();
   EXPECT_TRUE(report.Written.empty());
-  EXPECT_EQ(port.ProgressWindow.ListMax, 1);  // the folder bar's initial maximum
-  EXPECT_TRUE(port.ProgressWindow.OkVisible);
+  // The second pass begins and ends at once.
+  EXPECT_EQ(events.Steps,
+            (std::vector<test::RecordingEvents::Progress>{{TRunPhase::rpEntries, 0, 0, ""}}));
 }
 
 TEST_F(PlaylistRunsTest, APlaylistHoldsOneFolderAndTheProgressBarsFollow) {
@@ -209,9 +208,10 @@ TEST_F(PlaylistRunsTest, APlaylistHoldsOneFolderAndTheProgressBarsFollow) {
   // Two folders of one name, one after the other: each keeps its own songs.
   EXPECT_EQ(test::ReadFile(at("/A/Disc/Disc.m3u")), Crlf({at("/A/Disc/6.mp3")}));
   EXPECT_EQ(test::ReadFile(at("/B/Disc/Disc.m3u")), Crlf({at("/B/Disc/7.mp3")}));
-  EXPECT_EQ(port.ProgressWindow.FolderMax, 9 + 19);
-  EXPECT_EQ(port.ProgressWindow.FolderPos, 8 + 20);
-  EXPECT_EQ(port.ProgressWindow.Display.back(), "Creating " + std::string(28, 'x'));
+  EXPECT_EQ(events.Steps[8], (test::RecordingEvents::Progress{TRunPhase::rpFolders, 8, 9, ""}));
+  EXPECT_EQ(events.Steps[9], (test::RecordingEvents::Progress{TRunPhase::rpEntries, 0, 9, ""}));
+  EXPECT_EQ(events.Steps.back(),
+            (test::RecordingEvents::Progress{TRunPhase::rpEntries, 9, 9, std::string(28, 'x')}));
 }
 
 TEST_F(PlaylistRunsTest, FoldersSharingANameGetUniquePlaylistsInADirectory) {
@@ -221,8 +221,8 @@ TEST_F(PlaylistRunsTest, FoldersSharingANameGetUniquePlaylistsInADirectory) {
   list.clear();
   for (const auto& song : songs) list.push_back({at(song), at(song)});
   test::MakeDirs(at("/lists"));
-  state.StoreInDirectory = true;
-  state.PlaylistDirectory = at("/lists");
+  options.StoreInDirectory = true;
+  options.PlaylistDirectory = at("/lists");
   const TRunReport report = PerFolder();
   // "A - Disc" and "Pop" are no other folder's names and stay; the shared "Disc"
   // takes its parent's name, and a name still taken a number in walk order.
@@ -245,24 +245,22 @@ TEST(PlaylistNames, NamesCompareAsTheHostsFileNamesDo) {
 #endif
 }
 
-TEST_F(PlaylistRunsTest, OneFileMovesTheBarsAsSpecified) {
+TEST_F(PlaylistRunsTest, OneFileReportsBothPasses) {
   list.resize(1);
   PerFolder();
-  EXPECT_EQ(port.ProgressWindow.FolderMax, 20);
-  EXPECT_EQ(port.ProgressWindow.FolderPos, 20);
-  EXPECT_EQ(port.ProgressWindow.ListPositions, (std::vector<int>{0, 1, 20}));
-  EXPECT_TRUE(port.ProgressWindow.ListVisible && port.ProgressWindow.OkVisible);
-  TPerFolderRunner runner;
-  runner.FormClose(port);
-  EXPECT_FALSE(port.ProgressWindow.ListVisible || port.ProgressWindow.OkVisible);
+  EXPECT_EQ(events.Steps,
+            (std::vector<test::RecordingEvents::Progress>{{TRunPhase::rpFolders, 0, 1, ""},
+                                                          {TRunPhase::rpEntries, 0, 1, ""},
+                                                          {TRunPhase::rpEntries, 1, 1, "Pop"}}));
+  EXPECT_EQ(events.Written, std::vector<std::string>{root + test::HostPath("/Pop/Pop.m3u")});
 }
 
 TEST_F(PlaylistRunsTest, StoreInDirectoryWithAndWithoutTrailingSeparator) {
   test::MakeDirs(root + test::HostPath("/lists"));
-  state.StoreInDirectory = true;
+  options.StoreInDirectory = true;
   for (const std::string& target :
        {root + test::HostPath("/lists"), root + test::HostPath("/lists/"), std::string("lists")}) {
-    state.PlaylistDirectory = target;
+    options.PlaylistDirectory = target;
     const TRunReport report = PerFolder();
     EXPECT_EQ(report.Written, (std::vector<std::string>{target + test::HostPath("/Pop.m3u"),
                                                         target + test::HostPath("/Rock.m3u")}));
@@ -270,11 +268,11 @@ TEST_F(PlaylistRunsTest, StoreInDirectoryWithAndWithoutTrailingSeparator) {
               Crlf({root + test::HostPath("/Rock/01.mp3"), root + test::HostPath("/Rock/02.mp3"),
                     root + test::HostPath("/Rock/03.mp3")}));
   }
-  state.PlaylistDirectory = "";
-  EXPECT_FALSE(TPerFolderRunner::btnCreateAllClick(state));
-  state.PlaylistDirectory = root + test::HostPath("/missing");
+  options.PlaylistDirectory = "";
+  EXPECT_FALSE(PerFolderRunAllowed(options));
+  options.PlaylistDirectory = root + test::HostPath("/missing");
   try {
-    TPerFolderRunner::btnCreateAllClick(state);
+    PerFolderRunAllowed(options);
     FAIL();
   } catch (const OndrillError& e) {
     EXPECT_STREQ(e.what(), "Error, Check Directory Name");
@@ -283,27 +281,25 @@ TEST_F(PlaylistRunsTest, StoreInDirectoryWithAndWithoutTrailingSeparator) {
 
 TEST_F(PlaylistRunsTest, AnUnwritablePlaylistEndsTheRunAndKeepsEarlierOnes) {
   test::MakeDirs(root + test::HostPath("/Rock/Rock.m3u"));  // a folder where the playlist should go
-  try {
-    PerFolder();
-    FAIL() << "no error";
-  } catch (const OndrillError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind(
-                  "Cannot create file \"" + root + test::HostPath("/Rock/Rock.m3u\". "), 0),
-              0u)
-        << e.what();
-  }
+  const TRunReport report = PerFolder();
+  EXPECT_EQ(
+      report.Error.rfind("Cannot create file \"" + root + test::HostPath("/Rock/Rock.m3u\". "), 0),
+      0u)
+      << report.Error;
+  EXPECT_EQ(events.Failures, std::vector<std::string>{report.Error});
+  EXPECT_EQ(report.Written, std::vector<std::string>{root + test::HostPath("/Pop/Pop.m3u")});
   EXPECT_EQ(test::ReadFile(root + test::HostPath("/Pop/Pop.m3u")),
             Crlf({root + test::HostPath("/Pop/b.wma"), root + test::HostPath("/Pop/a.ogg")}));
 
-  port.Panels.clear();
-  EXPECT_THROW(Consolidated(root + test::HostPath("/nowhere/x.m3u")), OndrillError);
-  EXPECT_TRUE(port.Panels.empty());
-  state.ScanRoot = root + test::HostPath("/gone");
-  EXPECT_THROW(Consolidated("x"), OndrillError);
+  events.Written.clear();
+  EXPECT_NE(Consolidated(root + test::HostPath("/nowhere/x.m3u")).Error, "");
+  EXPECT_TRUE(events.Written.empty());
+  scanRoot = root + test::HostPath("/gone");
+  EXPECT_EQ(Consolidated("x").Error.rfind("Cannot change directory to", 0), 0u);
 }
 
 TEST_F(PlaylistRunsTest, DamagedTagsAndVanishedFilesDoNotSinkTheRun) {
-  state.ExtendedMode = TExtendedMode::emM3u;
+  options.ExtendedMode = TExtendedMode::emM3u;
   // Its tag declares more bytes than the file holds; an ID3v1 tag is at the end.
   test::WriteFile(
       root + test::HostPath("/Rock/01.mp3"),
@@ -324,7 +320,7 @@ TEST_F(PlaylistRunsTest, DamagedTagsAndVanishedFilesDoNotSinkTheRun) {
 }
 
 TEST_F(PlaylistRunsTest, TheFileExtensionInAnyCasePicksTheReadersAndTheFoundPathIsOpened) {
-  state.ExtendedMode = TExtendedMode::emM3u;
+  options.ExtendedMode = TExtendedMode::emM3u;
   test::WriteFile(root + test::HostPath("/Rock/UP.MP3"),
                   test::Id3v23({{"TIT2", "Loud"}}) + test::Audio());
   // An Ogg file in a folder whose name ends like an MP3 file keeps its Ogg values.
@@ -382,8 +378,8 @@ class LineInjectionTest : public ::testing::Test {
           "/Pop/a.ogg", "/Bad\nDir/c.mp3"}) {
       list.push_back({At(name), At(name)});
     }
-    state.ScanRoot = root;
-    state.FieldOrder = {4, 1, 0, 0, 0};
+    scanRoot = root;
+    options.FieldOrder = {4, 1, 0, 0, 0};
   }
   void TearDown() override {
     if (!before_.empty()) SetCurrentDir(before_);
@@ -394,10 +390,10 @@ class LineInjectionTest : public ::testing::Test {
 
   test::TempDir dir;
   std::string root;
-  OptionState state;
+  Options options;
+  std::string scanRoot;
   TFileList list;
-  TLineList musicList;
-  test::RecordingPort port;
+  test::RecordingEvents events;
 
  private:
   std::string before_;
@@ -459,16 +455,16 @@ TEST_F(LineInjectionTest, OnlyTheLinesOfTheFormReachThePlaylists) {
        {evil + ": left out, the path holds a line break"}},
   };
   for (const auto& c : cases) {
-    state.ExtendedMode = c.form;
-    state.PathMode = c.path;
+    options.ExtendedMode = c.form;
+    options.PathMode = c.path;
     TRunReport report;
     if (c.consolidated) {
-      state.Consolidated = true;
-      state.ConsolidatedFileName = "all";
-      report = TConsolidatedRunner().btnCreateSingleClick(state, list, musicList, port);
+      options.Consolidated = true;
+      options.ConsolidatedFileName = "all";
+      report = RunConsolidated(options, list, scanRoot, events);
     } else {
-      state.Consolidated = false;
-      report = TPerFolderRunner().FormActivate(state, list, port);
+      options.Consolidated = false;
+      report = RunPerFolder(options, list, scanRoot, events);
     }
     ASSERT_EQ(report.Written.size(), c.files.size());
     for (size_t i = 0; i < c.files.size(); ++i) {

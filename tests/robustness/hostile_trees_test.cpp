@@ -14,7 +14,7 @@
 #include "platform/directory.h"
 #include "platform/profile_file.h"
 #include "search/folder_scan.h"
-#include "support/recording_port.h"
+#include "support/recording_events.h"
 #include "support/run_command.h"
 #include "support/special_files.h"
 #include "support/temp_dir.h"
@@ -86,14 +86,12 @@ TEST(HostileTrees, FiftyThousandEntriesInOneFolder) {
   for (int i = 0; i < 50000; ++i) {
     test::WriteFile(dir / (std::to_string(i) + (i % 2 ? ".mp3" : ".txt")), "");
   }
-  OptionState state;
-  state.SelectedFolder = dir.Path();
-  TFileList list;
-  TLineList music;
-  test::RecordingPort port;
-  TMusicSearch(state, list, music, port).btnSearchForMusicClick();
+  TMusicSearch search;
+  test::RecordingEvents events;
+  search.Run(Options(), dir.Path(), events);
+  const TFileList& list = search.Found();
   EXPECT_EQ(list.size(), 25000u);
-  EXPECT_EQ(port.Panels[0], "Total  Found: 25000");
+  EXPECT_EQ(events.Counts.back(), 25000);
   EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](const auto& a, const auto& b) {
     return ListingOrderLess(a.Listed, b.Listed);
   }));
@@ -174,11 +172,9 @@ TEST(HostileTrees, TenMegabytesOfGarbageAsSettings) {
   test::WriteFile(dir / "folderplaylist.ini", garbage);
   const std::string before = GetCurrentDir();
   SetCurrentDir(dir.Path());
-  OptionState state;
-  test::RecordingPort port;
-  FormCreate(state, port);
-  EXPECT_EQ(state.SearchPatterns.Slot(1), "*.mp3");
-  FormClose(state);
+  const TStartUp start = StartUp();
+  EXPECT_EQ(start.Values.SearchPatterns.Slot(1), "*.mp3");
+  ShutDown(start.Values, "", start.SettingsPath);
   SetCurrentDir(before);
   const std::string after = test::ReadFile(dir / "folderplaylist.ini");
 #ifdef _WIN32

@@ -1,23 +1,23 @@
 #include <gtest/gtest.h>
 
-#include "app/option_state.h"
+#include "app/options.h"
 
 namespace ondrill {
 namespace {
 
-std::vector<std::string> Patterns(const OptionState& s) {
+std::vector<std::string> Patterns(const Options& s) {
   std::vector<std::string> out;
   for (int i = 1; i <= s.SearchPatterns.Count; ++i) out.push_back(s.SearchPatterns.Slot(i));
   return out;
 }
 
 TEST(DeriveSearchPatterns, FixedOrderWhateverFlagsAreSet) {
-  OptionState all;
+  Options all;
   all.FormatFlags = {true, true, true, true, true, true};
   DeriveSearchPatterns(all, true);
   EXPECT_EQ(Patterns(all),
             (std::vector<std::string>{"*.mp3", "*.wma", "*.ogg", "*.flac", "*.aac", "*.ape"}));
-  OptionState two;
+  Options two;
   two.FormatFlags.Ape = two.FormatFlags.Wma = true;
   DeriveSearchPatterns(two, true);
   EXPECT_EQ(Patterns(two), (std::vector<std::string>{"*.wma", "*.ape"}));
@@ -25,12 +25,12 @@ TEST(DeriveSearchPatterns, FixedOrderWhateverFlagsAreSet) {
 }
 
 TEST(DeriveSearchPatterns, FallbackToMp3OnlyAtStartUp) {
-  OptionState start;
+  Options start;
   DeriveSearchPatterns(start, /*atStartUp=*/true);
   EXPECT_EQ(Patterns(start), std::vector<std::string>{"*.mp3"});
   EXPECT_TRUE(start.FormatFlags.Mp3);
 
-  OptionState dialog;
+  Options dialog;
   dialog.SearchPatterns.Slots[1] = "*.old";
   DeriveSearchPatterns(dialog, /*atStartUp=*/false);
   EXPECT_EQ(dialog.SearchPatterns.Count, 0);
@@ -50,7 +50,7 @@ TEST(SetExtendedMode, RenamesOnlyTheTwoExactDefaultNames) {
                {TExtendedMode::emM3u, "c:\\playlist.pls", "c:\\playlist.pls"},
                {TExtendedMode::emPls, "", ""}};
   for (const auto& c : cases) {
-    OptionState s;
+    Options s;
     s.ConsolidatedFileName = c.before;
     SetExtendedMode(s, c.mode);
     EXPECT_EQ(s.ConsolidatedFileName, c.after) << c.before;
