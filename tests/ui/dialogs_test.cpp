@@ -21,7 +21,7 @@ using namespace ondrill::test;
 
 namespace {
 
-using TOrder = std::array<int32_t, 5>;
+using TOrder = TFieldOrder;
 
 QStringList BoxTexts(const TFormEXTM3U& dialog) {
   QStringList texts;
@@ -62,7 +62,7 @@ class TestDialogs : public QObject {
 
   void formatsAreStoredByCloseOnly() {
     TFormAudio& dialog = windows_->FormAudio();
-    OptionState& state = windows_->Form1().State();
+    Options& state = windows_->Form1().Values();
     Open(dialog);
     QCOMPARE(dialog.windowTitle(), QString("Audio Formats"));
     QVERIFY(dialog.CheckMp3->isChecked());  // the start-up fallback
@@ -102,7 +102,7 @@ class TestDialogs : public QObject {
 
   void allSixFormatsArePackedInTheFixedOrder() {
     TFormAudio& dialog = windows_->FormAudio();
-    OptionState& state = windows_->Form1().State();
+    Options& state = windows_->Form1().Values();
     Open(dialog);
     for (QCheckBox* box :
          {dialog.CheckWMA, dialog.CheckOGG, dialog.CheckAAC, dialog.CheckAPE, dialog.CheckFLAC}) {
@@ -119,7 +119,7 @@ class TestDialogs : public QObject {
 
   void presetsTakeEffectAtOnceAndOpenChecked() {
     TFormEXTM3U& dialog = windows_->FormEXTM3U();
-    OptionState& state = windows_->Form1().State();
+    Options& state = windows_->Form1().Values();
     struct Case {
       TOrder order;
       QRadioButton* TFormEXTM3U::*radio;
@@ -147,7 +147,7 @@ class TestDialogs : public QObject {
 
   void otherShowsTheStoredOrderAndCloseStoresIt() {
     TFormEXTM3U& dialog = windows_->FormEXTM3U();
-    OptionState& state = windows_->Form1().State();
+    Options& state = windows_->Form1().Values();
     state.FieldOrder = {5, 4, 0, 0, 0};
     Open(dialog);
     QVERIFY(dialog.RadioOther->isChecked());
@@ -192,7 +192,7 @@ class TestDialogs : public QObject {
 
   void anEmptyOrderOpensOtherWithBlankBoxes() {
     TFormEXTM3U& dialog = windows_->FormEXTM3U();
-    OptionState& state = windows_->Form1().State();
+    Options& state = windows_->Form1().Values();
     QCOMPARE(state.FieldOrder, (TOrder{0, 0, 0, 0, 0}));
     Open(dialog);
     QVERIFY(dialog.RadioOther->isChecked());
@@ -203,7 +203,7 @@ class TestDialogs : public QObject {
 
   void boxRulesMoveValuesIntoTheFirstBlankBox() {
     TFormEXTM3U& dialog = windows_->FormEXTM3U();
-    OptionState& state = windows_->Form1().State();
+    Options& state = windows_->Form1().Values();
     Open(dialog);
     auto& box = dialog.Combos;
 
@@ -242,7 +242,7 @@ class TestDialogs : public QObject {
 
   void aBlankFirstBoxStoresZeroBeforeTheField() {
     TFormEXTM3U& dialog = windows_->FormEXTM3U();
-    OptionState& state = windows_->Form1().State();
+    Options& state = windows_->Form1().Values();
     Open(dialog);
     ChooseItem(dialog.Combos[3], "Album");  // lands in box 2
     Click(dialog.ByDir);

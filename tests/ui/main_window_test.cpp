@@ -218,8 +218,8 @@ class TestMainWindow : public QObject {
     QCOMPARE(form.StatusPanels[2]->text(), QString("Halted By User"));
     QCOMPARE(form.btnSearchForMusic->text(), QString("&Begin Searching"));
     QVERIFY(form.ShellTreeView1->isEnabled());
-    QVERIFY(!form.State().SearchActive);
-    QCOMPARE(form.State().ScanRoot, cwd / "Music");
+    QVERIFY(!form.Search().Active());
+    QCOMPARE(form.Search().ScanRoot(), cwd / "Music");
     const qsizetype listed = form.MP3List->Texts().size();
     QVERIFY(listed < 40);
     QCOMPARE(listed, static_cast<qsizetype>(form.FoundFiles().size()));
@@ -234,7 +234,7 @@ class TestMainWindow : public QObject {
     QTimer::singleShot(0, &form, [&] { form.close(); });  // the title-bar button
     Click(form.btnSearchForMusic);
     QVERIFY(!form.isVisible());
-    QVERIFY(form.State().StopRequested);
+    QVERIFY(form.Search().Halted());
     QVERIFY(form.FoundFiles().size() < 40);
     QCOMPARE(ProfileFile(cwd / "folderplaylist.ini").ReadString("extended", "start", ""),
              cwd / "Music");
@@ -248,26 +248,26 @@ class TestMainWindow : public QObject {
     ClickMenu(&form, MenuPath("Remove Path Completely"));
     QVERIFY(form.RemovePathCompletely1->isChecked());
     QVERIFY(form.labelRemovePath->isVisible());
-    QCOMPARE(form.State().PathMode, TPathMode::pmRemove);
+    QCOMPARE(form.Values().PathMode, TPathMode::pmRemove);
 
     ClickMenu(&form, MenuPath("&Cut Drive Letter"));
     QVERIFY(form.Cutleft1->isChecked());
     QVERIFY(!form.RemovePathCompletely1->isChecked());
     QVERIFY(!form.labelRemovePath->isVisible());
-    QCOMPARE(form.State().PathMode, TPathMode::pmCut);
+    QCOMPARE(form.Values().PathMode, TPathMode::pmCut);
 
     ClickMenu(&form, MenuPath("Remove Path Completely"));
     ClickMenu(&form, MenuPath("Remove Path Completely"));
     QVERIFY(!form.RemovePathCompletely1->isChecked());
     QVERIFY(!form.Cutleft1->isChecked());  // unchecking one never checks the other
     QVERIFY(!form.labelRemovePath->isVisible());
-    QCOMPARE(form.State().PathMode, TPathMode::pmNone);
+    QCOMPARE(form.Values().PathMode, TPathMode::pmNone);
 
     ClickMenu(&form, MenuPath("&Do Proper Case of Filenames on Search"));
     QVERIFY(form.DoProperCaseofFilenames1->isChecked());
-    QVERIFY(form.State().ProperCase);
+    QVERIFY(form.Values().ProperCase);
     ClickMenu(&form, MenuPath("&Do Proper Case of Filenames on Search"));
-    QVERIFY(!form.State().ProperCase);
+    QVERIFY(!form.Values().ProperCase);
   }
 
   void theExtendedItemSwitchesTheDefaultPlaylistName() {
@@ -291,16 +291,16 @@ class TestMainWindow : public QObject {
 
       ClickMenu(&form, {"&Options", "Extended M3U Playlists (MP3+OGG Only)"});
       QVERIFY(form.ExtendedM3UPlaylists1->isChecked());
-      QCOMPARE(form.State().ExtendedMode, TExtendedMode::emM3u);
+      QCOMPARE(form.Values().ExtendedMode, TExtendedMode::emM3u);
       QCOMPARE(edit->text(), QString(c.afterOn));
-      QCOMPARE(form.State().ConsolidatedFileName, std::string(c.afterOn));
+      QCOMPARE(form.Values().ConsolidatedFileName, std::string(c.afterOn));
 
       // Switching it off changes no name.
       edit->clear();
       QTest::keyClicks(edit, "C:\\Playlist.m3u");
       ClickMenu(&form, {"&Options", "Extended M3U Playlists (MP3+OGG Only)"});
       QVERIFY(!form.ExtendedM3UPlaylists1->isChecked());
-      QCOMPARE(form.State().ExtendedMode, TExtendedMode::emNone);
+      QCOMPARE(form.Values().ExtendedMode, TExtendedMode::emNone);
       QCOMPARE(edit->text(), QString("C:\\Playlist.m3u"));
     }
   }
@@ -337,7 +337,7 @@ class TestMainWindow : public QObject {
     Click(form.labelBatchStorePlaylists);
     QVERIFY(form.checkboxSinglePlaylists->isChecked());
     QVERIFY(form.editSinglePlaylists->isVisible());
-    QVERIFY(form.State().StoreInDirectory);
+    QVERIFY(form.Values().StoreInDirectory);
     Click(form.labelBatchStorePlaylists);
     QVERIFY(!form.checkboxSinglePlaylists->isChecked());
     QVERIFY(!form.editSinglePlaylists->isVisible());
@@ -346,7 +346,7 @@ class TestMainWindow : public QObject {
     QVERIFY(form.editSinglePlaylists->isVisible());
 
     Click(form.radioConsolidatedPlaylist);
-    QVERIFY(form.State().Consolidated);
+    QVERIFY(form.Values().Consolidated);
     QVERIFY(form.editConsolidatedPlaylist->isVisible());
     QVERIFY(!form.editSinglePlaylists->isVisible());
     QVERIFY(!form.checkboxSinglePlaylists->isVisible());
@@ -356,7 +356,7 @@ class TestMainWindow : public QObject {
     QVERIFY(!form.btnCreateSingle->isEnabled());  // layout never enables
 
     Click(form.labelSinglePlaylist);
-    QVERIFY(!form.State().Consolidated);
+    QVERIFY(!form.Values().Consolidated);
     QVERIFY(form.btnCreateAll->isVisible());
     QVERIFY(!form.btnCreateSingle->isVisible());
     QVERIFY(form.checkboxSinglePlaylists->isVisible());
@@ -368,7 +368,7 @@ class TestMainWindow : public QObject {
     QLineEdit* folder = form.editSinglePlaylists->Edit();
     folder->clear();
     QTest::keyClicks(folder, "/tmp/lists");
-    QCOMPARE(form.State().PlaylistDirectory, std::string("/tmp/lists"));
+    QCOMPARE(form.Values().PlaylistDirectory, std::string("/tmp/lists"));
   }
 
   void theSizeRuleChangesOnlyTheWidth() {
@@ -476,8 +476,8 @@ class TestMainWindow : public QObject {
     // The tree falls back to the user's own folder, as with no folder stored.
     QCOMPARE(form.ShellTreeView1->SelectedPath(), QDir::homePath().toStdString());
     QVERIFY(form.radioConsolidatedPlaylist->isChecked());
-    QCOMPARE(form.State().SearchPatterns.Count, 1);
-    QCOMPARE(form.State().SearchPatterns.Slot(1), std::string("*.ogg"));
+    QCOMPARE(form.Values().SearchPatterns.Count, 1);
+    QCOMPARE(form.Values().SearchPatterns.Slot(1), std::string("*.ogg"));
   }
 
   void withNoFolderSelectedTheSearchIsRefused() {
@@ -501,14 +501,14 @@ class TestMainWindow : public QObject {
       QTimer stop;  // fires only inside a search's event pump
       stop.setSingleShot(true);
       QObject::connect(&stop, &QTimer::timeout, &form, [&form] {
-        if (form.State().SearchActive) Click(form.btnSearchForMusic);
+        if (form.Search().Active()) Click(form.btnSearchForMusic);
       });
       stop.start(0);
       Click(form.btnSearchForMusic);
     };
     auto expectRefused = [&form] {
       QCOMPARE(form.StatusPanels[2]->text(), QString("Message: Select a folder to search"));
-      QVERIFY(!form.State().SearchActive);
+      QVERIFY(!form.Search().Active());
       QVERIFY(form.FoundFiles().empty());
       QCOMPARE(form.StatusPanels[0]->text(), QString());
       QCOMPARE(form.btnSearchForMusic->text(), QString("&Begin Searching"));
@@ -636,7 +636,7 @@ class TestMainWindow : public QObject {
     Click(form.editSinglePlaylists->BrowseButton());
     QCOMPARE(folderStart, QString::fromStdString(cwd.Path()));  // the field's initial folder
     QCOMPARE(form.editSinglePlaylists->Text(), QString::fromStdString(cwd / "Start"));
-    QCOMPARE(form.State().PlaylistDirectory, cwd / "Start");
+    QCOMPARE(form.Values().PlaylistDirectory, cwd / "Start");
   }
 };
 
