@@ -402,17 +402,17 @@ void TForm1::RunFailed(const std::string& message) {
 // --- Handlers
 
 void TForm1::btnSearchForMusicClick() {
+  const std::string folder = search_.Active() ? std::string() : ShellTreeView1->SelectedPath();
+  if (!search_.Active() && folder.empty()) {
+    // The walk would start at the root of the disk: refused, and nothing else changes.
+    SetStatusText(2, "Message: Select a folder to search");
+    return;
+  }
   musicList_.clear();
   SetStatusText(0, "Total  Found:");
   if (search_.Active()) {
     // A press while the search runs: it stops at the next folder or file.
     search_.RequestStop();
-    return;
-  }
-  const std::string folder = ShellTreeView1->SelectedPath();
-  if (folder.empty()) {
-    // The walk would start at the root of the disk.
-    SetStatusText(2, "Message: Select a folder to search");
     return;
   }
   MP3List->Clear();  // the search empties the list before it fills it again
@@ -450,7 +450,9 @@ void TForm1::btnCreateSingleClick() {
   // started meanwhile refills the list.
   musicList_.clear();
   lastRun_ = {};
-  lastRun_ = RunConsolidated(options_, search_.Found(), search_.ScanRoot(), *this);
+  const Options options = options_;
+  const std::string scanRoot = search_.ScanRoot();
+  lastRun_ = RunConsolidated(options, search_.Found(), scanRoot, *this);
   musicList_ = lastRun_.Lines;
   ShowRunNotice();
 }
@@ -460,9 +462,11 @@ void TForm1::btnCreateAllClick() {
   if (!PerFolderRunAllowed(options_)) return;
   TRunGuard guard(run_, TRun::rnPerFolder);
   lastRun_ = {};
+  const Options options = options_;
+  const std::string scanRoot = search_.ScanRoot();
   formInfo_->ShowModalRun(
-      [this] {
-        lastRun_ = RunPerFolder(options_, search_.Found(), search_.ScanRoot(), *this);
+      [this, options, scanRoot] {
+        lastRun_ = RunPerFolder(options, search_.Found(), scanRoot, *this);
         if (lastRun_.Error.empty()) formInfo_->SetListBar(folderBarMax_, folderBarMax_);
         formInfo_->SetOkVisible(true);
       },
