@@ -7,15 +7,12 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/ascii.h"
 #include "platform/directory.h"
 #include "platform/error.h"
 
 namespace ondrill {
 namespace {
-
-char UpperAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
 
 struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
@@ -106,13 +103,7 @@ std::optional<uint64_t> DeviceOf(const std::string& path) {
 
 std::optional<bool> FolderIgnoresCase(const std::string& folder, const std::string& entryName) {
   std::string swapped = entryName;
-  for (char& c : swapped) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 32);
-    } else if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c + 32);
-    }
-  }
+  for (char& c : swapped) c = SwapAsciiCase(c);
   if (swapped == entryName) return std::nullopt;
   const std::string base = folder.empty()         ? std::string("./")
                            : folder.back() == '/' ? folder

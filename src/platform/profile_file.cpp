@@ -1,5 +1,6 @@
 #include "platform/profile_file.h"
 
+#include "platform/ascii.h"
 #include "platform/text_file.h"
 
 namespace ondrill {
@@ -15,17 +16,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // The name of a section line, or nothing when the line is not one.
@@ -71,7 +61,7 @@ void ProfileFile::Load() const {
 std::optional<size_t> ProfileFile::FindSection(std::string_view section) const {
   for (size_t i = 0; i < lines_.size(); ++i) {
     const auto name = SectionName(lines_[i].Text);
-    if (name && EqualsNoCase(*name, section)) return i;
+    if (name && EqualsIgnoringAsciiCase(*name, section)) return i;
   }
   return std::nullopt;
 }
@@ -85,7 +75,7 @@ std::string ProfileFile::ReadString(std::string_view section, std::string_view k
     const std::string_view line = lines_[i].Text;
     if (SectionName(line)) break;
     const auto name = KeyName(line);
-    if (!name || !EqualsNoCase(*name, key)) continue;
+    if (!name || !EqualsIgnoringAsciiCase(*name, key)) continue;
     std::string_view value = Trim(line.substr(line.find('=') + 1));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
       value = value.substr(1, value.size() - 2);
@@ -114,7 +104,7 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view key,
       if (SectionName(lines[i].Text)) break;
       if (!Trim(lines[i].Text).empty()) lastContent = i;
       const auto name = KeyName(lines[i].Text);
-      if (name && EqualsNoCase(*name, key)) {
+      if (name && EqualsIgnoringAsciiCase(*name, key)) {
         entry.Ending = lines[i].Ending.empty() ? "\r\n" : lines[i].Ending;
         lines[i] = std::move(entry);
         replaced = true;

@@ -24,7 +24,7 @@ struct TRunReport {
   std::string Error;
 };
 
-// "Create Single Playlist": every found file into one playlist, named by the
+// The consolidated run: every found file into one playlist, named by the
 // options, a relative name stored in `scanRoot` (which becomes the current
 // directory). The list is the run's own copy, so a search started meanwhile
 // (the run lets the front end catch up between entries) cannot change it.
@@ -36,7 +36,7 @@ TRunReport RunConsolidated(const Options& options, TFileList files, const std::s
 // "Error, Check Directory Name" when that directory does not exist.
 bool PerFolderRunAllowed(const Options& options);
 
-// "Create All Playlists": one playlist per folder, next to its songs or in the
+// The per-folder run: one playlist per folder, next to its songs or in the
 // playlist directory. A playlist that cannot be written ends the run; those
 // written before it remain.
 TRunReport RunPerFolder(const Options& options, TFileList files, const std::string& scanRoot,

@@ -1,23 +1,14 @@
 #include "search/path_helpers.h"
 
+#include "platform/ascii.h"
+
 namespace ondrill {
-namespace {
-
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
-
-}  // namespace
-
 std::string MakeProperCase(std::string_view text, PathStyle style) {
   const char sep = SeparatorOf(style);
   std::string result(text);
   for (size_t i = 0; i < result.size(); ++i) {
     const bool wordStart = i == 0 || result[i - 1] == ' ' || result[i - 1] == sep;
-    result[i] = wordStart ? Upper(result[i]) : Lower(result[i]);
+    result[i] = wordStart ? UpperAscii(result[i]) : LowerAscii(result[i]);
   }
   return result;
 }
