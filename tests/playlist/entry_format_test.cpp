@@ -16,7 +16,7 @@ TrackInfo Sample() {
 
 TEST(ComposeTitle, FieldOrderTable) {
   const struct {
-    std::array<int32_t, 5> order;
+    TFieldOrder order;
     const char* title;
   } cases[] = {
       {{1, 2, 3, 4, 0}, "A - B - 03 - S"},
@@ -54,7 +54,7 @@ TEST(DurationText, RoundsHalvesAwayFromZeroOnTheDecimalExpansion) {
 }
 
 TEST(EntryLines, EachFormWithHeaderAndTrailer) {
-  const std::array<int32_t, 5> order = {1, 2, 3, 4, 0};
+  const TFieldOrder order = {1, 2, 3, 4, 0};
   TLineList m3u, pls, plain;
   for (auto* list : {&m3u, &pls, &plain}) {
     const TExtendedMode form = list == &m3u   ? TExtendedMode::emM3u
