@@ -128,6 +128,9 @@ TEST_F(GoldenRuns, PlaylistsAndStatusLinesOfEveryChoice) {
 }
 
 TEST(GoldenSettings, SettingsFilesOfSeveralChoices) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the system's profile functions write the file there";
+#endif
   test::TempDir dir;
   std::string all;
   const auto save = [&](const std::string& name, const Options& options, const std::string& old) {
