@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
+#include <vector>
 
 #include "platform/profile_file.h"
 #include "ui/browse_edits.h"
@@ -224,20 +226,155 @@ class TestMainWindow : public QObject {
     QVERIFY(listed < 40);
     QCOMPARE(listed, static_cast<qsizetype>(form.FoundFiles().size()));
     QCOMPARE(form.btnCreateAll->isEnabled(), listed > 0);
+    QVERIFY(form.Search().Halted());
+    // The press resets the count; the walk may count once more before it unwinds.
+    const QString total = form.StatusPanels[0]->text();
+    QVERIFY2(total == "Total  Found:" || total == QString("Total  Found: %1").arg(listed),
+             qPrintable(total));
   }
 
-  void closingTheWindowDuringASearchStopsItAndSavesTheSettings() {
+  void closingTheWindowOrExitDuringASearchStopsItAndSavesTheSettings() {
+    struct Case {
+      const char* how;
+      std::function<void(TForm1&)> stop;
+    };
+    const Case cases[] = {
+        {"the title-bar button", [](TForm1& form) { form.close(); }},
+        {"File > Exit",
+         [](TForm1& form) {
+           ClickMenu(&form, {"&File", "E&xit"});
+         }},
+    };
+    for (const Case& c : cases) {
+      TempWorkingDir cwd;
+      WriteFortyFolders(cwd);
+      auto windows = StartWindows();
+      TForm1& form = windows->Form1();
+      ClickMenu(&form, MenuPath("Remove Path Completely"));  // an option only the close saves
+      bool stoppedWhileSearching = false;
+      QTimer::singleShot(0, &form, [&] {
+        stoppedWhileSearching = form.Search().Active();
+        c.stop(form);
+      });
+      Click(form.btnSearchForMusic);
+
+      QVERIFY2(stoppedWhileSearching, c.how);
+      QVERIFY(!form.isVisible());
+      QVERIFY(!form.Search().Active());
+      QVERIFY(form.Search().Halted());
+      QVERIFY(form.FoundFiles().size() < 40);
+      QCOMPARE(form.StatusPanels[2]->text(), QString("Halted By User"));
+      QCOMPARE(form.btnSearchForMusic->text(), QString("&Begin Searching"));
+      const ProfileFile settings(cwd / "folderplaylist.ini");
+      QCOMPARE(settings.ReadString("extended", "start", ""), cwd / "Music");
+      QCOMPARE(settings.ReadString("extended", "path", ""), std::string("remove"));
+    }
+  }
+
+  void whileItSearchesTheWindowShowsWhereAndTakesNoPlaylistCommand() {
     TempWorkingDir cwd;
     WriteFortyFolders(cwd);
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
-    QTimer::singleShot(0, &form, [&] { form.close(); });  // the title-bar button
+    Click(form.btnSearchForMusic);  // a first search enables both create buttons
+    QVERIFY(form.btnCreateAll->isEnabled() && form.btnCreateSingle->isEnabled());
+
+    // What the window shows at each pause of the second search.
+    struct Seen {
+      QString caption, total, message;
+      bool createSingle, createAll, tree;
+      size_t found;
+    };
+    std::vector<Seen> seen;
+    QTimer sampler;
+    sampler.setInterval(0);
+    QObject::connect(&sampler, &QTimer::timeout, &form, [&] {
+      if (!form.Search().Active()) return;
+      seen.push_back({form.btnSearchForMusic->text(), form.StatusPanels[0]->text(),
+                      form.StatusPanels[2]->text(), form.btnCreateSingle->isEnabled(),
+                      form.btnCreateAll->isEnabled(), form.ShellTreeView1->isEnabled(),
+                      form.FoundFiles().size()});
+    });
+    sampler.start();
     Click(form.btnSearchForMusic);
-    QVERIFY(!form.isVisible());
-    QVERIFY(form.Search().Halted());
-    QVERIFY(form.FoundFiles().size() < 40);
-    QCOMPARE(ProfileFile(cwd / "folderplaylist.ini").ReadString("extended", "start", ""),
-             cwd / "Music");
+    sampler.stop();
+
+    QVERIFY(!seen.empty());
+    const QString music = QString::fromStdString(cwd / "Music");
+    QStringList messages;
+    for (const Seen& at : seen) {
+      QCOMPARE(at.caption, QString("&Stop Searching"));
+      QVERIFY(!at.createSingle && !at.createAll && !at.tree);
+      // Before the first listing the panel still reads as the press left it.
+      QVERIFY2(at.total == QString("Total  Found: %1").arg(at.found) ||
+                   (at.found == 0 && at.total == "Total  Found:"),
+               qPrintable(at.total));
+      QVERIFY2(at.message.startsWith("Message: Searching " + music) && at.message.endsWith("..."),
+               qPrintable(at.message));
+      messages << at.message;
+    }
+    // The folders follow the walk: the start folder, then F100 to F139.
+    QStringList walked = messages;
+    walked.sort();
+    QCOMPARE(messages, walked);
+
+    QCOMPARE(form.btnSearchForMusic->text(), QString("&Begin Searching"));
+    QCOMPARE(form.StatusPanels[0]->text(), QString("Total  Found: 40"));
+    QCOMPARE(form.StatusPanels[2]->text(), QString("Message: Finished Search"));
+    QVERIFY(form.btnCreateAll->isEnabled() && form.btnCreateSingle->isEnabled());
+    QVERIFY(form.ShellTreeView1->isEnabled());
+    QVERIFY(!form.Search().Halted());
+  }
+
+  void theMessageSaysWhereProperCaseKeptTheNames() {
+    TempWorkingDir cwd;
+    WriteFile(cwd / "Music/loud song.MP3", "");
+    if (QFileInfo::exists(QString::fromStdString(cwd / "Music/LOUD SONG.mp3"))) {
+      QSKIP("this file system ignores the case of names");
+    }
+    WriteSettings("[extended]\nstart=" + (cwd / "Music") + "\ncase=1\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    Click(form.btnSearchForMusic);
+    QCOMPARE(form.StatusPanels[2]->text(),
+             QString("Message: Finished Search - Proper Case skipped where names are "
+                     "case-sensitive"));
+    QCOMPARE(form.MP3List->Texts().size(), 1);
+    QVERIFY(form.MP3List->Texts()[0].endsWith("/Music/loud song.MP3"));  // names the file
+
+    // Without Proper Case the next search has nothing to say about it.
+    ClickMenu(&form, MenuPath("&Do Proper Case of Filenames on Search"));
+    Click(form.btnSearchForMusic);
+    QCOMPARE(form.StatusPanels[2]->text(), QString("Message: Finished Search"));
+  }
+
+  void aFormatsChangeDuringASearchAppliesFromTheNextSearch() {
+    TempWorkingDir cwd;
+    WriteFile(cwd / "Music/A/1.mp3", "");
+    WriteFile(cwd / "Music/B/2.ogg", "");
+    WriteSettings("[extended]\nstart=" + (cwd / "Music") + "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    TFormAudio& formats = windows->FormAudio();
+
+    // F6 at the first pause, in the start folder: OGG ticked and stored.
+    bool stored = false;
+    WhenShown(&formats, [&] {
+      Click(formats.LabelOGG);
+      Click(formats.SpeedButton1);
+      stored = true;
+    });
+    QTimer::singleShot(0, &form, [&] { QTest::keyClick(form.MP3List, Qt::Key_F6); });
+    Click(form.btnSearchForMusic);
+
+    QVERIFY(stored);
+    QVERIFY(form.Values().FormatFlags.Ogg);
+    const QString music = QString::fromStdString(cwd / "Music");
+    QCOMPARE(form.MP3List->Texts(), QStringList{music + "/A/1.mp3"});
+    QCOMPARE(form.StatusPanels[0]->text(), QString("Total  Found: 1"));
+
+    Click(form.btnSearchForMusic);
+    QCOMPARE(form.MP3List->Texts(), (QStringList{music + "/A/1.mp3", music + "/B/2.ogg"}));
   }
 
   void pathItemsAreExclusiveAndTheNoteFollowsRemove() {

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <utility>
+#include <vector>
 
 #include "ui/browse_edits.h"
 #include "ui/event_adapters.h"
@@ -64,6 +66,33 @@ void WatchRun(TFormInfo& info, TProgressSeen& seen) {
       });
 }
 
+// What the progress window shows at each change of a bar or of its text.
+struct TProgressTrace {
+  std::vector<std::pair<int, int>> Folder;  // maximum, position
+  std::vector<std::pair<int, int>> List;
+  QStringList Display;
+  std::vector<int> ListAtDisplay;  // the list bar's position as the text changed
+  bool ListShownInFirstPass = false;
+  bool OkShownWhileRunning = false;
+};
+
+void Trace(TFormInfo& info, QObject* context, TProgressTrace& trace) {
+  QObject::connect(info.SCProgressFolder, &QProgressBar::valueChanged, context, [&info, &trace] {
+    trace.Folder.emplace_back(info.SCProgressFolder->maximum(), info.SCProgressFolder->value());
+    trace.ListShownInFirstPass |= !info.SCProgressList->isHidden();
+    trace.OkShownWhileRunning |= !info.odxDone->isHidden();
+  });
+  QObject::connect(info.SCProgressList, &QProgressBar::valueChanged, context, [&info, &trace] {
+    trace.List.emplace_back(info.SCProgressList->maximum(), info.SCProgressList->value());
+    trace.OkShownWhileRunning |= !info.odxDone->isHidden();
+  });
+  QObject::connect(info.LabelDisplay, &QLineEdit::textChanged, context,
+                   [&info, &trace](const QString& text) {
+                     trace.Display << text;
+                     trace.ListAtDisplay.push_back(info.SCProgressList->value());
+                   });
+}
+
 }  // namespace
 
 class TestRuns : public QObject {
@@ -103,6 +132,45 @@ class TestRuns : public QObject {
     QCOMPARE(ReadFile(rock + "Rock.m3u"), Lines({rock + "a.mp3", rock + "b.mp3", rock + "c.mp3"}));
     QCOMPARE(ReadFile(pop + "Pop.m3u"), Lines({pop + "d.mp3", pop + "e.mp3"}));
     QCOMPARE(form.LastRun().Written.size(), size_t{2});
+  }
+
+  void theBarsAndTheTextFollowEachEntryOfTheRun() {
+    TempWorkingDir cwd;
+    MakeMusic(cwd);
+    WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    TFormInfo& info = windows->FormInfo();
+    Click(form.btnSearchForMusic);
+    TProgressSeen seen;
+    WatchRun(info, seen);
+    Click(form.btnCreateAll);
+    QVERIFY(seen.Finished);
+
+    // The second run starts with the list bar and OK hidden by the first one's closing.
+    TProgressTrace trace;
+    QObject context;
+    Trace(info, &context, trace);
+    seen = {};
+    WatchRun(info, seen);
+    Click(form.btnCreateAll);
+    QVERIFY(seen.Finished);
+
+    const int n = 5;
+    const std::vector<std::pair<int, int>> folder = {
+        {n + 19, 20}, {n + 19, 21}, {n + 19, 22}, {n + 19, 23}, {n + 19, 24}};
+    QCOMPARE(trace.Folder, folder);  // i + 20 for each entry i
+    QVERIFY(!trace.ListShownInFirstPass);
+    const std::vector<std::pair<int, int>> list = {{n + 19, 0},     {n + 19, 1}, {n + 19, 2},
+                                                   {n + 19, 3},     {n + 19, 4}, {n + 19, 5},
+                                                   {n + 19, n + 19}};
+    QCOMPARE(trace.List, list);
+    // Each entry names its folder; OK empties the text.
+    QCOMPARE(trace.Display, (QStringList{"Creating Rock", "Creating Pop", ""}));
+    QCOMPARE(trace.ListAtDisplay, (std::vector<int>{1, 4, n + 19}));
+    QVERIFY(!trace.OkShownWhileRunning);
+    QVERIFY(seen.OkVisible);
+    QCOMPARE(seen.ListValue, seen.ListMax);
   }
 
   void theProgressWindowIsCentredOverTheMainWindowAtEveryShowing() {
@@ -293,10 +361,11 @@ class TestRuns : public QObject {
     Click(form.btnSearchForMusic);
     QTest::keyClicks(form.editConsolidatedPlaylist->Edit(), "list");
 
-    // Both presses come in through the run's event pump.
+    // Both presses, and a new name, come in through the run's event pump.
     bool pressed = false;
     QTimer::singleShot(0, &form, [&] {
       pressed = true;
+      form.editConsolidatedPlaylist->SetText("renamed");
       Click(form.btnCreateSingle);
       QVERIFY(form.ShellTreeView1->SelectPath(cwd / "Other"));
       Click(form.btnSearchForMusic);
@@ -310,7 +379,9 @@ class TestRuns : public QObject {
              Lines({music + "Rock/a.mp3", music + "Rock/b.mp3", music + "Rock/c.mp3",
                     music + "Sub/Pop/d.mp3", music + "Sub/Pop/e.mp3"}));
     QVERIFY(!QFile::exists(QString::fromStdString(cwd / "Other/list.m3u")));
+    QVERIFY(!QFile::exists(QString::fromStdString(music + "renamed.m3u")));
     QCOMPARE(form.LastRun().Written, std::vector<std::string>{"list.m3u"});
+    QCOMPARE(form.Values().ConsolidatedFileName, std::string("renamed"));  // for the next run
   }
 };
 
