@@ -22,6 +22,8 @@ const char* PathModeWord(TPathMode mode) {
       return "cut";
     case TPathMode::pmRemove:
       return "remove";
+    case TPathMode::pmRelative:
+      return "relative";
     case TPathMode::pmNone:
       break;
   }
@@ -37,6 +39,7 @@ TExtendedMode ExtendedModeFromWord(const std::string& word) {
 TPathMode PathModeFromWord(const std::string& word) {
   if (word == "cut") return TPathMode::pmCut;
   if (word == "remove") return TPathMode::pmRemove;
+  if (word == "relative") return TPathMode::pmRelative;
   return TPathMode::pmNone;
 }
 

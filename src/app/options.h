@@ -8,7 +8,8 @@
 namespace ondrill {
 
 enum class TExtendedMode { emNone, emM3u, emPls };
-enum class TPathMode { pmNone, pmCut, pmRemove };
+// Relative: each entry's path from the folder that holds its playlist.
+enum class TPathMode { pmNone, pmCut, pmRemove, pmRelative };
 
 // Title field codes; a slot may hold any integer, and only 1 to 5 select a field.
 enum FieldCode : int32_t {
@@ -57,6 +58,8 @@ struct Options {
   bool StoreInDirectory = false;  // per-folder playlists all in PlaylistDirectory
   std::string PlaylistDirectory;
   std::string ConsolidatedFileName;
+  bool Utf8Names = false;    // M3U playlists named ".m3u8"
+  bool OrderByTags = false;  // a folder's entries by disc and track number
 };
 
 // The words the settings file stores.

@@ -65,6 +65,8 @@ TSettings LoadSettings(const ProfileFile& file, const std::string& workingDir) {
   }
   o.Consolidated = ReadBool(file, "extended", "consol", false);
   o.ProperCase = ReadBool(file, "extended", "case", false);
+  o.Utf8Names = ReadBool(file, "extended", "m3u8", false);
+  o.OrderByTags = file.ReadString("extended", "order", "name") == "tags";
   for (const TFormatInfo& format : kFormats) {
     o.FormatFlags.*format.Flag = ReadBool(file, "formats", format.SettingsKey, false);
   }
@@ -90,6 +92,14 @@ void SaveSettings(const Options& options, const std::string& startFolder, Profil
   w.Text("extended", "plspath", options.PlaylistDirectory);
   w.Text("extended", "path", PathModeWord(options.PathMode));
   w.Bool("extended", "case", options.ProperCase);
+  // Added choices are stored only once chosen, so a file of users who never
+  // chose them stays as it was.
+  if (options.Utf8Names || file.ReadString("extended", "m3u8", "").size() > 0) {
+    w.Bool("extended", "m3u8", options.Utf8Names);
+  }
+  if (options.OrderByTags || file.ReadString("extended", "order", "").size() > 0) {
+    w.Text("extended", "order", options.OrderByTags ? "tags" : "name");
+  }
 }
 
 }  // namespace ondrill

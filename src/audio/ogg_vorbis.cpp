@@ -38,9 +38,18 @@ constexpr size_t kWindowSize = 250;
 constexpr size_t kLastPagePosition = 240;
 constexpr size_t kGranuleAt = 6;
 
-enum CommentIndex { ciTitle, ciArtist, ciAlbum, ciTrackNumber, ciDate, ciGenre, ciComment };
-constexpr std::array<std::string_view, 7> kCommentNames{"TITLE", "ARTIST", "ALBUM",  "TRACKNUMBER",
-                                                        "DATE",  "GENRE",  "COMMENT"};
+enum CommentIndex {
+  ciTitle,
+  ciArtist,
+  ciAlbum,
+  ciTrackNumber,
+  ciDate,
+  ciGenre,
+  ciComment,
+  ciDiscNumber
+};
+constexpr std::array<std::string_view, 8> kCommentNames{"TITLE", "ARTIST", "ALBUM",   "TRACKNUMBER",
+                                                        "DATE",  "GENRE",  "COMMENT", "DISCNUMBER"};
 
 // The working record of one read: raw bytes, converted only when copied out.
 struct HeaderInfo {
@@ -177,6 +186,7 @@ void TOggVorbis::Clear() noexcept {
   Artist.clear();
   Album.clear();
   Track = 0;
+  Disc.clear();
   Date.clear();
   Genre.clear();
   Comment.clear();
@@ -230,6 +240,7 @@ bool TOggVorbis::Read(const std::string& path) {
   Comment = ogg::CommentTextToSystem(info.Comments[ciComment]);
   Vendor = ogg::CommentTextToSystem(info.Vendor);
   Track = ogg::TrackNumber(info.Comments[ciTrackNumber]);
+  Disc = ogg::CommentTextToSystem(info.Comments[ciDiscNumber]);
 
   Samples = SearchLastPage(path);
   return true;

@@ -21,6 +21,7 @@ class TOggVorbis {
   std::string Artist;
   std::string Album;
   uint8_t Track = 0;  // TRACKNUMBER modulo 256
+  std::string Disc;   // DISCNUMBER, as it stands
   std::string Date;
   std::string Genre;
   std::string Comment;

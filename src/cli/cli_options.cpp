@@ -55,11 +55,16 @@ const char* UsageText() {
          "  --formats LIST          comma list of mp3,wma,ogg,flac,aac,ape\n"
          "  --form plain|m3u|pls    plain M3U, extended M3U or PLS version 2\n"
          "  --fields LIST           up to five of artist,album,track,song,year,none\n"
-         "  --path full|cut|remove  entry paths as found, drive letter cut, or bare names\n"
+         "  --path full|cut|remove|relative\n"
+         "                          entry paths as found, drive letter cut, bare names, or\n"
+         "                          relative to the playlist's folder\n"
          "  --proper-case           proper-case file names as they are listed\n"
          "  --consolidated FILE     one playlist named FILE (relative names land in FOLDER)\n"
          "  --per-folder            one playlist per folder, next to the songs (the default)\n"
          "  --into DIR              per-folder playlists all into DIR\n"
+         "  --m3u8                  name M3U playlists \".m3u8\" (UTF-8 names)\n"
+         "  --order name|tags       a folder's entries by name (the default) or by disc and\n"
+         "                          track number from the tags\n"
          "  --settings FILE         take defaults from this settings file\n"
          "  --no-settings           built-in defaults (no settings file)\n"
          "  --list                  search only: print the found files, write nothing\n"
@@ -115,8 +120,25 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
            o.Path = TPathMode::pmCut;
          else if (v == "remove")
            o.Path = TPathMode::pmRemove;
+         else if (v == "relative")
+           o.Path = TPathMode::pmRelative;
          else
-           return "--path takes full, cut or remove";
+           return "--path takes full, cut, remove or relative";
+         return "";
+       }},
+      {"--m3u8", false,
+       [&](const std::string&) {
+         o.Utf8Names = true;
+         return std::string();
+       }},
+      {"--order", true,
+       [&](const std::string& v) -> std::string {
+         if (v == "name")
+           o.OrderByTags = false;
+         else if (v == "tags")
+           o.OrderByTags = true;
+         else
+           return "--order takes name or tags";
          return "";
        }},
       {"--proper-case", false,
@@ -237,6 +259,8 @@ void ApplyCliOptions(const CliOptions& cli, Options& options) {
   if (cli.Fields) options.FieldOrder = *cli.Fields;
   if (cli.Path) options.PathMode = *cli.Path;
   if (cli.ProperCase) options.ProperCase = true;
+  if (cli.Utf8Names) options.Utf8Names = true;
+  if (cli.OrderByTags) options.OrderByTags = *cli.OrderByTags;
   if (cli.ConsolidatedFile) {
     options.Consolidated = true;
     options.ConsolidatedFileName = *cli.ConsolidatedFile;

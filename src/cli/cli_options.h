@@ -16,6 +16,8 @@ struct CliOptions {
   std::optional<TFieldOrder> Fields;
   std::optional<TPathMode> Path;
   bool ProperCase = false;
+  bool Utf8Names = false;
+  std::optional<bool> OrderByTags;
   std::optional<std::string> ConsolidatedFile;
   bool PerFolder = false;
   std::optional<std::string> IntoDirectory;

@@ -53,6 +53,9 @@ std::optional<DirIdentity> IdentityOfDirectory(const std::string& path);
 
 bool DirectoryExists(const std::string& path);
 
+// Both paths name one and the same existing file.
+bool SameFile(const std::string& a, const std::string& b);
+
 // The device (volume) holding a path; empty when it cannot be told.
 std::optional<uint64_t> DeviceOf(const std::string& path);
 

@@ -80,6 +80,23 @@ bool DirectoryExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  const auto identity = [](const std::string& path) -> std::optional<DirIdentity> {
+    const FileHandle file(::CreateFileA(
+        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (file.Get() == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(file.Get(), &info)) {
+      return std::nullopt;
+    }
+    return DirIdentity{info.dwVolumeSerialNumber,
+                       (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  };
+  const auto ia = identity(a);
+  const auto ib = identity(b);
+  return ia && ib && *ia == *ib;
+}
+
 std::optional<uint64_t> DeviceOf(const std::string& path) {
   const auto identity = IdentityOfDirectory(path);
   if (!identity) return std::nullopt;

@@ -1,11 +1,94 @@
 #include "playlist/entry_path.h"
 
+#include <string_view>
+#include <vector>
+
+#include "platform/ascii.h"
+#include "platform/directory.h"
+#include "platform/path_style.h"
 #include "search/path_helpers.h"
 
 namespace ondrill {
+namespace {
 
-std::string EntryPath(const Options& options, const std::string& listed) {
-  return options.PathMode == TPathMode::pmRemove ? BareFileName(listed) : listed;
+// The parts of a path between separators; "." parts stand for nothing.
+std::vector<std::string_view> Parts(std::string_view path) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find(kHostSeparator, start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(start, end - start);
+    if (!part.empty() && part != ".") parts.push_back(part);
+    start = end + 1;
+  }
+  return parts;
+}
+
+bool SamePart(std::string_view a, std::string_view b) {
+  return kHostPathStyle == PathStyle::Backslash ? EqualsIgnoringAsciiCase(a, b) : a == b;
+}
+
+bool HasParentPart(const std::vector<std::string_view>& parts) {
+  for (const auto part : parts) {
+    if (part == "..") return true;
+  }
+  return false;
+}
+
+std::string RelativePath(const std::string& listed, const std::string& found,
+                         const std::string& playlistFolder) {
+  if (!IsAbsolutePath(found) || !IsAbsolutePath(playlistFolder)) return listed;
+  const std::string foundFolder = DirectoryPart(found);
+  const std::vector<std::string_view> folder = Parts(foundFolder);
+  const std::vector<std::string_view> from = Parts(playlistFolder);
+  // A ".." part means something else once a link lies before it.
+  if (HasParentPart(folder) || HasParentPart(from)) return listed;
+  size_t common = 0;
+  while (common < folder.size() && common < from.size() && SamePart(folder[common], from[common])) {
+    ++common;
+  }
+  // Nothing in common on Windows is another drive: only the full path reaches it.
+  if (common == 0 && kHostPathStyle == PathStyle::Backslash) return listed;
+
+  // The parts below the common folder as listed (proper-cased where it applied);
+  // listed and found have the same parts at their ends.
+  const std::vector<std::string_view> shown = Parts(listed);
+  const size_t below = folder.size() - common + 1;
+  if (shown.size() < below) return listed;
+  std::string path;
+  for (size_t up = common; up < from.size(); ++up) path += std::string("..") + kHostSeparator;
+  for (size_t i = shown.size() - below; i < shown.size(); ++i) {
+    path += shown[i];
+    if (i + 1 < shown.size()) path += kHostSeparator;
+  }
+  // Going up from a folder reached through a link leads elsewhere: only a path
+  // that names the very file is written.
+  const bool upward = common < from.size();
+  if (upward && !SameFile(playlistFolder + kHostSeparator + path, found)) return listed;
+  return path;
+}
+
+}  // namespace
+
+bool IsAbsolutePath(const std::string& path) {
+  if (kHostPathStyle == PathStyle::Slash) return !path.empty() && path[0] == '/';
+  return (path.size() >= 3 && path[1] == ':' && path[2] == '\\') ||
+         (!path.empty() && path[0] == '\\');
+}
+
+std::string EntryPath(const Options& options, const std::string& listed, const std::string& found,
+                      const std::string& playlistFolder) {
+  switch (options.PathMode) {
+    case TPathMode::pmRemove:
+      return BareFileName(listed);
+    case TPathMode::pmRelative:
+      return RelativePath(listed, found, playlistFolder);
+    case TPathMode::pmNone:
+    case TPathMode::pmCut:
+      break;
+  }
+  return listed;
 }
 
 }  // namespace ondrill

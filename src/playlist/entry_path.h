@@ -7,8 +7,17 @@
 namespace ondrill {
 
 // The path a playlist line gets for a found file, for every path mode: the
-// bare file name with "remove", otherwise the path as listed. `listed` is the
-// entry's text as the run holds it.
-std::string EntryPath(const Options& options, const std::string& listed);
+// bare file name with "remove"; with "relative" the path from the folder that
+// holds the playlist (`playlistFolder`, absolute) to the file, its parts as
+// listed, or the listed text where no such path is sure to name the file
+// (another drive, a ".." part, links that lead elsewhere); otherwise the path
+// as listed. `listed` is the entry's text as the run holds it, `found` where
+// the file lies.
+std::string EntryPath(const Options& options, const std::string& listed, const std::string& found,
+                      const std::string& playlistFolder);
+
+// Whether a path text is absolute for the host: "/..." on Linux; "X:\...",
+// "\..." or "\\server\..." on Windows.
+bool IsAbsolutePath(const std::string& path);
 
 }  // namespace ondrill

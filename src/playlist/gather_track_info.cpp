@@ -70,6 +70,7 @@ TrackInfo GatherTrackInfo(const std::string& /*listedPath*/, const std::string& 
     info.Year = ogg.Date;
     info.Album = ogg.Album;
     if (ogg.Track > 0) info.Track = std::to_string(ogg.Track);
+    info.Disc = ogg.Disc;
   }
 
   if (kind == TReaderKind::rkTagLib || kind == TReaderKind::rkAac) {
@@ -100,6 +101,7 @@ TrackInfo GatherTrackInfo(const std::string& /*listedPath*/, const std::string& 
       const TOdID3Text& texts = v2.Texts();
       album = texts.Album();
       trackNum = texts.TrackNum();
+      info.Disc = texts.PartInSet();
       title = texts.Title();
       if (const uint32_t y = texts.Year(); y != 0) year = std::to_string(y);
       leadArtist = texts.LeadArtist();
@@ -107,6 +109,7 @@ TrackInfo GatherTrackInfo(const std::string& /*listedPath*/, const std::string& 
       // One damaged tag must not sink the whole run: go on without it.
       tagError = e.what();
       album.clear(), trackNum.clear(), title.clear(), year.clear(), leadArtist.clear();
+      info.Disc.clear();
     }
 
     info.Album = !album.empty() ? album : v1.Album();

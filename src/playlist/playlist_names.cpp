@@ -32,7 +32,7 @@ std::string ConsolidatedPlaylistName(const Options& state) {
   if (state.ExtendedMode == TExtendedMode::emPls) {
     if (lower.find(".pls") == std::string::npos) name += ".pls";
   } else if (lower.find(".m3u") == std::string::npos) {
-    name += ".m3u";
+    name += state.Utf8Names ? ".m3u8" : ".m3u";
   }
   return name;
 }
@@ -85,7 +85,9 @@ std::vector<std::string> PerFolderPlaylistNames(const Options& options,
 
 std::string PerFolderPlaylistPath(const Options& options, const std::string& name,
                                   const std::string& foundPath) {
-  const std::string extension = options.ExtendedMode == TExtendedMode::emPls ? ".pls" : ".m3u";
+  const std::string extension = options.ExtendedMode == TExtendedMode::emPls ? ".pls"
+                                : options.Utf8Names                          ? ".m3u8"
+                                                                             : ".m3u";
   if (options.StoreInDirectory) {
     return options.PlaylistDirectory + kHostSeparator + name + extension;
   }

@@ -1,8 +1,11 @@
 #include "playlist/playlist_runs.h"
 
+#include <algorithm>
+
 #include "platform/ascii.h"
 #include "platform/directory.h"
 #include "platform/error.h"
+#include "platform/int_parse.h"
 #include "platform/path_style.h"
 #include "platform/text_file.h"
 #include "playlist/entry_format.h"
@@ -19,17 +22,50 @@ bool IsExtended(TExtendedMode form) {
   return form != TExtendedMode::emNone;
 }
 
-// One playlist as it is built: its lines and the entries written so far.
+// A disc or track number as tags give it ("3/12" is 3); 0 for what is no
+// number above 0.
+int32_t TagNumber(const std::string& text) {
+  std::string_view number = TrimControls(text);
+  number = number.substr(0, number.find('/'));
+  return std::max(ParseInt32Or(number, 0), 0);
+}
+
+// A path made absolute (relative ones are taken from `base`), without a last separator.
+std::string AbsolutePath(const std::string& path, const std::string& base) {
+  std::string absolute = IsAbsolutePath(path) ? path : base + kHostSeparator + path;
+  while (absolute.size() > 1 && absolute.back() == kHostSeparator) absolute.pop_back();
+  return absolute;
+}
+
+// The folder that holds a file, without its last separator (the root keeps it).
+std::string FolderOf(const std::string& path) {
+  std::string folder = DirectoryPart(path);
+  if (folder.size() > 1 && folder.back() == kHostSeparator) folder.pop_back();
+  return folder;
+}
+
+// One playlist as it is built: its lines and the entries written so far. With
+// the order by tags, the entries of one folder wait until the folder ends and
+// then go in by disc and track number; those without come after, and ties keep
+// the walk's order, which is the order of their names.
 class TPlaylistLines {
  public:
   explicit TPlaylistLines(const Options& options)
-      : form_(options.ExtendedMode), order_(options.FieldOrder) {
+      : form_(options.ExtendedMode), order_(options.FieldOrder), byTags_(options.OrderByTags) {
     AddHeaderLines(lines_, form_);
   }
-  void Add(const std::string& entryPath, const TrackInfo& info) {
-    AddEntryLines(lines_, form_, order_, entryPath, ++count_, info);
+  // `folder` is where the file was found.
+  void Add(const std::string& folder, const std::string& entryPath, const TrackInfo& info) {
+    if (!byTags_) {
+      AddEntryLines(lines_, form_, order_, entryPath, ++count_, info);
+      return;
+    }
+    if (folder != pendingFolder_) FlushFolder();
+    pendingFolder_ = folder;
+    pending_.push_back({entryPath, info, OrderKey(info)});
   }
   TLineList Finish() {
+    FlushFolder();
     AddTrailerLines(lines_, form_, count_);
     TLineList lines = std::move(lines_);
     lines_.clear();
@@ -39,10 +75,35 @@ class TPlaylistLines {
   }
 
  private:
+  struct TPending {
+    std::string EntryPath;
+    TrackInfo Info;
+    std::pair<int64_t, int64_t> Key;  // disc, track; numberless last
+  };
+
+  static std::pair<int64_t, int64_t> OrderKey(const TrackInfo& info) {
+    constexpr int64_t kNone = int64_t{1} << 40;
+    const int32_t disc = TagNumber(info.Disc);
+    const int32_t track = TagNumber(info.Track);
+    return {disc > 0 ? disc : kNone, track > 0 ? track : kNone};
+  }
+
+  void FlushFolder() {
+    std::stable_sort(pending_.begin(), pending_.end(),
+                     [](const TPending& a, const TPending& b) { return a.Key < b.Key; });
+    for (const TPending& entry : pending_) {
+      AddEntryLines(lines_, form_, order_, entry.EntryPath, ++count_, entry.Info);
+    }
+    pending_.clear();
+  }
+
   TExtendedMode form_;
   TFieldOrder order_;
+  bool byTags_;
   TLineList lines_;
   int count_ = 0;
+  std::string pendingFolder_;
+  std::vector<TPending> pending_;
 };
 
 // Both runs build their entries alike: left out when the path would add
@@ -54,9 +115,10 @@ class TEntryMaker {
       : options_(options), placeholders_(placeholders), report_(report), events_(events) {}
 
   // Adds the entry of `file`, whose text as the run holds it is `listed`, to
-  // `playlist`; false when it was left out.
-  bool Add(const TFoundFile& file, const std::string& listed, TPlaylistLines& playlist) {
-    const std::string entry = EntryPath(options_, listed);
+  // `playlist`, which goes into `playlistFolder`; false when it was left out.
+  bool Add(const TFoundFile& file, const std::string& listed, const std::string& playlistFolder,
+           TPlaylistLines& playlist) {
+    const std::string entry = EntryPath(options_, listed, file.FoundPath, playlistFolder);
     if (HoldsLineBreak(entry)) {
       const std::string text = ShownInReport(entry) + ": left out, the path holds a line break";
       report_.Skipped.push_back(text);
@@ -64,7 +126,8 @@ class TEntryMaker {
       return false;
     }
     TrackInfo info;
-    if (IsExtended(options_.ExtendedMode)) {
+    // The order by tags reads them in the plain form too.
+    if (IsExtended(options_.ExtendedMode) || options_.OrderByTags) {
       std::string tagError;
       info = GatherTrackInfo(std::string(TrimControls(file.Listed)), file.FoundPath, readers_,
                              placeholders_, tagError);
@@ -73,7 +136,7 @@ class TEntryMaker {
         events_.TagSkipped(file.FoundPath, tagError);
       }
     }
-    playlist.Add(entry, info);
+    playlist.Add(DirectoryPart(file.FoundPath), entry, info);
     return true;
   }
 
@@ -99,17 +162,18 @@ TRunReport RunConsolidated(const Options& options, TFileList files, const std::s
   TRunReport report;
   if (files.empty()) return report;
   try {
+    const std::string name = ConsolidatedPlaylistName(options);
+    const std::string playlistFolder = FolderOf(AbsolutePath(name, scanRoot));
     TPlaylistLines playlist(options);
     TEntryMaker maker(options, kConsolidatedPlaceholders, report, events);
     const int total = static_cast<int>(files.size());
     for (int index = 0; index < total; ++index) {
       const TFoundFile& file = files[static_cast<size_t>(index)];
       events.Idle();
-      maker.Add(file, std::string(TrimControls(file.Listed)), playlist);
+      maker.Add(file, std::string(TrimControls(file.Listed)), playlistFolder, playlist);
       events.RunProgress(TRunPhase::rpEntries, index + 1, total, {});
     }
     report.Lines = playlist.Finish();
-    const std::string name = ConsolidatedPlaylistName(options);
     SetCurrentDir(scanRoot);
     Write(name, report.Lines, report, events);
   } catch (const OndrillError& error) {
@@ -157,6 +221,8 @@ TRunReport RunPerFolder(const Options& options, TFileList files, const std::stri
     events.RunProgress(TRunPhase::rpEntries, 0, total, {});
 
     const bool extended = IsExtended(options.ExtendedMode);
+    const std::string directory =
+        options.StoreInDirectory ? AbsolutePath(options.PlaylistDirectory, scanRoot) : "";
     TPlaylistLines playlist(options);
     TEntryMaker maker(options, kPerFolderPlaceholders, report, events);
     for (int i = 0; i < total; ++i) {
@@ -166,8 +232,10 @@ TRunReport RunPerFolder(const Options& options, TFileList files, const std::stri
       events.RunProgress(TRunPhase::rpEntries, i + 1, total, folderNames[at]);
       // The plain form keeps the listed text as it is; the extended ones trim it.
       const std::string listed = extended ? std::string(TrimControls(file.Listed)) : file.Listed;
+      const std::string& playlistFolder =
+          options.StoreInDirectory ? directory : FolderOf(file.FoundPath);
       if (maker.Add(file, options.PathMode == TPathMode::pmRemove ? file.Listed : listed,
-                    playlist) &&
+                    playlistFolder, playlist) &&
           !extended) {
         events.Idle();
       }

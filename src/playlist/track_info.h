@@ -11,6 +11,7 @@ struct TrackInfo {
   std::string Track;
   std::string Song;
   std::string Year;
+  std::string Disc;  // the part of a set, for the order by tags; never shown
   std::string DurationText = "0";
 };
 

@@ -99,6 +99,36 @@ TEST(SaveSettings, WritesANewFileInItsOrderAndReadsBack) {
   EXPECT_EQ(loaded.StartFolder, "/music");
 }
 
+TEST(SaveSettings, TheAddedChoicesRoundTripAndStayOutUntilChosen) {
+  test::TempDir dir;
+  const std::string path = dir / "folderplaylist.ini";
+  Options s;
+  ProfileFile file(path);
+  SaveSettings(s, "/music", file);
+  const std::string untouched = test::ReadFile(path);
+  EXPECT_EQ(untouched.find("\nm3u8="), std::string::npos);
+  EXPECT_EQ(untouched.find("\norder="), std::string::npos);
+
+  s.PathMode = TPathMode::pmRelative;
+  s.Utf8Names = true;
+  s.OrderByTags = true;
+  SaveSettings(s, "/music", file);
+  const std::string text = test::ReadFile(path);
+  EXPECT_NE(text.find("path=relative\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("m3u8=1\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("order=tags\r\n"), std::string::npos) << text;
+  Options back = LoadSettings(ProfileFile(path), "/start").Values;
+  EXPECT_EQ(back.PathMode, TPathMode::pmRelative);
+  EXPECT_TRUE(back.Utf8Names && back.OrderByTags);
+
+  // Switched off again: the keys say so.
+  s.Utf8Names = s.OrderByTags = false;
+  SaveSettings(s, "/music", file);
+  back = LoadSettings(ProfileFile(path), "/start").Values;
+  EXPECT_FALSE(back.Utf8Names || back.OrderByTags);
+  EXPECT_NE(test::ReadFile(path).find("order=name\r\n"), std::string::npos);
+}
+
 TEST(SaveSettings, UnwritableFileRaisesAndKeepsWhatWasThere) {
   test::TempDir dir;
   Options s;

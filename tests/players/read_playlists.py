@@ -91,7 +91,7 @@ def written_titles(path, form):
     return [line.split(b"=", 1)[1].decode() for line in lines if line.startswith(b"Title")]
 
 
-def check(playlist, form, expected_files, failures):
+def check(playlist, form, expected_files, failures, music=None):
     entries = read_playlist(playlist)
     base = os.path.dirname(playlist)
     paths = [os.path.normpath(os.path.join(base, p)) for p, _ in entries]
@@ -107,7 +107,7 @@ def check(playlist, form, expected_files, failures):
     if seen != titles:
         failures.append(f"{playlist}: the reader saw titles {seen}, the file holds {titles}")
     for path, title in zip(paths, titles):
-        relative = os.path.relpath(path, MUSIC)
+        relative = os.path.relpath(path, music or MUSIC)
         tag_title = SONGS[relative][2]
         if tag_title is not None and tag_title not in title:
             failures.append(f"{playlist}: title {title!r} lacks {tag_title!r}")
@@ -122,7 +122,7 @@ def run(cli, args, cwd):
 def main():
     global MUSIC
     cli = os.path.abspath(sys.argv[1])
-    work = tempfile.mkdtemp(prefix="ondrill-players-")
+    work = work_before = tempfile.mkdtemp(prefix="ondrill-players-")
     failures = []
     try:
         MUSIC = os.path.join(work, "Mü sik")
@@ -144,6 +144,33 @@ def main():
             name = os.path.join(work, "Äll " + form + ext)
             run(cli, ["--form", form, "--consolidated", name] + fields + [MUSIC], work)
             check(name, form, all_songs, failures)
+
+        # Paths relative to each playlist: written, then the whole tree (music and
+        # playlists) moves elsewhere, and every entry is read from there.
+        written = []
+        for form, ext in (("plain", ".m3u8"), ("m3u", ".m3u8"), ("pls", ".pls")):
+            options = ["--form", form, "--path", "relative", "--m3u8", "--fields", "song"]
+            run(cli, options + [MUSIC], work)
+            for folder, songs in folders.items():
+                written.append((os.path.join(folder, os.path.basename(folder) + ext), form, songs))
+            lists = os.path.join(work, "relative " + form, "deeper")
+            os.makedirs(lists)
+            run(cli, options + ["--into", lists, MUSIC], work)
+            for folder, songs in folders.items():
+                written.append((os.path.join(lists, os.path.basename(folder) + ext), form, songs))
+            name = os.path.join(MUSIC, "Bänd Ä", "Äll relative " + form + ext)
+            run(cli, options + ["--consolidated", name, MUSIC], work)
+            written.append((name, form, all_songs))
+        moved = work + " möved"
+        os.rename(work, moved)
+        work = moved
+        here = lambda path: moved + path[len(work_before):]
+        for playlist, form, songs in written:
+            with open(here(playlist), "rb") as source:
+                if work_before.encode() in source.read():
+                    failures.append(f"{playlist}: holds a full path")
+            check(here(playlist), form, [here(song) for song in songs], failures,
+                  music=here(MUSIC))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     for failure in failures:
