@@ -26,9 +26,10 @@ struct TRunReport {
 
 // The consolidated run: every found file into one playlist, named by the
 // options, a relative name stored in `scanRoot` (which becomes the current
-// directory). The list is the run's own copy, so a search started meanwhile
-// (the run lets the front end catch up between entries) cannot change it.
-TRunReport RunConsolidated(const Options& options, TFileList files, const std::string& scanRoot,
+// directory). The options, the list and the scan root are the run's own
+// copies, so a search or a change made meanwhile (the run lets the front end
+// catch up between entries) cannot reach it.
+TRunReport RunConsolidated(Options options, TFileList files, std::string scanRoot,
                            TEngineEvents& events);
 
 // The per-folder command's check before anything is shown: false when there
@@ -39,7 +40,7 @@ bool PerFolderRunAllowed(const Options& options);
 // The per-folder run: one playlist per folder, next to its songs or in the
 // playlist directory. A playlist that cannot be written ends the run; those
 // written before it remain.
-TRunReport RunPerFolder(const Options& options, TFileList files, const std::string& scanRoot,
+TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
                         TEngineEvents& events);
 
 }  // namespace ondrill
