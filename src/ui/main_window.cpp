@@ -132,12 +132,15 @@ void TForm1::CreateMenu() {
       action(manipulation, "DoProperCaseofFilenames1", "&Do Proper Case of Filenames on Search");
   Cutleft1 = action(manipulation, "Cutleft1", "&Cut Drive Letter");
   RemovePathCompletely1 = action(manipulation, "RemovePathCompletely1", "Remove Path Completely");
+  RelativeToPlaylist1 = action(manipulation, "RelativeToPlaylist1", "&Relative To Playlist");
   ReplacePathWith1 = action(manipulation, "ReplacePathWith1", "Replace Path With...");
   ReplacePathWith1->setVisible(false);
   ExtendedM3UPlaylists1 =
       action(options, "ExtendedM3UPlaylists1", "Extended M3U Playlists (MP3+OGG Only)");
   ExtendedPLSPLSv21 = action(options, "ExtendedPLSPLSv21", "Extended PLS, ver 2  (MP3+OGG Only)");
-  ExtendedPLSPLSv21->setVisible(false);
+  // The PLS form works fully: offered here as on the command line.
+  Utf8Names1 = action(options, "Utf8Names1", "&UTF-8 Names (.m3u8)");
+  OrderByTags1 = action(options, "OrderByTags1", "&Order Folders by Disc and Track");
   options->addSeparator()->setObjectName("N1");
   SelectFormats1 = action(options, "SelectFormats1", "&Select Audio Formats to Search");
   SelectFormats1->setShortcut(Qt::Key_F6);
@@ -149,14 +152,24 @@ void TForm1::CreateMenu() {
   help->setObjectName("Help1");
   AboutSuper1 = action(help, "AboutSuper1", "&About Ondrill");
 
-  for (QAction* item : {DoProperCaseofFilenames1, Cutleft1, RemovePathCompletely1,
-                        ExtendedM3UPlaylists1, ExtendedPLSPLSv21}) {
+  for (QAction* item :
+       {DoProperCaseofFilenames1, Cutleft1, RemovePathCompletely1, RelativeToPlaylist1,
+        ExtendedM3UPlaylists1, ExtendedPLSPLSv21, Utf8Names1, OrderByTags1}) {
     item->setCheckable(true);
   }
   OnMenuClick(Exit1, this, [this] { Exit1Click(); });
   OnMenuClick(DoProperCaseofFilenames1, this, [this] { DoProperCaseofFilenames1Click(); });
   OnMenuClick(Cutleft1, this, [this] { Cutleft1Click(); });
   OnMenuClick(RemovePathCompletely1, this, [this] { RemovePathCompletely1Click(); });
+  OnMenuClick(RelativeToPlaylist1, this, [this] { RelativeToPlaylist1Click(); });
+  OnMenuClick(Utf8Names1, this, [this] {
+    Utf8Names1->setChecked(!Utf8Names1->isChecked());
+    options_.Utf8Names = Utf8Names1->isChecked();
+  });
+  OnMenuClick(OrderByTags1, this, [this] {
+    OrderByTags1->setChecked(!OrderByTags1->isChecked());
+    options_.OrderByTags = OrderByTags1->isChecked();
+  });
   OnMenuClick(ExtendedM3UPlaylists1, this, [this] { ExtendedM3UPlaylists1Click(); });
   OnMenuClick(ExtendedPLSPLSv21, this, [this] { ExtendedPLSPLSv21Click(); });
   OnMenuClick(SelectFormats1, this, [this] { SelectFormats1Click(); });
@@ -267,6 +280,9 @@ void TForm1::ShowOptionState() {
   DoProperCaseofFilenames1->setChecked(loaded.ProperCase);
   Cutleft1->setChecked(loaded.PathMode == TPathMode::pmCut);
   RemovePathCompletely1->setChecked(loaded.PathMode == TPathMode::pmRemove);
+  RelativeToPlaylist1->setChecked(loaded.PathMode == TPathMode::pmRelative);
+  Utf8Names1->setChecked(loaded.Utf8Names);
+  OrderByTags1->setChecked(loaded.OrderByTags);
   ExtendedM3UPlaylists1->setChecked(loaded.ExtendedMode == TExtendedMode::emM3u);
   ExtendedPLSPLSv21->setChecked(loaded.ExtendedMode == TExtendedMode::emPls);
   editSinglePlaylists->SetText(ToQString(loaded.PlaylistDirectory));
@@ -527,21 +543,30 @@ void TForm1::ShowPathNote() {
   labelRemovePath->setVisible(RemovePathCompletely1->isChecked());
   options_.PathMode = Cutleft1->isChecked()                ? TPathMode::pmCut
                       : RemovePathCompletely1->isChecked() ? TPathMode::pmRemove
+                      : RelativeToPlaylist1->isChecked()   ? TPathMode::pmRelative
                                                            : TPathMode::pmNone;
 }
 
-void TForm1::Cutleft1Click() {
-  Cutleft1->setChecked(!Cutleft1->isChecked());
-  if (Cutleft1->isChecked() && RemovePathCompletely1->isChecked()) {
-    RemovePathCompletely1->setChecked(false);
+void TForm1::CheckOnlyPathItem(QAction* item) {
+  item->setChecked(!item->isChecked());
+  if (item->isChecked()) {
+    for (QAction* other : {Cutleft1, RemovePathCompletely1, RelativeToPlaylist1}) {
+      if (other != item) other->setChecked(false);
+    }
   }
   ShowPathNote();
 }
 
+void TForm1::Cutleft1Click() {
+  CheckOnlyPathItem(Cutleft1);
+}
+
 void TForm1::RemovePathCompletely1Click() {
-  RemovePathCompletely1->setChecked(!RemovePathCompletely1->isChecked());
-  if (RemovePathCompletely1->isChecked() && Cutleft1->isChecked()) Cutleft1->setChecked(false);
-  ShowPathNote();
+  CheckOnlyPathItem(RemovePathCompletely1);
+}
+
+void TForm1::RelativeToPlaylist1Click() {
+  CheckOnlyPathItem(RelativeToPlaylist1);
 }
 
 // The mode follows the two marks; the default consolidated names follow the mode.

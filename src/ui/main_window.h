@@ -91,9 +91,12 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   QAction* DoProperCaseofFilenames1;
   QAction* Cutleft1;
   QAction* RemovePathCompletely1;
+  QAction* RelativeToPlaylist1;
   QAction* ReplacePathWith1;
   QAction* ExtendedM3UPlaylists1;
   QAction* ExtendedPLSPLSv21;
+  QAction* Utf8Names1;
+  QAction* OrderByTags1;
   QAction* SelectFormats1;
   QAction* SelectExtendedM3USettings1;
   QAction* AboutSuper1;
@@ -121,6 +124,9 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   void DoProperCaseofFilenames1Click();
   void Cutleft1Click();
   void RemovePathCompletely1Click();
+  void RelativeToPlaylist1Click();
+  // Of the path items at most one is checked: checking one unchecks the others.
+  void CheckOnlyPathItem(QAction* item);
   void ExtendedM3UPlaylists1Click();
   void ExtendedPLSPLSv21Click();
   void SelectFormats1Click();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -88,7 +89,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(form.StatusPanels[1]->width(), 200);
     QVERIFY(form.StatusPanels[2]->width() >= 200);
     QVERIFY(!form.ReplacePathWith1->isVisible());
-    QVERIFY(!form.ExtendedPLSPLSv21->isVisible());
+    QVERIFY(form.ExtendedPLSPLSv21->isVisible());  // offered, as on the command line
     QCOMPARE(form.SelectFormats1->shortcut(), QKeySequence(Qt::Key_F6));
     QCOMPARE(form.SelectExtendedM3USettings1->shortcut(), QKeySequence(Qt::Key_F7));
     SaveShot(&form, "main_window");
@@ -400,6 +401,20 @@ class TestMainWindow : public QObject {
     QVERIFY(!form.labelRemovePath->isVisible());
     QCOMPARE(form.Values().PathMode, TPathMode::pmNone);
 
+    // The relative item is the third of the group.
+    ClickMenu(&form, MenuPath("&Cut Drive Letter"));
+    ClickMenu(&form, MenuPath("&Relative To Playlist"));
+    QVERIFY(form.RelativeToPlaylist1->isChecked());
+    QVERIFY(!form.Cutleft1->isChecked() && !form.RemovePathCompletely1->isChecked());
+    QCOMPARE(form.Values().PathMode, TPathMode::pmRelative);
+    ClickMenu(&form, MenuPath("Remove Path Completely"));
+    QVERIFY(!form.RelativeToPlaylist1->isChecked());
+    QVERIFY(form.labelRemovePath->isVisible());
+    ClickMenu(&form, MenuPath("&Relative To Playlist"));
+    ClickMenu(&form, MenuPath("&Relative To Playlist"));
+    QVERIFY(!form.RelativeToPlaylist1->isChecked() && !form.RemovePathCompletely1->isChecked());
+    QCOMPARE(form.Values().PathMode, TPathMode::pmNone);
+
     ClickMenu(&form, MenuPath("&Do Proper Case of Filenames on Search"));
     QVERIFY(form.DoProperCaseofFilenames1->isChecked());
     QVERIFY(form.Values().ProperCase);
@@ -442,20 +457,57 @@ class TestMainWindow : public QObject {
     }
   }
 
+  void thePortableChoicesAreMenuChecksStoredInTheSettings() {
+    TempWorkingDir cwd;
+    WriteSettings("[extended]\npath=relative\nm3u8=1\norder=tags\n");
+    {
+      auto windows = StartWindows();
+      TForm1& form = windows->Form1();
+      QVERIFY(form.RelativeToPlaylist1->isChecked());
+      QVERIFY(form.Utf8Names1->isChecked() && form.OrderByTags1->isChecked());
+      QCOMPARE(form.Values().PathMode, TPathMode::pmRelative);
+      QVERIFY(form.Values().Utf8Names && form.Values().OrderByTags);
+
+      ClickMenu(&form, {"&Options", "&UTF-8 Names (.m3u8)"});
+      QVERIFY(!form.Utf8Names1->isChecked() && !form.Values().Utf8Names);
+      ClickMenu(&form, {"&Options", "&Order Folders by Disc and Track"});
+      QVERIFY(!form.OrderByTags1->isChecked() && !form.Values().OrderByTags);
+      ClickMenu(&form, {"&Options", "Extended PLS, ver 2  (MP3+OGG Only)"});
+      QCOMPARE(form.Values().ExtendedMode, TExtendedMode::emPls);
+
+      // A picture of the menu with its items.
+      QMenu* options = nullptr;
+      for (QAction* top : form.menuBar()->actions()) {
+        if (top->text() == "&Options") options = top->menu();
+      }
+      QVERIFY(options != nullptr);
+      options->popup(form.mapToGlobal(QPoint(60, 20)));
+      QTest::qWait(50);
+      SaveShot(options, "options_menu");
+      options->hide();
+      form.close();
+    }
+    const ProfileFile written("folderplaylist.ini");
+    QCOMPARE(written.ReadString("extended", "m3u8", ""), std::string("0"));
+    QCOMPARE(written.ReadString("extended", "order", ""), std::string("name"));
+    QCOMPARE(written.ReadString("extended", "mode", ""), std::string("pls"));
+    QCOMPARE(written.ReadString("extended", "path", ""), std::string("relative"));
+  }
+
   void thePlsModeFromTheSettingsIsClearedByTheM3uItem() {
     TempWorkingDir cwd;
     WriteSettings("[extended]\nmode=pls\n");
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
     QVERIFY(form.ExtendedPLSPLSv21->isChecked());
-    QVERIFY(!form.ExtendedPLSPLSv21->isVisible());
+    QVERIFY(form.ExtendedPLSPLSv21->isVisible());
     form.editConsolidatedPlaylist->SetText("C:\\Playlist.pls");
     ClickMenu(&form, {"&Options", "Extended M3U Playlists (MP3+OGG Only)"});
     QVERIFY(!form.ExtendedPLSPLSv21->isChecked());
     QVERIFY(form.ExtendedM3UPlaylists1->isChecked());
     QCOMPARE(form.editConsolidatedPlaylist->Text(), QString("C:\\Playlist.m3u"));
-    // The hidden item still works when clicked: mirror image of the M3U rule.
-    form.ExtendedPLSPLSv21->trigger();
+    // The PLS item is the mirror image of the M3U rule.
+    ClickMenu(&form, {"&Options", "Extended PLS, ver 2  (MP3+OGG Only)"});
     QVERIFY(form.ExtendedPLSPLSv21->isChecked());
     QVERIFY(!form.ExtendedM3UPlaylists1->isChecked());
     QCOMPARE(form.editConsolidatedPlaylist->Text(), QString("C:\\Playlist.pls"));
