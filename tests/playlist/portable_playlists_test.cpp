@@ -191,5 +191,17 @@ TEST_F(PortablePlaylists, OrderByDiscAndTrackWithinEachFolder) {
   EXPECT_NE(test::ReadFile(music + "/plain.pls").find("File1=a.mp3\r\n"), std::string::npos);
 }
 
+TEST(RelativeEntryPath, AnotherDriveKeepsTheFullPath) {
+#ifndef _WIN32
+  GTEST_SKIP() << "drive letters are Windows's";
+#else
+  Options options;
+  options.PathMode = TPathMode::pmRelative;
+  EXPECT_EQ(EntryPath(options, "D:\\m\\a.mp3", "D:\\m\\a.mp3", "C:\\lists"), "D:\\m\\a.mp3");
+  // Below the playlist's folder no link can mislead: the parts as listed.
+  EXPECT_EQ(EntryPath(options, "C:\\M\\Rock\\A.mp3", "c:\\m\\rock\\a.mp3", "c:\\m"), "Rock\\A.mp3");
+#endif
+}
+
 }  // namespace
 }  // namespace ondrill
