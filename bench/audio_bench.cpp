@@ -1,5 +1,6 @@
 // ReadFromFile + Duration per reader on a typical file: a 4-minute MP3 at
-// 128 kbit/s with both tags, and an Ogg Vorbis file of the same length.
+// 128 kbit/s with both tags, and an Ogg Vorbis file of the same length; and
+// the gathering of one MP3 entry, whose readers share one opening of the file.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include "audio/id3v2_probe.h"
 #include "audio/mpeg_audio.h"
 #include "audio/ogg_vorbis.h"
+#include "playlist/gather_track_info.h"
+#include "playlist/reader_set.h"
 
 namespace {
 
@@ -137,5 +140,18 @@ void BM_TagProbes(benchmark::State& state) {
   if (!v1.TagFound || v2.TagSize != 4096) state.SkipWithError("wrong tags");
 }
 BENCHMARK(BM_TagProbes);
+
+void BM_Mp3Entry(benchmark::State& state) {
+  const std::string path = Files().Path("song.mp3");
+  ondrill::TReaderSet readers;
+  std::string tagError;
+  ondrill::TrackInfo info;
+  for (auto _ : state) {
+    info = ondrill::GatherTrackInfo(path, path, readers, ondrill::kPerFolderPlaceholders, tagError);
+    benchmark::DoNotOptimize(info);
+  }
+  if (info.DurationText != "240") state.SkipWithError("wrong duration");
+}
+BENCHMARK(BM_Mp3Entry);
 
 }  // namespace

@@ -1,9 +1,9 @@
-// The ADTS frame count of raw AAC over any bytes, and through a file.
+// The ADTS frame count of raw AAC over any bytes, as a span and as a file.
 #include <cstdint>
 #include <span>
 
 #include "audio/adts_frames.h"
-#include "fuzz_file.h"
+#include "platform/file_bytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ondrill::adts::FrameRun run =
@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (run.Frames > 0 && run.SampleRate == 0) __builtin_trap();
 
-  static FuzzFile file("input.aac");
-  const double duration = ondrill::adts::AdtsDuration(file.Write(data, size));
+  ondrill::FileBytes bytes = ondrill::FileBytes::FromMemory({data, size});
+  const double duration = ondrill::adts::AdtsDuration(bytes);
   if (!(duration >= 0)) __builtin_trap();
   return 0;
 }

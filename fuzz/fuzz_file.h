@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-// The readers take file names, so each input goes through one temporary file
+// For the code that opens files by name (the gathering of an entry, TagLib,
+// the settings and playlist files) each input goes through one temporary file
 // that the fuzzer rewrites for every run: in a folder of its own, in memory
 // where there is a memory file system, under the name a target needs (the
 // playlist runs look at the extension).

@@ -1,34 +1,12 @@
 // Any bytes as a whole file: the reader ends in a result or one of its own errors.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
+#include "platform/file_bytes.h"
 #include "tags/id3_error.h"
 #include "tags/id3v2.h"
 
 namespace {
-
-const std::string& TempPath() {
-  static const std::string path = [] {
-    std::string pattern = "/tmp/ondrill_id3v2_fuzz_XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) std::abort();
-    close(fd);
-    return pattern;
-  }();
-  return path;
-}
-
-void WriteInput(const uint8_t* data, size_t size) {
-  FILE* file = std::fopen(TempPath().c_str(), "wb");
-  if (file == nullptr) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-  std::fclose(file);
-}
 
 void ReadAllTexts(const ondrill::TOdID3Text& texts) {
   volatile size_t sink = 0;
@@ -46,11 +24,10 @@ void ReadAllTexts(const ondrill::TOdID3Text& texts) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  WriteInput(data, size);
+  ondrill::FileBytes bytes = ondrill::FileBytes::FromMemory({data, size});
   ondrill::TOdID3v2 reader;
-  reader.SetFileName(TempPath());
   try {
-    reader.SetActive(true);
+    reader.ActivateFrom(bytes);
   } catch (const ondrill::EOdID3Error&) {
   } catch (const ondrill::EOdStreamReadError&) {
   }
@@ -58,9 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // With no forced encoding the same bytes go through the wide-text paths.
   ondrill::TOdID3v2 wide;
   wide.SetForcedReadEncoding(static_cast<uint8_t>(size % 5));
-  wide.SetFileName(TempPath());
   try {
-    wide.SetActive(true);
+    wide.ActivateFrom(bytes);
   } catch (const ondrill::EOdID3Error&) {
   } catch (const ondrill::EOdStreamReadError&) {
   }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "audio/id3v2_probe.h"
-#include "platform/input_file.h"
+#include "platform/file_bytes.h"
 
 namespace ondrill::adts {
 namespace {
@@ -48,13 +48,16 @@ FrameRun CountAdtsFrames(std::span<const uint8_t> bytes, size_t start, uint32_t 
 }
 
 double AdtsDuration(const std::string& path) noexcept {
+  FileBytes bytes(path);
+  return AdtsDuration(bytes);
+}
+
+double AdtsDuration(FileBytes& bytes) noexcept {
   try {
     TID3v2 tag;
-    if (!tag.ReadFromFile(path)) return 0;
-    InputFile file(path);
-    if (!file.IsOpen()) return 0;
+    if (!tag.ReadFrom(bytes)) return 0;
     const int64_t begin = tag.TagSize;
-    const int64_t end = file.Size();
+    const int64_t end = bytes.Size();
     std::vector<uint8_t> buffer(kReadBlockSize);
     int64_t pos = begin;
     int64_t samples = 0;
@@ -66,7 +69,7 @@ double AdtsDuration(const std::string& path) noexcept {
         break;
       }
       const auto wanted = static_cast<size_t>(std::min<int64_t>(end - pos, kReadBlockSize));
-      const size_t got = file.ReadAt(pos, buffer.data(), wanted);
+      const size_t got = bytes.ReadAt(pos, buffer.data(), wanted);
       const FrameRun run = CountAdtsFrames(std::span<const uint8_t>(buffer.data(), got), 0, rate);
       samples += run.Samples;
       rate = run.SampleRate;

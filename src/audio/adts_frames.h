@@ -5,6 +5,10 @@
 #include <span>
 #include <string>
 
+namespace ondrill {
+class FileBytes;
+}
+
 namespace ondrill::adts {
 
 // How far a chain of ADTS frames (raw AAC) runs through a span of bytes.
@@ -27,5 +31,6 @@ FrameRun CountAdtsFrames(std::span<const uint8_t> bytes, size_t start, uint32_t 
 // ID3v2 tag, if any); 0 when there is none. Reads at most 64 MiB; a longer
 // stream is timed by the share of its bytes counted. Never throws.
 double AdtsDuration(const std::string& path) noexcept;
+double AdtsDuration(FileBytes& bytes) noexcept;
 
 }  // namespace ondrill::adts

@@ -1,19 +1,21 @@
 #include "audio/id3v2_probe.h"
 
 #include "audio/byte_view.h"
-#include "platform/input_file.h"
+#include "platform/file_bytes.h"
 
 namespace ondrill {
 
 bool TID3v2::ReadFromFile(const std::string& path) noexcept {
+  FileBytes bytes(path);
+  return ReadFrom(bytes);
+}
+
+bool TID3v2::ReadFrom(FileBytes& bytes) noexcept {
   Clear();
   TagInfo info;
-  {
-    InputFile file(path);
-    if (!file.IsOpen()) return false;
-    if (file.ReadAt(0, info.Header.data(), info.Header.size()) != info.Header.size()) return false;
-    info.FileSize = file.Size();
-  }
+  if (!bytes.IsOpen()) return false;
+  if (bytes.ReadAt(0, info.Header.data(), info.Header.size()) != info.Header.size()) return false;
+  info.FileSize = bytes.Size();
   const ByteView header(info.Header);
   if (!header.Matches(0, "ID3")) return true;
   TagFound = true;

@@ -6,6 +6,8 @@
 
 namespace ondrill {
 
+class FileBytes;
+
 // Measures the ID3v2 tag at the start of a file, so that the MPEG analyser
 // knows where the audio begins.
 class TID3v2 {
@@ -31,6 +33,8 @@ class TID3v2 {
   // False when the file cannot be opened or holds fewer than 10 bytes; the
   // fields are then cleared. Never throws.
   bool ReadFromFile(const std::string& path) noexcept;
+  // The same over the bytes of a file already opened.
+  bool ReadFrom(FileBytes& bytes) noexcept;
 };
 
 }  // namespace ondrill

@@ -7,7 +7,7 @@
 
 #include "audio/byte_view.h"
 #include "audio/mpeg_frame_count.h"
-#include "platform/input_file.h"
+#include "platform/file_bytes.h"
 
 namespace ondrill::mpeg {
 namespace {
@@ -172,13 +172,13 @@ constexpr size_t kCountBlockSize = 256 * 1024;
 
 // Frames chained from `start` up to `end`, the file read in large blocks; a
 // failed read ends the count like a position that holds no frame.
-int64_t CountFramesToEnd(InputFile& file, int64_t start, int64_t end, const FrameInfo& first) {
+int64_t CountFramesToEnd(FileBytes& bytes, int64_t start, int64_t end, const FrameInfo& first) {
   std::vector<uint8_t> buffer(kCountBlockSize);
   int64_t frames = 0;
   int64_t pos = start;
   while (pos < end && end - pos >= 4) {
     const auto wanted = static_cast<size_t>(std::min<int64_t>(end - pos, kCountBlockSize));
-    const size_t got = file.ReadAt(pos, buffer.data(), wanted);
+    const size_t got = bytes.ReadAt(pos, buffer.data(), wanted);
     const mpeg::FrameRun run =
         mpeg::CountFrames(std::span<const uint8_t>(buffer.data(), got), 0, first);
     frames += run.Frames;
@@ -211,10 +211,15 @@ void TMPEGaudio::Clear() noexcept {
 }
 
 bool TMPEGaudio::ReadFromFile(const std::string& path) noexcept {
+  FileBytes bytes(path);
+  return ReadFrom(bytes);
+}
+
+bool TMPEGaudio::ReadFrom(FileBytes& bytes) noexcept {
   Clear();
   bool result = false;
   try {
-    result = Analyse(path);
+    result = Analyse(bytes);
   } catch (...) {
     // Only memory can run out here; it counts as a failed read.
     result = false;
@@ -223,26 +228,24 @@ bool TMPEGaudio::ReadFromFile(const std::string& path) noexcept {
   return result;
 }
 
-bool TMPEGaudio::Analyse(const std::string& path) {
-  if (!ID3v1Probe.ReadFromFile(path)) return false;
-  if (!ID3v2Probe.ReadFromFile(path)) return false;
-
-  InputFile file(path);
-  if (!file.IsOpen()) return false;
-  FileSize = file.Size();
+bool TMPEGaudio::Analyse(FileBytes& bytes) {
+  if (!ID3v1Probe.ReadFrom(bytes)) return false;
+  if (!ID3v2Probe.ReadFrom(bytes)) return false;
+  if (!bytes.IsOpen()) return false;
+  FileSize = bytes.Size();
   const int64_t tagSize = ID3v2Probe.TagSize;
 
   // Zeroed before each read, so that bytes a short read leaves unfilled can
   // never pass for a header.
   std::array<uint8_t, kBlockSize> buffer{};
   const ByteView block(buffer);
-  const size_t gotA = file.ReadAt(tagSize, buffer.data(), buffer.size());
+  const size_t gotA = bytes.ReadAt(tagSize, buffer.data(), buffer.size());
   bool found = mpeg::SearchFirstFrame(block, FirstFrame, VBRHeader);
   const bool foundInA = found;
 
   if (!found && gotA == buffer.size()) {
     buffer.fill(0);
-    file.ReadAt((FileSize - tagSize) / 2, buffer.data(), buffer.size());
+    bytes.ReadAt((FileSize - tagSize) / 2, buffer.data(), buffer.size());
     found = mpeg::SearchFirstFrame(block, FirstFrame, VBRHeader);
   }
 
@@ -263,14 +266,14 @@ bool TMPEGaudio::Analyse(const std::string& path) {
     bool endRead = false;
     if (position >= 0) {
       buffer.fill(0);
-      endRead = file.ReadAt(position, buffer.data(), buffer.size()) == buffer.size();
+      endRead = bytes.ReadAt(position, buffer.data(), buffer.size()) == buffer.size();
     }
     if (endRead) {
       EncoderTag = mpeg::SearchEncoder(block, FirstFrame.Length);
       if (foundInA && oneBitRate) oneBitRate = !EndBlockShowsAnotherBitRate(block, FirstFrame);
     }
     if (foundInA && !oneBitRate) {
-      CountedFrames = CountFramesToEnd(file, tagSize + FirstFrame.Offset, audioEnd, FirstFrame);
+      CountedFrames = CountFramesToEnd(bytes, tagSize + FirstFrame.Offset, audioEnd, FirstFrame);
     }
     if (!endRead) return false;
   }

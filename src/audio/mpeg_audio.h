@@ -10,6 +10,8 @@
 
 namespace ondrill {
 
+class FileBytes;
+
 // The decoded header of the first confirmed frame. All other fields are
 // meaningless while Present is false.
 struct FrameInfo {
@@ -85,12 +87,14 @@ class TMPEGaudio {
   // True when every read attempted succeeded, whether or not frames were
   // found. Never throws; the file is closed before it returns.
   bool ReadFromFile(const std::string& path) noexcept;
+  // The same over the bytes of a file already opened.
+  bool ReadFrom(FileBytes& bytes) noexcept;
 
   // Seconds; 0 when no frame was confirmed.
   double Duration() const;
 
  private:
-  bool Analyse(const std::string& path);
+  bool Analyse(FileBytes& bytes);
 };
 
 }  // namespace ondrill

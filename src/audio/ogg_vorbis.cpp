@@ -5,7 +5,7 @@
 
 #include "audio/byte_view.h"
 #include "platform/code_page.h"
-#include "platform/input_file.h"
+#include "platform/file_bytes.h"
 #include "platform/int_parse.h"
 
 namespace ondrill {
@@ -77,8 +77,7 @@ void StoreItem(std::string_view text, HeaderInfo& info) {
 
 // Vendor string and comments; stops at the first read that fails, keeping
 // what it stored.
-void ReadComments(const std::string& path, HeaderInfo& info) {
-  InputFile file(path);
+void ReadComments(FileBytes& file, HeaderInfo& info) {
   std::array<uint8_t, kHeadSize> head{};
   if (file.ReadAt(0, head.data(), head.size()) != head.size()) return;
   const ByteView headView(head);
@@ -111,8 +110,7 @@ void ReadComments(const std::string& path, HeaderInfo& info) {
 
 // Granule position of the first page in the window nearest the end that
 // holds one; 0 when none is found or a read fails.
-uint32_t SearchLastPage(const std::string& path) {
-  InputFile file(path);
+uint32_t SearchLastPage(FileBytes& file) {
   if (!file.IsOpen()) return 0;
   const int64_t size = file.Size();
   std::array<uint8_t, kWindowSize> window{};
@@ -194,9 +192,14 @@ void TOggVorbis::Clear() noexcept {
 }
 
 bool TOggVorbis::ReadFromFile(const std::string& path) noexcept {
+  FileBytes bytes(path);
+  return ReadFrom(bytes);
+}
+
+bool TOggVorbis::ReadFrom(FileBytes& bytes) noexcept {
   Clear();
   try {
-    return Read(path);
+    return Read(bytes);
   } catch (...) {
     // Only memory can run out here; it counts as a failed read.
     Clear();
@@ -204,17 +207,14 @@ bool TOggVorbis::ReadFromFile(const std::string& path) noexcept {
   }
 }
 
-bool TOggVorbis::Read(const std::string& path) {
+bool TOggVorbis::Read(FileBytes& bytes) {
   HeaderInfo info;
-  {
-    InputFile file(path);
-    if (!file.IsOpen()) return false;
-    if (file.ReadAt(kIdentificationOffset, info.Identification.data(),
-                    info.Identification.size()) != info.Identification.size()) {
-      return false;
-    }
-    info.FileSize = file.Size();
+  if (!bytes.IsOpen()) return false;
+  if (bytes.ReadAt(kIdentificationOffset, info.Identification.data(), info.Identification.size()) !=
+      info.Identification.size()) {
+    return false;
   }
+  info.FileSize = bytes.Size();
   const ByteView packet(info.Identification);
   if (!packet.Matches(0, kIdentificationMarker)) return true;
 
@@ -231,7 +231,7 @@ bool TOggVorbis::Read(const std::string& path) {
     NominalBitRate = static_cast<uint16_t>(bitRate);
   }
 
-  ReadComments(path, info);
+  ReadComments(bytes, info);
   Title = ogg::CommentTextToSystem(info.Comments[ciTitle]);
   Artist = ogg::CommentTextToSystem(info.Comments[ciArtist]);
   Album = ogg::CommentTextToSystem(info.Comments[ciAlbum]);
@@ -242,7 +242,7 @@ bool TOggVorbis::Read(const std::string& path) {
   Track = ogg::TrackNumber(info.Comments[ciTrackNumber]);
   Disc = ogg::CommentTextToSystem(info.Comments[ciDiscNumber]);
 
-  Samples = SearchLastPage(path);
+  Samples = SearchLastPage(bytes);
   return true;
 }
 

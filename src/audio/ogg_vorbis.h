@@ -6,6 +6,8 @@
 
 namespace ondrill {
 
+class FileBytes;
+
 // Stream facts and comments of an Ogg Vorbis file, found by reading at fixed
 // offsets and searching small windows; the page structure is not walked.
 class TOggVorbis {
@@ -32,13 +34,15 @@ class TOggVorbis {
   // False when the file cannot be opened or is shorter than 58 bytes; true
   // otherwise, Vorbis or not. Never throws; every file opened is closed.
   bool ReadFromFile(const std::string& path) noexcept;
+  // The same over the bytes of a file already opened.
+  bool ReadFrom(FileBytes& bytes) noexcept;
 
   // Seconds, from the sample count or else the nominal bit rate; 0 when
   // unknown.
   double Duration() const;
 
  private:
-  bool Read(const std::string& path);
+  bool Read(FileBytes& bytes);
 };
 
 namespace ogg {

@@ -12,6 +12,8 @@ namespace ondrill {
 // socket, device or folder cannot be opened, so no read ever waits on one.
 class InputFile {
  public:
+  // No file: IsOpen() false.
+  InputFile() noexcept = default;
   explicit InputFile(const std::string& path) noexcept;
   ~InputFile();
   InputFile(const InputFile&) = delete;

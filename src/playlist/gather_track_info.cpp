@@ -4,6 +4,7 @@
 
 #include "audio/adts_frames.h"
 #include "platform/error.h"
+#include "platform/file_bytes.h"
 #include "playlist/entry_format.h"
 #include "playlist/reader_set.h"
 #include "tags/taglib_tags.h"
@@ -63,7 +64,8 @@ TrackInfo GatherTrackInfo(const std::string& /*listedPath*/, const std::string& 
 
   if (kind == TReaderKind::rkOgg) {
     TOggVorbis& ogg = readers.Ogg;
-    ogg.ReadFromFile(openPath);
+    FileBytes bytes(openPath);
+    ogg.ReadFrom(bytes);
     info.DurationText = DurationText(ogg.Duration());
     info.Song = ogg.Title;
     info.Artist = ogg.Artist;
@@ -88,16 +90,18 @@ TrackInfo GatherTrackInfo(const std::string& /*listedPath*/, const std::string& 
   }
 
   if (kind == TReaderKind::rkMpeg) {
-    readers.Mpeg.ReadFromFile(openPath);
+    // One open for the analyser and both tag readers.
+    FileBytes bytes(openPath);
+    readers.Mpeg.ReadFrom(bytes);
     TOdID3v1& v1 = readers.Id3v1;
     TOdID3v2& v2 = readers.Id3v2;
     v1.SetFileName(openPath);
     v2.SetFileName(openPath);
-    v1.SetActive(true);
+    v1.ActivateFrom(bytes);
     std::string album, trackNum, title, year;
     std::vector<std::string> leadArtist;
     try {
-      v2.SetActive(true);
+      v2.ActivateFrom(bytes);
       const TOdID3Text& texts = v2.Texts();
       album = texts.Album();
       trackNum = texts.TrackNum();

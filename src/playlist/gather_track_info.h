@@ -16,7 +16,8 @@ TReaderKind ReaderFor(const std::string& path);
 
 // Fills the track information of one file. `listedPath` is the entry as the
 // flow holds it; `openPath` is where the file was found: its extension picks
-// the readers (ReaderFor), which open it. When the ID3v2 reader fails on the
+// the readers (ReaderFor), which all parse the file opened once (TagLib opens
+// it itself). When the ID3v2 reader fails on the
 // file, the values are gathered as if it had no ID3v2 tag and the reader's
 // message goes to `tagError`.
 TrackInfo GatherTrackInfo(const std::string& listedPath, const std::string& openPath,

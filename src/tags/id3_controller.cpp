@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/input_file.h"
+#include "platform/file_bytes.h"
 #include "tags/id3_error.h"
 #include "tags/id3_text_frames.h"
 
@@ -103,10 +103,21 @@ void TOdID3Controller::SetFileName(const std::string& fileName) {
 void TOdID3Controller::SetActive(bool active) {
   if (active == active_) return;
   if (active) {
-    Open();
-  } else {
-    Close();
+    FileBytes bytes(file_name_);
+    ActivateFrom(bytes);
+    return;
   }
+  Close();
+  NotifyClients(false);
+}
+
+void TOdID3Controller::ActivateFrom(FileBytes& bytes) {
+  if (active_) return;
+  Open(bytes);
+  NotifyClients(true);
+}
+
+void TOdID3Controller::NotifyClients(bool active) {
   // A copy, so that a handler may add or remove clients.
   const auto clients = clients_;
   for (const auto& client : clients) client.second(*this, active);
@@ -121,10 +132,9 @@ void TOdID3Controller::RemoveClient(size_t clientId) {
   std::erase_if(clients_, [clientId](const auto& client) { return client.first == clientId; });
 }
 
-void TOdID3Controller::Open() {
-  InputFile file(file_name_);
-  if (!file.IsOpen()) throw EOdFileOpenError("Cannot open file " + file_name_);
-  ReadTag(file);
+void TOdID3Controller::Open(FileBytes& bytes) {
+  if (!bytes.IsOpen()) throw EOdFileOpenError("Cannot open file " + file_name_);
+  ReadTag(bytes);
   active_ = true;
 }
 
@@ -134,62 +144,58 @@ void TOdID3Controller::Close() {
   modified_ = false;
 }
 
-void TOdID3Controller::ReadTag(InputFile& file) {
-  if (reading_ || temp_in_use_) {
-    throw EOdID3Error(ComponentMessage("Already reading or writing"));
-  }
+void TOdID3Controller::ReadTag(FileBytes& bytes) {
+  if (reading_) throw EOdID3Error(ComponentMessage("Already reading or writing"));
   reading_ = true;
   working_ = std::make_unique<TOdID3Stream>();
   struct EndReading {
     TOdID3Controller& C;
     ~EndReading() {
       C.reading_ = false;
-      C.temp_in_use_ = false;
       C.working_.reset();
-      C.temp_.reset();
     }
   } endReading{*this};
 
   header_ = TOdID3Header();
   extended_header_ = TOdID3ExtendedHeader();
   frames_.Clear();
-  if (file.Size() < kHeaderSize) return;
+  if (bytes.Size() < kHeaderSize) return;
 
-  std::vector<uint8_t>& bytes = working_->Bytes();
-  bytes.resize(kHeaderSize);
-  if (file.ReadAt(0, bytes.data(), bytes.size()) != bytes.size()) throw EOdStreamReadError();
+  std::vector<uint8_t>& header = working_->Bytes();
+  header.resize(kHeaderSize);
+  if (bytes.ReadAt(0, header.data(), header.size()) != header.size()) throw EOdStreamReadError();
   header_.Read(*working_);
   const TOdID3Version version = header_.Version();
   if (!header_.HasTag || (version != ive2_2 && version != ive2_3 && version != ive2_4)) return;
 
   working_->SetEncodingRules(version, forced_read_encoding_);
-  LoadTagData(file);
+  LoadTagData(bytes);
   working_->SetPosition(0);
   if (header_.Flags.Has(hfExtendedHeader)) extended_header_.Read(*working_, version);
   frames_.Read(*this, *working_, version);
 }
 
-void TOdID3Controller::LoadTagData(InputFile& file) {
-  std::vector<uint8_t>& bytes = working_->Bytes();
-  bytes.clear();
-  const int64_t available = std::max<int64_t>(0, file.Size() - kHeaderSize);
+void TOdID3Controller::LoadTagData(FileBytes& bytes) {
+  std::vector<uint8_t>& data = working_->Bytes();
+  data.clear();
+  const int64_t available = std::max<int64_t>(0, bytes.Size() - kHeaderSize);
   const TOdID3Version version = header_.Version();
   if (header_.Flags.Has(hfUnsynchronisation) && (version == ive2_2 || version == ive2_3)) {
-    bytes.reserve(static_cast<size_t>(std::min<int64_t>(available, header_.Size)));
+    data.reserve(static_cast<size_t>(std::min<int64_t>(available, header_.Size)));
     int64_t position = kHeaderSize;
     CopyRemovingUnsync(
-        [&file, &position](uint8_t* buffer, size_t count) {
-          const size_t got = file.ReadAt(position, buffer, count);
+        [&bytes, &position](uint8_t* buffer, size_t count) {
+          const size_t got = bytes.ReadAt(position, buffer, count);
           position += static_cast<int64_t>(got);
           return got;
         },
-        bytes, header_.Size);
+        data, header_.Size);
     return;
   }
   // Checked before allocating, so a size field beyond the file costs nothing.
   if (header_.Size > available) throw EOdStreamReadError();
-  bytes.resize(header_.Size);
-  if (file.ReadAt(kHeaderSize, bytes.data(), bytes.size()) != bytes.size()) {
+  data.resize(header_.Size);
+  if (bytes.ReadAt(kHeaderSize, data.data(), data.size()) != data.size()) {
     throw EOdStreamReadError();
   }
 }
@@ -202,7 +208,7 @@ std::unique_ptr<TOdID3Frame> TOdID3Controller::NewFrame(TOdID3FrameID id,
                                        "), Frame ID '" + frameName +
                                        "' not supported by this frame"));
   }
-  return CreateFrame(*this, id, identifier);
+  return CreateFrame(id, identifier);
 }
 
 TOdID3Frame* TOdID3Controller::AddFrameWhileReading(TOdID3FrameID id,
@@ -219,20 +225,6 @@ TOdID3Frame& TOdID3Controller::AddFrame(TOdID3FrameID id) {
   }
   modified_ = true;
   return frames_.Append(std::move(frame));
-}
-
-TOdID3Stream& TOdID3Controller::BeginTempStream(const TOdID3Stream& working) {
-  if (temp_in_use_) throw EOdID3Error(ComponentMessage("Already using temp stream"));
-  if (!temp_) temp_ = std::make_unique<TOdID3Stream>();
-  temp_in_use_ = true;
-  temp_->SetPosition(0);
-  temp_->CopyEncodingStateFrom(working);
-  return *temp_;
-}
-
-void TOdID3Controller::EndTempStream() {
-  if (!temp_in_use_) throw EOdID3Error(ComponentMessage("Not using temp stream"));
-  temp_in_use_ = false;
 }
 
 }  // namespace ondrill

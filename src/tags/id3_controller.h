@@ -13,7 +13,7 @@
 
 namespace ondrill {
 
-class InputFile;
+class FileBytes;
 
 enum TOdID3HeaderFlag : uint8_t {
   hfUnsynchronisation,
@@ -74,6 +74,9 @@ class TOdID3Controller {
   bool Active() const { return active_; }
   // True reads the tag, false discards it; equal values do nothing.
   void SetActive(bool active);
+  // SetActive(true) with the tag read from `bytes`, the bytes of FileName
+  // already opened; FileName names the file in errors.
+  void ActivateFrom(FileBytes& bytes);
 
   // 0 none, 1 ISO-8859-1, 2 UTF-16, 3 UTF-16BE, 4 UTF-8: the encoding text is delivered in.
   uint8_t ForcedReadEncoding() const { return forced_read_encoding_; }
@@ -92,10 +95,6 @@ class TOdID3Controller {
   size_t AddClient(ClientHandler handler);
   void RemoveClient(size_t clientId);
 
-  // Version 2.4 per-frame unsynchronisation reads through a temporary stream.
-  TOdID3Stream& BeginTempStream(const TOdID3Stream& working);
-  void EndTempStream();
-
   // "NAME: message", the form of errors about the component.
   std::string ComponentMessage(const std::string& message) const;
 
@@ -103,23 +102,22 @@ class TOdID3Controller {
   friend class TOdID3Frames;
   TOdID3Frame* AddFrameWhileReading(TOdID3FrameID id, const std::string& identifier);
   std::unique_ptr<TOdID3Frame> NewFrame(TOdID3FrameID id, const std::string& identifier);
-  void Open();
+  void NotifyClients(bool active);
+  void Open(FileBytes& bytes);
   void Close();
-  void ReadTag(InputFile& file);
-  void LoadTagData(InputFile& file);
+  void ReadTag(FileBytes& bytes);
+  void LoadTagData(FileBytes& bytes);
 
   std::string name_;
   std::string file_name_;
   bool active_ = false;
   bool reading_ = false;
-  bool temp_in_use_ = false;
   bool modified_ = false;
   uint8_t forced_read_encoding_ = 0;
   TOdID3Header header_;
   TOdID3ExtendedHeader extended_header_;
   TOdID3Frames frames_;
   std::unique_ptr<TOdID3Stream> working_;
-  std::unique_ptr<TOdID3Stream> temp_;
   std::vector<std::pair<size_t, ClientHandler>> clients_;
   size_t next_client_id_ = 1;
 };

@@ -1,6 +1,7 @@
 #include "tags/id3_frame.h"
 
-#include "tags/id3_controller.h"
+#include <utility>
+#include <vector>
 
 namespace ondrill {
 namespace {
@@ -31,9 +32,7 @@ void AddFlags(TOdID3FrameHeaderFlags& flags, uint8_t byte, const FlagBit (&table
 
 }  // namespace
 
-TOdID3Frame::TOdID3Frame(TOdID3Controller& controller, TOdID3FrameID frameID,
-                         std::string identifier)
-    : controller_(&controller), frame_id_(frameID) {
+TOdID3Frame::TOdID3Frame(TOdID3FrameID frameID, std::string identifier) : frame_id_(frameID) {
   if (frameID == fiUnknownFrame) identifier_ = std::move(identifier);
 }
 
@@ -83,21 +82,18 @@ void TOdID3Frame::ReadFromStream(TOdID3Stream& working, TOdID3Version version) {
     return;
   }
   if (version == ive2_4 && flags_.Has(fhfUnsynchronisationApplied)) {
-    std::vector<uint8_t> plain;
+    // The frame's own bytes, unsynchronisation removed, in a stream of their
+    // own that reads text by the tag's encoding rules.
+    TOdID3Stream plain;
     working.BeginReadFrame(dataSize);
     CopyRemovingUnsync(
-        [&working](uint8_t* buffer, size_t count) { return working.Read(buffer, count); }, plain,
-        static_cast<uint64_t>(dataSize));
+        [&working](uint8_t* buffer, size_t count) { return working.Read(buffer, count); },
+        plain.Bytes(), static_cast<uint64_t>(dataSize));
     working.EndReadFrame();
-    TOdID3Stream& temp = controller_->BeginTempStream(working);
-    struct Leave {
-      TOdID3Controller& Controller;
-      ~Leave() { Controller.EndTempStream(); }
-    } leave{*controller_};
-    temp.Bytes() = std::move(plain);
-    temp.BeginReadFrame(temp.Size());
-    ReadBody(temp);
-    temp.EndReadFrame();
+    plain.CopyEncodingStateFrom(working);
+    plain.BeginReadFrame(plain.Size());
+    ReadBody(plain);
+    plain.EndReadFrame();
     return;
   }
   working.BeginReadFrame(dataSize);

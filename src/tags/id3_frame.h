@@ -10,8 +10,6 @@
 
 namespace ondrill {
 
-class TOdID3Controller;
-
 enum TOdID3FrameHeaderFlag : uint8_t {
   fhfOnTagAlterDiscardFrame,
   fhfOnFileAlterDiscardFrame,
@@ -29,7 +27,7 @@ using TOdID3FrameHeaderFlags = TOdID3Set<TOdID3FrameHeaderFlag>;
 // its own content inside the reading window the frame list opens for it.
 class TOdID3Frame {
  public:
-  TOdID3Frame(TOdID3Controller& controller, TOdID3FrameID frameID, std::string identifier);
+  TOdID3Frame(TOdID3FrameID frameID, std::string identifier);
   virtual ~TOdID3Frame() = default;
   TOdID3Frame(const TOdID3Frame&) = delete;
   TOdID3Frame& operator=(const TOdID3Frame&) = delete;
@@ -48,7 +46,6 @@ class TOdID3Frame {
   uint32_t DataLength() const { return data_length_; }
   uint32_t DecompressedSize() const { return decompressed_size_; }
   int Index() const { return index_; }
-  TOdID3Controller& Controller() const { return *controller_; }
 
   // Reads the frame header of the tag's version and the content that follows.
   void ReadFromStream(TOdID3Stream& working, TOdID3Version version);
@@ -62,7 +59,6 @@ class TOdID3Frame {
   friend class TOdID3Frames;
   int64_t ReadHeader(TOdID3Stream& stream, TOdID3Version version);
 
-  TOdID3Controller* controller_;
   TOdID3FrameID frame_id_;
   std::string identifier_;
   TOdID3Encoding encoding_ = ienISO_8859_1;

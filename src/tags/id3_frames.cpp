@@ -70,48 +70,47 @@ void TOdID3Frames::Read(TOdID3Controller& controller, TOdID3Stream& working,
   }
 }
 
-std::unique_ptr<TOdID3Frame> CreateFrame(TOdID3Controller& controller, TOdID3FrameID id,
-                                         std::string identifier) {
+std::unique_ptr<TOdID3Frame> CreateFrame(TOdID3FrameID id, std::string identifier) {
   using C = TOdID3FrameClass;
   switch (FrameClassOf(id)) {
     case C::BinaryFrame:
-      return std::make_unique<TOdID3BinaryFrame>(controller, id, std::move(identifier));
+      return std::make_unique<TOdID3BinaryFrame>(id, std::move(identifier));
     case C::SkipFrame:
-      return std::make_unique<TOdID3SkipFrame>(controller, id, std::move(identifier));
+      return std::make_unique<TOdID3SkipFrame>(id, std::move(identifier));
     case C::TextFrame:
-      return std::make_unique<TOdID3TextFrame>(controller, id, std::move(identifier));
+      return std::make_unique<TOdID3TextFrame>(id, std::move(identifier));
     case C::NumberFrame:
-      return std::make_unique<TOdID3NumberFrame>(controller, id, std::move(identifier));
+      return std::make_unique<TOdID3NumberFrame>(id, std::move(identifier));
     case C::SimpleListFrame:
-      return std::make_unique<TOdID3SimpleListFrame>(controller, id, std::move(identifier));
+      return std::make_unique<TOdID3SimpleListFrame>(id, std::move(identifier));
     case C::TimestampFrame:
-      return std::make_unique<TOdID3TimestampFrame>(controller, id, std::move(identifier));
+      return std::make_unique<TOdID3TimestampFrame>(id, std::move(identifier));
     case C::ContentFrame:
-      return std::make_unique<TOdID3ContentFrame>(controller, id, std::move(identifier));
+      return std::make_unique<TOdID3ContentFrame>(id, std::move(identifier));
     case C::UserFrame:
-      return std::make_unique<TOdID3UserFrame>(controller, id, std::move(identifier));
+      return std::make_unique<TOdID3UserFrame>(id, std::move(identifier));
     case C::URLFrame:
-      return std::make_unique<TOdID3URLFrame>(controller, id, std::move(identifier));
+      return std::make_unique<TOdID3URLFrame>(id, std::move(identifier));
     case C::URLUserFrame:
-      return std::make_unique<TOdID3URLUserFrame>(controller, id, std::move(identifier));
+      return std::make_unique<TOdID3URLUserFrame>(id, std::move(identifier));
     case C::DoubleListFrame:
-      return std::make_unique<TOdID3DoubleListFrame>(controller, id, std::move(identifier));
+      return std::make_unique<TOdID3DoubleListFrame>(id, std::move(identifier));
     case C::PictureFrame:
-      return std::make_unique<TOdID3PictureFrame>(controller, id, std::move(identifier));
+      return std::make_unique<TOdID3PictureFrame>(id, std::move(identifier));
     case C::GeneralObjFrame:
-      return std::make_unique<TOdID3GeneralObjFrame>(controller, id, std::move(identifier));
+      return std::make_unique<TOdID3GeneralObjFrame>(id, std::move(identifier));
     case C::PopularimeterFrame:
-      return std::make_unique<TOdID3PopularimeterFrame>(controller, id, std::move(identifier));
+      return std::make_unique<TOdID3PopularimeterFrame>(id, std::move(identifier));
     case C::PlayCounterFrame:
-      return std::make_unique<TOdID3PlayCounterFrame>(controller, id, std::move(identifier));
+      return std::make_unique<TOdID3PlayCounterFrame>(id, std::move(identifier));
     case C::AudioEncryptionFrame:
-      return std::make_unique<TOdID3AudioEncryptionFrame>(controller, id, std::move(identifier));
+      return std::make_unique<TOdID3AudioEncryptionFrame>(id, std::move(identifier));
     case C::TermsOfUseFrame:
-      return std::make_unique<TOdID3TermsOfUseFrame>(controller, id, std::move(identifier));
+      return std::make_unique<TOdID3TermsOfUseFrame>(id, std::move(identifier));
     case C::OwnershipFrame:
-      return std::make_unique<TOdID3OwnershipFrame>(controller, id, std::move(identifier));
+      return std::make_unique<TOdID3OwnershipFrame>(id, std::move(identifier));
   }
-  return std::make_unique<TOdID3SkipFrame>(controller, id, std::move(identifier));
+  return std::make_unique<TOdID3SkipFrame>(id, std::move(identifier));
 }
 
 }  // namespace ondrill

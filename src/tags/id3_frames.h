@@ -8,6 +8,8 @@
 
 namespace ondrill {
 
+class TOdID3Controller;
+
 // The frames of a tag in file order; several of one kind may stand in it.
 class TOdID3Frames {
  public:
@@ -31,7 +33,6 @@ class TOdID3Frames {
 };
 
 // A new empty frame of the class that represents `id`.
-std::unique_ptr<TOdID3Frame> CreateFrame(TOdID3Controller& controller, TOdID3FrameID id,
-                                         std::string identifier);
+std::unique_ptr<TOdID3Frame> CreateFrame(TOdID3FrameID id, std::string identifier);
 
 }  // namespace ondrill

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "platform/code_page.h"
-#include "platform/input_file.h"
+#include "platform/file_bytes.h"
 #include "tags/id3v1_genres.h"
 
 namespace ondrill {
@@ -34,12 +34,19 @@ void TOdID3v1::SetFileName(const std::string& fileName) {
 
 void TOdID3v1::SetActive(bool active) {
   if (active == active_) return;
-  active_ = active;
   if (active) {
-    Read();
+    FileBytes bytes(file_name_);
+    ActivateFrom(bytes);
   } else {
+    active_ = false;
     Clear();
   }
+}
+
+void TOdID3v1::ActivateFrom(FileBytes& bytes) {
+  if (active_) return;
+  active_ = true;
+  Read(bytes);
 }
 
 std::string TOdID3v1::GenreAsString() const {
@@ -56,15 +63,12 @@ void TOdID3v1::Clear() {
   album_track_ = 0;
 }
 
-void TOdID3v1::Read() {
+void TOdID3v1::Read(FileBytes& bytes) {
   std::array<uint8_t, kTagSize> block{};
-  bool hasTag = false;
-  {
-    InputFile file(file_name_);
-    hasTag = file.IsOpen() && file.Size() >= kTagSize &&
-             file.ReadAt(file.Size() - kTagSize, block.data(), block.size()) == block.size() &&
-             block[0] == 'T' && block[1] == 'A' && block[2] == 'G';
-  }
+  const bool hasTag =
+      bytes.IsOpen() && bytes.Size() >= kTagSize &&
+      bytes.ReadAt(bytes.Size() - kTagSize, block.data(), block.size()) == block.size() &&
+      block[0] == 'T' && block[1] == 'A' && block[2] == 'G';
   if (!hasTag) {
     Clear();
     return;

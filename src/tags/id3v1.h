@@ -5,6 +5,8 @@
 
 namespace ondrill {
 
+class FileBytes;
+
 // Reads the ID3v1 tag in the last 128 bytes of FileName when Active becomes
 // true. Never raises: a file without a readable tag leaves the fields cleared.
 class TOdID3v1 {
@@ -18,6 +20,9 @@ class TOdID3v1 {
   bool Active() const { return active_; }
   // True reads the tag, false clears the fields; equal values do nothing.
   void SetActive(bool active);
+  // SetActive(true) with the tag read from `bytes`, the bytes of FileName
+  // already opened.
+  void ActivateFrom(FileBytes& bytes);
 
   const std::string& SongName() const { return song_name_; }
   const std::string& Artist() const { return artist_; }
@@ -38,7 +43,7 @@ class TOdID3v1 {
   void SetAlbumTrack(uint8_t value) { album_track_ = value; }
 
  private:
-  void Read();
+  void Read(FileBytes& bytes);
   void Clear();
 
   std::string file_name_;

@@ -5,6 +5,7 @@
 
 #include "audio/mpeg_audio.h"
 #include "audio_files.h"
+#include "platform/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace ondrill {
@@ -20,10 +21,9 @@ struct Analysis {
 };
 
 Analysis Analyse(const std::string& bytes) {
-  test::TempDir dir;
-  test::WriteFile(dir / "a.mp3", bytes);
+  FileBytes file = FileBytes::FromMemory(bytes);
   Analysis out;
-  out.result = out.mpeg.ReadFromFile(dir / "a.mp3");
+  out.result = out.mpeg.ReadFrom(file);
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include "audio/ogg_vorbis.h"
 #include "audio_files.h"
 #include "platform/code_page.h"
+#include "platform/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace ondrill {
@@ -20,10 +21,9 @@ struct Reading {
 };
 
 Reading Read(const std::string& bytes) {
-  test::TempDir dir;
-  test::WriteFile(dir / "a.ogg", bytes);
+  FileBytes file = FileBytes::FromMemory(bytes);
   Reading out;
-  out.result = out.ogg.ReadFromFile(dir / "a.ogg");
+  out.result = out.ogg.ReadFrom(file);
   return out;
 }
 

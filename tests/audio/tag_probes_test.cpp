@@ -3,6 +3,7 @@
 #include "audio/id3v1_probe.h"
 #include "audio/id3v2_probe.h"
 #include "audio_files.h"
+#include "platform/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace ondrill {
@@ -11,7 +12,6 @@ namespace {
 using test::Bytes;
 
 TEST(TID3v1, FindsTagInLastBlockAndNeeds128Bytes) {
-  test::TempDir dir;
   struct Case {
     const char* name;
     std::string bytes;
@@ -27,16 +27,15 @@ TEST(TID3v1, FindsTagInLastBlockAndNeeds128Bytes) {
       {"tag not at the end", test::Id3v1Tag() + "x", true, false},
   };
   for (const Case& c : cases) {
-    test::WriteFile(dir / "a.mp3", c.bytes);
+    FileBytes bytes = FileBytes::FromMemory(c.bytes);
     TID3v1 probe;
     probe.TagFound = true;  // left over from an earlier file
-    EXPECT_EQ(probe.ReadFromFile(dir / "a.mp3"), c.result) << c.name;
+    EXPECT_EQ(probe.ReadFrom(bytes), c.result) << c.name;
     EXPECT_EQ(probe.TagFound, c.found) << c.name;
   }
 }
 
 TEST(TID3v2, ComputesTagSizeFromWholeSizeBytes) {
-  test::TempDir dir;
   const std::string body(2000, '\0');
   struct Case {
     const char* name;
@@ -58,21 +57,29 @@ TEST(TID3v2, ComputesTagSizeFromWholeSizeBytes) {
       {"exactly the header", Bytes({'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0}), true, true, 10},
   };
   for (const Case& c : cases) {
-    test::WriteFile(dir / "a.mp3", c.bytes);
+    FileBytes bytes = FileBytes::FromMemory(c.bytes);
     TID3v2 probe;
     probe.TagFound = true;
     probe.TagSize = 99;
-    EXPECT_EQ(probe.ReadFromFile(dir / "a.mp3"), c.result) << c.name;
+    EXPECT_EQ(probe.ReadFrom(bytes), c.result) << c.name;
     EXPECT_EQ(probe.TagFound, c.found) << c.name;
     EXPECT_EQ(probe.TagSize, c.size) << c.name;
   }
 }
 
-TEST(TagProbes, MissingFilesAndFoldersReadAsFailures) {
+TEST(TagProbes, ReadFilesByNameAndTakeMissingFilesAndFoldersAsFailures) {
   test::TempDir dir;
+  test::WriteFile(dir / "a.mp3", test::Id3v2Tag(2058) + test::Id3v1Tag());
+  TID3v1 v1;
+  TID3v2 v2;
+  EXPECT_TRUE(v1.ReadFromFile(dir / "a.mp3"));
+  EXPECT_TRUE(v2.ReadFromFile(dir / "a.mp3"));
+  EXPECT_TRUE(v1.TagFound);
+  EXPECT_EQ(v2.TagSize, 2058);
+
+  // The probes are reused: a failure also clears what the last file left.
   for (const std::string& path : {dir / "missing.mp3", dir.Path()}) {
-    TID3v1 v1;
-    TID3v2 v2;
+    v1.TagFound = v2.TagFound = true;
     EXPECT_FALSE(v1.ReadFromFile(path)) << path;
     EXPECT_FALSE(v2.ReadFromFile(path)) << path;
     EXPECT_FALSE(v1.TagFound);

@@ -71,6 +71,48 @@ TEST_F(GatherTrackInfoTest, TheExtensionPicksTheReadersInAnyLetterCase) {
   }
 }
 
+// The readers share one opening of the file: tags and audio beyond what is
+// read at its start and end in one go are read all the same.
+TEST_F(GatherTrackInfoTest, LongTagsAndLongFilesGatherLikeShortOnes) {
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"TPE1", "Band"}, {"TALB", "Disc"}, {"TIT2", "Song"}, {"TRCK", "4"}};
+  auto withComment = texts;
+  withComment.emplace_back("COMM", std::string(300'000, 'c'));
+  const std::string v1 = test::Id3v1("V1", "V1", "V1", "1999");
+  const std::string longAudio = test::Frames(2'000'000 - 128);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* duration;
+  } cases[] = {
+      {"long tag", test::Id3v23(withComment) + test::Audio() + v1, "3"},
+      {"long audio", test::Id3v23(texts) + longAudio + v1, "125"},
+      {"long tag and audio", test::Id3v23(withComment) + longAudio + v1, "125"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TrackInfo info = Gather("song.mp3", c.bytes);
+    EXPECT_EQ(info.Artist, "Band");
+    EXPECT_EQ(info.Album, "Disc");
+    EXPECT_EQ(info.Song, "Song");
+    EXPECT_EQ(info.Track, "04");
+    EXPECT_EQ(info.Year, "1999");
+    EXPECT_EQ(info.DurationText, c.duration);
+  }
+
+  // A tag longer than the file: the ID3v1 values, and the reader's message.
+  std::string cut = test::Id3v23(texts) + longAudio + v1;
+  cut.replace(6, 4, std::string(4, '\x7F'));
+  test::WriteFile(dir / "cut.mp3", cut);
+  std::string tagError;
+  const TrackInfo info =
+      GatherTrackInfo(dir / "cut.mp3", dir / "cut.mp3", readers, kPerFolderPlaceholders, tagError);
+  EXPECT_EQ(tagError, "Stream read error");
+  EXPECT_EQ(info.Artist, "V1");
+  EXPECT_EQ(info.Song, "V1");
+  EXPECT_EQ(info.Track, "00");
+}
+
 TEST_F(GatherTrackInfoTest, TheFoundNameDecidesNotTheListedText) {
   const std::string found = dir / "real.ogg";
   test::WriteFile(found, TaggedOgg());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/file_bytes.h"
 #include "support/temp_dir.h"
 #include "tags/id3v1.h"
 #include "tags/id3v1_genres.h"
@@ -78,12 +79,10 @@ TEST(ID3v1, FieldRules) {
        "", "\xE2\x82\xAC", 0},
 #endif
   };
-  test::TempDir dir;
   for (const Case& c : cases) {
-    test::WriteFile(dir / "t.mp3", c.block);
+    FileBytes bytes = FileBytes::FromMemory(c.block);
     TOdID3v1 tag;
-    tag.SetFileName(dir / "t.mp3");
-    tag.SetActive(true);
+    tag.ActivateFrom(bytes);
     EXPECT_EQ(tag.SongName(), c.song) << c.name;
     EXPECT_EQ(tag.Year(), c.year) << c.name;
     EXPECT_EQ(tag.Comment(), c.comment) << c.name;
@@ -150,6 +149,9 @@ TEST(ID3v1, ActiveAndFileNameTransitions) {
   test::WriteFile(dir / "a.mp3", Block("Changed", "", "", "", "", 0, 0, 0));
   tag.SetActive(true);
   tag.SetFileName(dir / "a.mp3");
+  EXPECT_EQ(tag.SongName(), "First");
+  FileBytes other = FileBytes::FromMemory(Block("Other", "", "", "", "", 0, 0, 0));
+  tag.ActivateFrom(other);
   EXPECT_EQ(tag.SongName(), "First");
 
   tag.SetFileName(dir / "b.mp3");

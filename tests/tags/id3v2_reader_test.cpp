@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "platform/file_bytes.h"
 #include "support/temp_dir.h"
 #include "tags/id3_error.h"
 #include "tags/id3_stream.h"
@@ -30,13 +31,11 @@ std::string DeclaredLatin1(std::string_view text) {
 
 class ID3v2Reader : public ::testing::Test {
  protected:
-  // Writes the bytes as a file and activates the reader on it.
+  // Activates the reader on the bytes of a file.
   TOdID3v2& Read(const std::string& bytes) {
-    path_ = dir_ / ("tag" + std::to_string(count_++) + ".mp3");
-    test::WriteFile(path_, bytes);
+    FileBytes file = FileBytes::FromMemory(bytes);
     reader_.SetActive(false);
-    reader_.SetFileName(path_);
-    reader_.SetActive(true);
+    reader_.ActivateFrom(file);
     return reader_;
   }
 
@@ -53,8 +52,6 @@ class ID3v2Reader : public ::testing::Test {
   }
 
   test::TempDir dir_;
-  std::string path_;
-  int count_ = 0;
   TOdID3v2 reader_;
 };
 
@@ -299,6 +296,15 @@ TEST_F(ID3v2Reader, ErrorsAndTheirMessages) {
   reader_.SetFileName(missing);
   try {
     reader_.SetActive(true);
+    FAIL();
+  } catch (const EOdFileOpenError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot open file " + missing);
+  }
+  EXPECT_FALSE(reader_.Active());
+  // The same when the file was opened once for every reader of the entry.
+  FileBytes unopened(missing);
+  try {
+    reader_.ActivateFrom(unopened);
     FAIL();
   } catch (const EOdFileOpenError& error) {
     EXPECT_EQ(std::string(error.what()), "Cannot open file " + missing);

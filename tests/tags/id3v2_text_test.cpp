@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
-#include "support/temp_dir.h"
+#include "platform/file_bytes.h"
 #include "tags/id3_error.h"
 #include "tags/id3_other_frames.h"
 #include "tags/id3_tag_builder.h"
@@ -29,11 +29,9 @@ std::string InSystemCodePage(const std::string& utf8) {
 class ID3v2Text : public ::testing::Test {
  protected:
   TOdID3v2& Read(int version, const std::string& frames) {
-    const std::string path = dir_ / ("tag" + std::to_string(count_++) + ".mp3");
-    test::WriteFile(path, Tag(version, 0, frames) + "audio");
+    FileBytes bytes = FileBytes::FromMemory(Tag(version, 0, frames) + "audio");
     reader_.SetActive(false);
-    reader_.SetFileName(path);
-    reader_.SetActive(true);
+    reader_.ActivateFrom(bytes);
     return reader_;
   }
 
@@ -44,8 +42,6 @@ class ID3v2Text : public ::testing::Test {
     return dynamic_cast<const FrameClass&>(reader.Frames()[0]);
   }
 
-  test::TempDir dir_;
-  int count_ = 0;
   TOdID3v2 reader_;
 };
 
@@ -207,7 +203,7 @@ TEST_F(ID3v2Text, Timestamps) {
   }
   EXPECT_DOUBLE_EQ(Read(4, Frame24("TDRC", Latin1("2004-05-06"))).Texts().RecordingTime(), may6);
 
-  TOdID3TimestampFrame frame(reader_, fiRecordingTime, "");
+  TOdID3TimestampFrame frame(fiRecordingTime, "");
   for (const char* text : {"2004-05-06T07:08:09", "0001-01-01T00:00:00", "1899-12-29T23:59:59"}) {
     frame.Value = ParseID3Timestamp(text);
     EXPECT_EQ(frame.GetContent().Narrow, text);
