@@ -1,5 +1,7 @@
 #include "playlist/playlist_runs.h"
 
+#include <algorithm>
+
 #include "platform/ascii.h"
 #include "platform/directory.h"
 #include "platform/error.h"
@@ -7,9 +9,8 @@
 #include "platform/text_file.h"
 #include "playlist/entry_format.h"
 #include "playlist/entry_path.h"
-#include "playlist/gather_track_info.h"
 #include "playlist/playlist_names.h"
-#include "playlist/reader_set.h"
+#include "playlist/track_gatherer.h"
 #include "search/path_helpers.h"
 
 namespace ondrill {
@@ -49,13 +50,18 @@ class TPlaylistLines {
 // lines, the track information gathered in the extended forms.
 class TEntryMaker {
  public:
-  TEntryMaker(const Options& options, const TPlaceholders& placeholders, TRunReport& report,
-              TEngineEvents& events)
-      : options_(options), placeholders_(placeholders), report_(report), events_(events) {}
+  TEntryMaker(const Options& options, TRunReport& report, TEngineEvents& events)
+      : options_(options), report_(report), events_(events) {}
 
-  // Adds the entry of `file`, whose text as the run holds it is `listed`, to
+  // Whether the entry whose text as the run holds it is `listed` is gathered.
+  bool Gathered(const std::string& listed) const {
+    return IsExtended(options_.ExtendedMode) && !HoldsLineBreak(EntryPath(options_, listed));
+  }
+
+  // Adds entry `index`, whose text as the run holds it is `listed`, to
   // `playlist`; false when it was left out.
-  bool Add(const TFoundFile& file, const std::string& listed, TPlaylistLines& playlist) {
+  bool Add(size_t index, const TFoundFile& file, const std::string& listed,
+           TTrackGatherer& gatherer, TPlaylistLines& playlist) {
     const std::string entry = EntryPath(options_, listed);
     if (HoldsLineBreak(entry)) {
       const std::string text = ShownInReport(entry) + ": left out, the path holds a line break";
@@ -65,13 +71,12 @@ class TEntryMaker {
     }
     TrackInfo info;
     if (IsExtended(options_.ExtendedMode)) {
-      std::string tagError;
-      info = GatherTrackInfo(std::string(TrimControls(file.Listed)), file.FoundPath, readers_,
-                             placeholders_, tagError);
-      if (!tagError.empty()) {
-        report_.TagErrors.push_back(file.FoundPath + ": " + tagError);
-        events_.TagSkipped(file.FoundPath, tagError);
+      TGathered gathered = gatherer.Take(index);
+      if (!gathered.TagError.empty()) {
+        report_.TagErrors.push_back(file.FoundPath + ": " + gathered.TagError);
+        events_.TagSkipped(file.FoundPath, gathered.TagError);
       }
+      info = std::move(gathered.Info);
     }
     playlist.Add(entry, info);
     return true;
@@ -79,11 +84,23 @@ class TEntryMaker {
 
  private:
   const Options& options_;
-  const TPlaceholders& placeholders_;
   TRunReport& report_;
   TEngineEvents& events_;
-  TReaderSet readers_;  // reused from file to file, never shared between runs
 };
+
+// The entries a run gathers, given the text it holds of each.
+template <typename ListedOf>
+std::vector<size_t> GatherPlan(const TEntryMaker& maker, size_t count, ListedOf listedOf) {
+  std::vector<size_t> plan;
+  for (size_t i = 0; i < count; ++i) {
+    if (maker.Gathered(listedOf(i))) plan.push_back(i);
+  }
+  return plan;
+}
+
+int JobsOf(const TRunSettings& settings) {
+  return settings.Jobs <= 0 ? kDefaultJobs : std::min(settings.Jobs, kMaxJobs);
+}
 
 void Write(const std::string& name, const TLineList& lines, TRunReport& report,
            TEngineEvents& events) {
@@ -95,19 +112,24 @@ void Write(const std::string& name, const TLineList& lines, TRunReport& report,
 }  // namespace
 
 TRunReport RunConsolidated(const Options& options, TFileList files, const std::string& scanRoot,
-                           TEngineEvents& events) {
+                           TEngineEvents& events, const TRunSettings& settings) {
   TRunReport report;
   if (files.empty()) return report;
   try {
     TPlaylistLines playlist(options);
-    TEntryMaker maker(options, kConsolidatedPlaceholders, report, events);
-    const int total = static_cast<int>(files.size());
-    for (int index = 0; index < total; ++index) {
-      const TFoundFile& file = files[static_cast<size_t>(index)];
-      events.Idle();
-      maker.Add(file, std::string(TrimControls(file.Listed)), playlist);
-      events.RunProgress(TRunPhase::rpEntries, index + 1, total, {});
-    }
+    TEntryMaker maker(options, report, events);
+    const auto listedOf = [&](size_t i) { return std::string(TrimControls(files[i].Listed)); };
+    const std::vector<size_t> plan = GatherPlan(maker, files.size(), listedOf);
+    {
+      TTrackGatherer gatherer(files, plan, kConsolidatedPlaceholders, JobsOf(settings));
+      const int total = static_cast<int>(files.size());
+      for (int index = 0; index < total; ++index) {
+        const size_t at = static_cast<size_t>(index);
+        events.Idle();
+        maker.Add(at, files[at], listedOf(at), gatherer, playlist);
+        events.RunProgress(TRunPhase::rpEntries, index + 1, total, {});
+      }
+    }  // no worker is left reading when the scan root becomes current
     report.Lines = playlist.Finish();
     const std::string name = ConsolidatedPlaylistName(options);
     SetCurrentDir(scanRoot);
@@ -128,7 +150,7 @@ bool PerFolderRunAllowed(const Options& options) {
 }
 
 TRunReport RunPerFolder(const Options& options, TFileList files, const std::string& scanRoot,
-                        TEngineEvents& events) {
+                        TEngineEvents& events, const TRunSettings& settings) {
   TRunReport report;
   try {
     SetCurrentDir(scanRoot);
@@ -157,20 +179,24 @@ TRunReport RunPerFolder(const Options& options, TFileList files, const std::stri
     events.RunProgress(TRunPhase::rpEntries, 0, total, {});
 
     const bool extended = IsExtended(options.ExtendedMode);
+    // The plain form keeps the listed text as it is; the extended ones trim it.
+    const auto listedOf = [&](size_t i) {
+      const std::string& listed = files[i].Listed;
+      return options.PathMode == TPathMode::pmRemove || !extended
+                 ? listed
+                 : std::string(TrimControls(listed));
+    };
     TPlaylistLines playlist(options);
-    TEntryMaker maker(options, kPerFolderPlaceholders, report, events);
+    TEntryMaker maker(options, report, events);
+    const std::vector<size_t> plan = GatherPlan(maker, files.size(), listedOf);
+    // Gone before the run ends, however it ends: a failed write stops the workers.
+    TTrackGatherer gatherer(files, plan, kPerFolderPlaceholders, JobsOf(settings));
     for (int i = 0; i < total; ++i) {
       const size_t at = static_cast<size_t>(i);
       const TFoundFile& file = files[at];
       events.Idle();
       events.RunProgress(TRunPhase::rpEntries, i + 1, total, folderNames[at]);
-      // The plain form keeps the listed text as it is; the extended ones trim it.
-      const std::string listed = extended ? std::string(TrimControls(file.Listed)) : file.Listed;
-      if (maker.Add(file, options.PathMode == TPathMode::pmRemove ? file.Listed : listed,
-                    playlist) &&
-          !extended) {
-        events.Idle();
-      }
+      if (maker.Add(at, file, listedOf(at), gatherer, playlist) && !extended) events.Idle();
 
       // The last group ends with the list, whatever its folder is called.
       if (i + 1 < total && groupOf[at + 1] == groupOf[at]) continue;

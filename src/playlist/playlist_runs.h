@@ -24,12 +24,23 @@ struct TRunReport {
   std::string Error;
 };
 
+// How a run goes about its work, not what it writes; not a saved option.
+struct TRunSettings {
+  // Files the extended runs read at a time: 1 reads them one by one on the
+  // calling thread, more read ahead on worker threads; 0 is kDefaultJobs.
+  // The playlists and the events are the same either way.
+  int Jobs = 0;
+};
+inline constexpr int kDefaultJobs = 8;
+inline constexpr int kMaxJobs = 64;
+
 // "Create Single Playlist": every found file into one playlist, named by the
 // options, a relative name stored in `scanRoot` (which becomes the current
 // directory). The list is the run's own copy, so a search started meanwhile
 // (the run lets the front end catch up between entries) cannot change it.
+// Every event is reported on the calling thread, in the order of the list.
 TRunReport RunConsolidated(const Options& options, TFileList files, const std::string& scanRoot,
-                           TEngineEvents& events);
+                           TEngineEvents& events, const TRunSettings& settings = {});
 
 // The per-folder command's check before anything is shown: false when there
 // is nothing to do (storing in a directory whose name is empty); raises
@@ -40,6 +51,6 @@ bool PerFolderRunAllowed(const Options& options);
 // playlist directory. A playlist that cannot be written ends the run; those
 // written before it remain.
 TRunReport RunPerFolder(const Options& options, TFileList files, const std::string& scanRoot,
-                        TEngineEvents& events);
+                        TEngineEvents& events, const TRunSettings& settings = {});
 
 }  // namespace ondrill
