@@ -31,7 +31,9 @@ struct TRunSettings {
   // The playlists and the events are the same either way.
   int Jobs = 0;
 };
-inline constexpr int kDefaultJobs = 8;
+// Reads waiting on the disk overlap: on two cores, 20,000 MP3s from a cold
+// cache took a third of the time with 16 jobs; 32 gained nothing more.
+inline constexpr int kDefaultJobs = 16;
 inline constexpr int kMaxJobs = 64;
 
 // "Create Single Playlist": every found file into one playlist, named by the
