@@ -111,7 +111,7 @@ void Write(const std::string& name, const TLineList& lines, TRunReport& report,
 
 }  // namespace
 
-TRunReport RunConsolidated(const Options& options, TFileList files, const std::string& scanRoot,
+TRunReport RunConsolidated(Options options, TFileList files, std::string scanRoot,
                            TEngineEvents& events, const TRunSettings& settings) {
   TRunReport report;
   if (files.empty()) return report;
@@ -149,7 +149,7 @@ bool PerFolderRunAllowed(const Options& options) {
   return true;
 }
 
-TRunReport RunPerFolder(const Options& options, TFileList files, const std::string& scanRoot,
+TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
                         TEngineEvents& events, const TRunSettings& settings) {
   TRunReport report;
   try {

@@ -38,10 +38,11 @@ inline constexpr int kMaxJobs = 64;
 
 // "Create Single Playlist": every found file into one playlist, named by the
 // options, a relative name stored in `scanRoot` (which becomes the current
-// directory). The list is the run's own copy, so a search started meanwhile
-// (the run lets the front end catch up between entries) cannot change it.
+// directory). The options, the list and the root are the run's own copies,
+// so a dialog or a search started meanwhile (the run lets the front end catch
+// up between entries) cannot change them.
 // Every event is reported on the calling thread, in the order of the list.
-TRunReport RunConsolidated(const Options& options, TFileList files, const std::string& scanRoot,
+TRunReport RunConsolidated(Options options, TFileList files, std::string scanRoot,
                            TEngineEvents& events, const TRunSettings& settings = {});
 
 // The per-folder command's check before anything is shown: false when there
@@ -52,7 +53,7 @@ bool PerFolderRunAllowed(const Options& options);
 // "Create All Playlists": one playlist per folder, next to its songs or in the
 // playlist directory. A playlist that cannot be written ends the run; those
 // written before it remain.
-TRunReport RunPerFolder(const Options& options, TFileList files, const std::string& scanRoot,
+TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
                         TEngineEvents& events, const TRunSettings& settings = {});
 
 }  // namespace ondrill

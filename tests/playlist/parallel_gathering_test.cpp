@@ -67,8 +67,10 @@ class ParallelGatheringTest : public ::testing::Test {
           test::FlacFile(441000, {"ARTIST=Flac", "TITLE=F" + std::to_string(f)}));
       Add(folder + "/e.wma", "");
     }
-    Add("Odd/line\nbreak.mp3", ShortAudio());
-    Add("Bad\nFolder/x.mp3", TaggedMp3("In a bad folder", "B"));
+    // Left out unread, so they need not exist (nor could they on every host).
+    for (const char* name : {"Odd/line\nbreak.mp3", "Bad\nFolder/x.mp3"}) {
+      list.push_back({dir / name, dir / name});
+    }
     Add("Odd/after.mp3", TaggedMp3("After", "A"));
   }
 
