@@ -2,6 +2,7 @@
 
 #include "app/field_table.h"
 #include "app/format_table.h"
+#include "playlist/playlist_runs.h"
 
 #include <algorithm>
 #include <functional>
@@ -65,6 +66,8 @@ const char* UsageText() {
          "  --m3u8                  name M3U playlists \".m3u8\" (UTF-8 names)\n"
          "  --order name|tags       a folder's entries by name (the default) or by disc and\n"
          "                          track number from the tags\n"
+         "  --jobs N                files read at a time by the extended forms, 1 to 64\n"
+         "                          (1: one after the other, no threads)\n"
          "  --settings FILE         take defaults from this settings file\n"
          "  --no-settings           built-in defaults (no settings file)\n"
          "  --list                  search only: print the found files, write nothing\n"
@@ -160,6 +163,16 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
        [&](const std::string& v) {
          o.IntoDirectory = v;
          return std::string();
+       }},
+      {"--jobs", true,
+       [&](const std::string& v) -> std::string {
+         const bool digits =
+             !v.empty() && v.size() <= 2 &&
+             std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+         const int jobs = digits ? std::stoi(v) : 0;
+         if (jobs < 1 || jobs > kMaxJobs) return "--jobs takes a number from 1 to 64";
+         o.Jobs = jobs;
+         return "";
        }},
       {"--settings", true,
        [&](const std::string& v) {

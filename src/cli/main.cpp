@@ -86,12 +86,14 @@ int Run(const CliOptions& cli) {
   if (search.Halted()) return 1;
   if (cli.List || search.Found().empty()) return 0;
 
+  const TRunSettings run{cli.Jobs};
   if (options.Consolidated) {
-    const TRunReport report = RunConsolidated(options, search.Found(), search.ScanRoot(), events);
+    const TRunReport report =
+        RunConsolidated(options, search.Found(), search.ScanRoot(), events, run);
     return Report(events, report, /*sayWritten=*/true);
   }
   if (!PerFolderRunAllowed(options)) return 0;
-  const TRunReport report = RunPerFolder(options, search.Found(), search.ScanRoot(), events);
+  const TRunReport report = RunPerFolder(options, search.Found(), search.ScanRoot(), events, run);
   return Report(events, report, /*sayWritten=*/true);
 }
 

@@ -33,6 +33,26 @@ struct DirEntry {
 std::vector<DirEntry> ListDirectory(const std::string& directory, const std::string& pattern,
                                     bool withSizes = true);
 
+// One folder's entries for a walk that takes several pattern listings and the
+// subfolders from it. On Linux the folder is read once and each pattern's
+// entries are taken from that reading, exactly as ListDirectory would give
+// them; on Windows each pattern is a listing of the system's, which has its
+// own matching rules and order. Sizes are left 0.
+class TFolderListing {
+ public:
+  explicit TFolderListing(const std::string& directory);
+  // As ListDirectory(directory, pattern, false).
+  std::vector<DirEntry> Matching(const std::string& pattern) const;
+  // As ListDirectory(directory, "*.*", false).
+  const std::vector<DirEntry>& All() const { return all_; }
+
+ private:
+#ifdef _WIN32
+  std::string directory_;
+#endif
+  std::vector<DirEntry> all_;
+};
+
 #ifndef _WIN32
 // Wildcard test used by the listing; on Windows the system matches.
 bool WildcardMatch(const std::string& pattern, const std::string& name);

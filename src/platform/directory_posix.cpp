@@ -84,6 +84,19 @@ std::vector<DirEntry> ListDirectory(const std::string& directory, const std::str
   return entries;
 }
 
+TFolderListing::TFolderListing(const std::string& directory)
+    : all_(ListDirectory(directory, "*.*", /*withSizes=*/false)) {}
+
+// A subset of a sorted listing keeps its order, and each name is listed once:
+// the same entries in the same order as a listing of the pattern itself.
+std::vector<DirEntry> TFolderListing::Matching(const std::string& pattern) const {
+  std::vector<DirEntry> entries;
+  for (const DirEntry& entry : all_) {
+    if (WildcardMatch(pattern, entry.Name)) entries.push_back(entry);
+  }
+  return entries;
+}
+
 std::optional<DirIdentity> IdentityOfDirectory(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;

@@ -10,9 +10,8 @@
 #include "platform/text_file.h"
 #include "playlist/entry_format.h"
 #include "playlist/entry_path.h"
-#include "playlist/gather_track_info.h"
 #include "playlist/playlist_names.h"
-#include "playlist/reader_set.h"
+#include "playlist/track_gatherer.h"
 #include "search/path_helpers.h"
 
 namespace ondrill {
@@ -107,17 +106,25 @@ class TPlaylistLines {
 };
 
 // Both runs build their entries alike: left out when the path would add
-// lines, the track information gathered in the extended forms.
+// lines, the track information gathered in the extended forms (and for the
+// order by tags, in the plain form too).
 class TEntryMaker {
  public:
-  TEntryMaker(const Options& options, const TPlaceholders& placeholders, TRunReport& report,
-              TEngineEvents& events)
-      : options_(options), placeholders_(placeholders), report_(report), events_(events) {}
+  TEntryMaker(const Options& options, TRunReport& report, TEngineEvents& events)
+      : options_(options), report_(report), events_(events) {}
 
-  // Adds the entry of `file`, whose text as the run holds it is `listed`, to
-  // `playlist`, which goes into `playlistFolder`; false when it was left out.
-  bool Add(const TFoundFile& file, const std::string& listed, const std::string& playlistFolder,
-           TPlaylistLines& playlist) {
+  // Whether the entry of `file`, whose text as the run holds it is `listed`,
+  // in a playlist in `playlistFolder`, is gathered.
+  bool Gathered(const TFoundFile& file, const std::string& listed,
+                const std::string& playlistFolder) const {
+    return (IsExtended(options_.ExtendedMode) || options_.OrderByTags) &&
+           !HoldsLineBreak(EntryPath(options_, listed, file.FoundPath, playlistFolder));
+  }
+
+  // Adds entry `index` to `playlist`, which goes into `playlistFolder`; false
+  // when it was left out.
+  bool Add(size_t index, const TFoundFile& file, const std::string& listed,
+           const std::string& playlistFolder, TTrackGatherer& gatherer, TPlaylistLines& playlist) {
     const std::string entry = EntryPath(options_, listed, file.FoundPath, playlistFolder);
     if (HoldsLineBreak(entry)) {
       const std::string text = ShownInReport(entry) + ": left out, the path holds a line break";
@@ -126,15 +133,13 @@ class TEntryMaker {
       return false;
     }
     TrackInfo info;
-    // The order by tags reads them in the plain form too.
     if (IsExtended(options_.ExtendedMode) || options_.OrderByTags) {
-      std::string tagError;
-      info = GatherTrackInfo(std::string(TrimControls(file.Listed)), file.FoundPath, readers_,
-                             placeholders_, tagError);
-      if (!tagError.empty()) {
-        report_.TagErrors.push_back(file.FoundPath + ": " + tagError);
-        events_.TagSkipped(file.FoundPath, tagError);
+      TGathered gathered = gatherer.Take(index);
+      if (!gathered.TagError.empty()) {
+        report_.TagErrors.push_back(file.FoundPath + ": " + gathered.TagError);
+        events_.TagSkipped(file.FoundPath, gathered.TagError);
       }
+      info = std::move(gathered.Info);
     }
     playlist.Add(DirectoryPart(file.FoundPath), entry, info);
     return true;
@@ -142,11 +147,25 @@ class TEntryMaker {
 
  private:
   const Options& options_;
-  const TPlaceholders& placeholders_;
   TRunReport& report_;
   TEngineEvents& events_;
-  TReaderSet readers_;  // reused from file to file, never shared between runs
 };
+
+// The entries a run gathers, given the text it holds of each and the folder
+// of its playlist.
+template <typename ListedOf, typename FolderOf>
+std::vector<size_t> GatherPlan(const TEntryMaker& maker, const TFileList& files, ListedOf listedOf,
+                               FolderOf folderOf) {
+  std::vector<size_t> plan;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (maker.Gathered(files[i], listedOf(i), folderOf(i))) plan.push_back(i);
+  }
+  return plan;
+}
+
+int JobsOf(const TRunSettings& settings) {
+  return settings.Jobs <= 0 ? kDefaultJobs : std::min(settings.Jobs, kMaxJobs);
+}
 
 void Write(const std::string& name, const TLineList& lines, TRunReport& report,
            TEngineEvents& events) {
@@ -158,21 +177,27 @@ void Write(const std::string& name, const TLineList& lines, TRunReport& report,
 }  // namespace
 
 TRunReport RunConsolidated(Options options, TFileList files, std::string scanRoot,
-                           TEngineEvents& events) {
+                           TEngineEvents& events, const TRunSettings& settings) {
   TRunReport report;
   if (files.empty()) return report;
   try {
     const std::string name = ConsolidatedPlaylistName(options);
     const std::string playlistFolder = FolderOf(AbsolutePath(name, scanRoot));
     TPlaylistLines playlist(options);
-    TEntryMaker maker(options, kConsolidatedPlaceholders, report, events);
-    const int total = static_cast<int>(files.size());
-    for (int index = 0; index < total; ++index) {
-      const TFoundFile& file = files[static_cast<size_t>(index)];
-      events.Idle();
-      maker.Add(file, std::string(TrimControls(file.Listed)), playlistFolder, playlist);
-      events.RunProgress(TRunPhase::rpEntries, index + 1, total, {});
-    }
+    TEntryMaker maker(options, report, events);
+    const auto listedOf = [&](size_t i) { return std::string(TrimControls(files[i].Listed)); };
+    const auto folderOf = [&](size_t) { return playlistFolder; };
+    const std::vector<size_t> plan = GatherPlan(maker, files, listedOf, folderOf);
+    {
+      TTrackGatherer gatherer(files, plan, kConsolidatedPlaceholders, JobsOf(settings));
+      const int total = static_cast<int>(files.size());
+      for (int index = 0; index < total; ++index) {
+        const size_t at = static_cast<size_t>(index);
+        events.Idle();
+        maker.Add(at, files[at], listedOf(at), playlistFolder, gatherer, playlist);
+        events.RunProgress(TRunPhase::rpEntries, index + 1, total, {});
+      }
+    }  // no worker is left reading when the scan root becomes current
     report.Lines = playlist.Finish();
     SetCurrentDir(scanRoot);
     Write(name, report.Lines, report, events);
@@ -192,7 +217,7 @@ bool PerFolderRunAllowed(const Options& options) {
 }
 
 TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
-                        TEngineEvents& events) {
+                        TEngineEvents& events, const TRunSettings& settings) {
   TRunReport report;
   try {
     SetCurrentDir(scanRoot);
@@ -221,22 +246,29 @@ TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
     events.RunProgress(TRunPhase::rpEntries, 0, total, {});
 
     const bool extended = IsExtended(options.ExtendedMode);
+    // The plain form keeps the listed text as it is; the extended ones trim it.
+    const auto listedOf = [&](size_t i) {
+      const std::string& listed = files[i].Listed;
+      return options.PathMode == TPathMode::pmRemove || !extended
+                 ? listed
+                 : std::string(TrimControls(listed));
+    };
     const std::string directory =
         options.StoreInDirectory ? AbsolutePath(options.PlaylistDirectory, scanRoot) : "";
+    const auto folderOf = [&](size_t i) {
+      return options.StoreInDirectory ? directory : FolderOf(files[i].FoundPath);
+    };
     TPlaylistLines playlist(options);
-    TEntryMaker maker(options, kPerFolderPlaceholders, report, events);
+    TEntryMaker maker(options, report, events);
+    const std::vector<size_t> plan = GatherPlan(maker, files, listedOf, folderOf);
+    // Gone before the run ends, however it ends: a failed write stops the workers.
+    TTrackGatherer gatherer(files, plan, kPerFolderPlaceholders, JobsOf(settings));
     for (int i = 0; i < total; ++i) {
       const size_t at = static_cast<size_t>(i);
       const TFoundFile& file = files[at];
       events.Idle();
       events.RunProgress(TRunPhase::rpEntries, i + 1, total, folderNames[at]);
-      // The plain form keeps the listed text as it is; the extended ones trim it.
-      const std::string listed = extended ? std::string(TrimControls(file.Listed)) : file.Listed;
-      const std::string& playlistFolder =
-          options.StoreInDirectory ? directory : FolderOf(file.FoundPath);
-      if (maker.Add(file, options.PathMode == TPathMode::pmRemove ? file.Listed : listed,
-                    playlistFolder, playlist) &&
-          !extended) {
+      if (maker.Add(at, file, listedOf(at), folderOf(at), gatherer, playlist) && !extended) {
         events.Idle();
       }
 

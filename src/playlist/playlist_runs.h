@@ -24,13 +24,26 @@ struct TRunReport {
   std::string Error;
 };
 
+// How a run goes about its work, not what it writes; not a saved option.
+struct TRunSettings {
+  // Files the extended runs read at a time: 1 reads them one by one on the
+  // calling thread, more read ahead on worker threads; 0 is kDefaultJobs.
+  // The playlists and the events are the same either way.
+  int Jobs = 0;
+};
+// Reads waiting on the disk overlap: on two cores, 20,000 MP3s from a cold
+// cache took a third of the time with 16 jobs; 32 gained nothing more.
+inline constexpr int kDefaultJobs = 16;
+inline constexpr int kMaxJobs = 64;
+
 // The consolidated run: every found file into one playlist, named by the
 // options, a relative name stored in `scanRoot` (which becomes the current
-// directory). The options, the list and the scan root are the run's own
-// copies, so a search or a change made meanwhile (the run lets the front end
-// catch up between entries) cannot reach it.
+// directory). The options, the list and the root are the run's own copies,
+// so a dialog or a search started meanwhile (the run lets the front end catch
+// up between entries) cannot change them.
+// Every event is reported on the calling thread, in the order of the list.
 TRunReport RunConsolidated(Options options, TFileList files, std::string scanRoot,
-                           TEngineEvents& events);
+                           TEngineEvents& events, const TRunSettings& settings = {});
 
 // The per-folder command's check before anything is shown: false when there
 // is nothing to do (storing in a directory whose name is empty); raises
@@ -41,6 +54,6 @@ bool PerFolderRunAllowed(const Options& options);
 // playlist directory. A playlist that cannot be written ends the run; those
 // written before it remain.
 TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
-                        TEngineEvents& events);
+                        TEngineEvents& events, const TRunSettings& settings = {});
 
 }  // namespace ondrill

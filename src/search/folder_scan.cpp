@@ -50,11 +50,13 @@ void TMusicSearch::ScanFolder(const std::string& folder) {
   events_->FolderEntered(folder);
   const std::string dir = folder.back() == kHostSeparator ? folder : folder + kHostSeparator;
 
+  // Read once: every pattern's entries and the subfolders come from it.
+  const TFolderListing listing(dir);
   const TSearchPatterns& patterns = options_->SearchPatterns;
   for (int slot = 1; slot <= patterns.Count; ++slot) {
     events_->Idle();
     for (const std::string& wildcard : SlotWildcards(patterns.Slot(slot))) {
-      for (const DirEntry& entry : ListDirectory(dir, wildcard, /*withSizes=*/false)) {
+      for (const DirEntry& entry : listing.Matching(wildcard)) {
         if (stop_.Requested()) return;
         if (entry.Attributes == kAttrDirectory) continue;
         const std::string found = dir + entry.Name;
@@ -71,7 +73,7 @@ void TMusicSearch::ScanFolder(const std::string& folder) {
     events_->FilesFound(filesFound_);
   }
 
-  for (const DirEntry& entry : ListDirectory(dir, "*.*", /*withSizes=*/false)) {
+  for (const DirEntry& entry : listing.All()) {
     if ((entry.Attributes & kAttrDirectory) == 0 || entry.Name == "." || entry.Name == "..")
       continue;
     ScanFolder(dir + entry.Name);

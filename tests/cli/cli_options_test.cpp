@@ -24,12 +24,20 @@ TEST(ParseCommandLine, UsageErrors) {
       {{"a", "--list=yes"}, "--list takes no value"},
       {{"a", "--settings", "x", "--no-settings"},
        "--settings and --no-settings exclude each other"},
+      {{"a", "--jobs", "0"}, "--jobs takes a number from 1 to 64"},
+      {{"a", "--jobs=65"}, "--jobs takes a number from 1 to 64"},
+      {{"a", "--jobs", "-2"}, "--jobs takes a number from 1 to 64"},
+      {{"a", "--jobs", "2x"}, "--jobs takes a number from 1 to 64"},
+      {{"a", "--jobs="}, "--jobs takes a number from 1 to 64"},
       {{"a", "--consolidated", "x", "--into", "d"},
        "--consolidated excludes --per-folder and --into"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseCommandLine(c.args).Error, c.error);
   EXPECT_EQ(ParseCommandLine({"--help"}).Error, "");
   EXPECT_EQ(ParseCommandLine({"--", "--odd-folder"}).Options.Folder, "--odd-folder");
+  EXPECT_EQ(ParseCommandLine({"a"}).Options.Jobs, 0);
+  EXPECT_EQ(ParseCommandLine({"a", "--jobs", "1"}).Options.Jobs, 1);
+  EXPECT_EQ(ParseCommandLine({"--jobs=64", "a"}).Options.Jobs, 64);
 }
 
 TEST(ApplyCliOptions, OverridesOnlyWhatWasGiven) {

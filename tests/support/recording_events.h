@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/engine_events.h"
@@ -9,7 +10,9 @@
 namespace ondrill::test {
 
 // Remembers what the engine reported; OnIdle runs at every pause (a click
-// "during" a search).
+// "during" a search). `Sequence` holds every event in the order reported, and
+// `ForeignThreadEvents` counts those reported on a thread other than the one
+// that made the recorder.
 class RecordingEvents : public TEngineEvents {
  public:
   struct Progress {
@@ -22,24 +25,50 @@ class RecordingEvents : public TEngineEvents {
 
   void Idle() override {
     ++Idles;
+    Note("idle");
     if (OnIdle) OnIdle();
   }
-  void SearchStarted() override { Log.push_back("search started"); }
-  void FolderEntered(const std::string& folder) override { Folders.push_back(folder); }
-  void FilesFound(int32_t count) override { Counts.push_back(count); }
-  void ProperCaseSkipped() override { ++ProperCaseNotes; }
+  void SearchStarted() override {
+    Log.push_back("search started");
+    Note(Log.back());
+  }
+  void FolderEntered(const std::string& folder) override {
+    Folders.push_back(folder);
+    Note("folder " + folder);
+  }
+  void FilesFound(int32_t count) override {
+    Counts.push_back(count);
+    Note("found " + std::to_string(count));
+  }
+  void ProperCaseSkipped() override {
+    ++ProperCaseNotes;
+    Note("proper case skipped");
+  }
   void SearchEnded(int32_t found, bool halted) override {
     Log.push_back("search ended " + std::to_string(found) + (halted ? " halted" : ""));
+    Note(Log.back());
   }
   void RunProgress(TRunPhase phase, int done, int total, const std::string& folder) override {
     Steps.push_back({phase, done, total, folder});
+    Note("progress " + std::to_string(static_cast<int>(phase)) + " " + std::to_string(done) + "/" +
+         std::to_string(total) + " " + folder);
   }
-  void PlaylistWritten(const std::string& name) override { Written.push_back(name); }
+  void PlaylistWritten(const std::string& name) override {
+    Written.push_back(name);
+    Note("written " + name);
+  }
   void TagSkipped(const std::string& file, const std::string& message) override {
     Tags.push_back(file + ": " + message);
+    Note("tag skipped " + Tags.back());
   }
-  void LeftOut(const std::string& text) override { LeftOuts.push_back(text); }
-  void RunFailed(const std::string& message) override { Failures.push_back(message); }
+  void LeftOut(const std::string& text) override {
+    LeftOuts.push_back(text);
+    Note("left out " + text);
+  }
+  void RunFailed(const std::string& message) override {
+    Failures.push_back(message);
+    Note("failed " + message);
+  }
 
   int Idles = 0;
   std::function<void()> OnIdle;
@@ -49,6 +78,16 @@ class RecordingEvents : public TEngineEvents {
   int ProperCaseNotes = 0;
   std::vector<Progress> Steps;
   std::vector<std::string> Written, Tags, LeftOuts, Failures;
+  std::vector<std::string> Sequence;
+  int ForeignThreadEvents = 0;
+
+ private:
+  void Note(std::string event) {
+    if (std::this_thread::get_id() != owner_) ++ForeignThreadEvents;
+    Sequence.push_back(std::move(event));
+  }
+
+  std::thread::id owner_ = std::this_thread::get_id();
 };
 
 }  // namespace ondrill::test

@@ -1,0 +1,263 @@
+// Gathering on worker threads: the same playlists, the same events in the same
+// order, on the calling thread, as gathering one file after the other.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/directory.h"
+#include "playlist/playlist_runs.h"
+#include "playlist/track_gatherer.h"
+#include "support/recording_events.h"
+#include "support/temp_dir.h"
+#include "tagged_files.h"
+#include "tags/flac_file.h"
+
+namespace ondrill {
+namespace {
+
+std::string ShortAudio() {
+  return test::Frames(20 * test::kCbrFrameLength);
+}
+
+std::string TaggedMp3(const std::string& title, const std::string& artist) {
+  return test::Id3v23({{"TPE1", artist}, {"TALB", "Album"}, {"TIT2", title}, {"TRCK", "7"}}) +
+         ShortAudio() + test::Id3v1("v1 " + title, "v1", "v1 album", "1999");
+}
+
+// What one run left behind: its events in order, its report and the bytes of
+// the playlists it wrote.
+struct Outcome {
+  std::vector<std::string> Sequence;
+  int ForeignThreadEvents = 0;
+  TRunReport Report;
+  std::vector<std::string> Playlists;
+};
+
+class ParallelGatheringTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    before_ = GetCurrentDir();
+    root = dir.Path();
+  }
+  void TearDown() override { SetCurrentDir(before_); }
+
+  void Add(const std::string& relative, const std::string& bytes) {
+    test::WriteFile(dir / relative, bytes);
+    list.push_back({dir / relative, dir / relative});
+  }
+
+  // Folders of every kind of entry, "Disc" folders sharing a name, an entry
+  // and a folder whose paths hold a line break: more entries than the window.
+  void MakeSoundLibrary(int folders) {
+    for (int f = 0; f < folders; ++f) {
+      const std::string folder = "Artist " + std::to_string(f / 4) +
+                                 (f % 4 == 3 ? "/Disc" : "/Album " + std::to_string(f));
+      for (int t = 0; t < 4; ++t) {
+        const std::string n = std::to_string(f) + "-" + std::to_string(t);
+        Add(folder + "/" + n + " tagged.mp3", TaggedMp3("Song " + n, "Band " + std::to_string(f)));
+      }
+      Add(folder + "/v1.mp3", ShortAudio() + test::Id3v1("Only v1", "Art", "Alb", "2001"));
+      Add(folder + "/bare.MP3", ShortAudio());
+      test::OggSpec ogg;
+      ogg.Comments = {"TITLE=Ogg " + std::to_string(f), "ARTIST=Ogg Band", "TRACKNUMBER=2"};
+      ogg.Granule = 44100 * static_cast<uint64_t>(f + 1);
+      Add(folder + "/c.ogg", test::OggFile(ogg));
+      Add(folder + "/d.flac",
+          test::FlacFile(441000, {"ARTIST=Flac", "TITLE=F" + std::to_string(f)}));
+      Add(folder + "/e.wma", "");
+    }
+    // Left out unread, so they need not exist (nor could they on every host).
+    for (const char* name : {"Odd/line\nbreak.mp3", "Bad\nFolder/x.mp3"}) {
+      list.push_back({dir / name, dir / name});
+    }
+    Add("Odd/after.mp3", TaggedMp3("After", "A"));
+  }
+
+  // Files that fail their readers in every way, among sound ones.
+  void MakeDamagedLibrary() {
+    const std::string tagged = TaggedMp3("Whole", "Band");
+    for (int f = 0; f < 3; ++f) {
+      const std::string folder = "Damaged " + std::to_string(f) + "/";
+      Add(folder + "a good.mp3", tagged);
+      Add(folder + "b cut tag.mp3", tagged.substr(0, 25));
+      Add(folder + "c huge tag.mp3", test::Id3v2Tag(1'000'000, 200) + ShortAudio());
+      Add(folder + "d empty.mp3", "");
+      Add(folder + "e empty.ogg", "");
+      Add(folder + "f empty.flac", "");
+      Add(folder + "g empty.m4a", "");
+      Add(folder + "h noise.aac", std::string(3000, '\xFF'));
+      Add(folder + "i cut.ogg", test::OggFile({}).substr(0, 40));
+      Add(folder + "j vanished.mp3", tagged);
+      std::filesystem::remove(list.back().FoundPath);
+      Add(folder + "k frames only.mp3", std::string(4000, '\x11') + ShortAudio());
+      Add(folder + "l good.mp3", tagged);
+    }
+  }
+
+  Outcome Run(bool consolidated, TExtendedMode form, int jobs) {
+    Options options;
+    options.ExtendedMode = form;
+    options.FieldOrder = {1, 2, 3, 4, 5};
+    options.Consolidated = consolidated;
+    options.ConsolidatedFileName = "all";
+    test::RecordingEvents events;
+    Outcome out;
+    out.Report = consolidated ? RunConsolidated(options, list, root, events, {jobs})
+                              : RunPerFolder(options, list, root, events, {jobs});
+    for (const std::string& name : out.Report.Written) {
+      out.Playlists.push_back(test::ReadFile(consolidated ? dir / name : name));
+    }
+    out.Sequence = std::move(events.Sequence);
+    out.ForeignThreadEvents = events.ForeignThreadEvents;
+    return out;
+  }
+
+  // Every form of both runs gives with `jobs` exactly what it gives with one.
+  void ExpectSameAsOneByOne() {
+    for (const bool consolidated : {false, true}) {
+      for (const TExtendedMode form :
+           {TExtendedMode::emNone, TExtendedMode::emM3u, TExtendedMode::emPls}) {
+        const Outcome serial = Run(consolidated, form, 1);
+        EXPECT_EQ(serial.Report.Error, "");
+        EXPECT_FALSE(serial.Playlists.empty());
+        for (const int jobs : {0, 2, 7}) {
+          SCOPED_TRACE(testing::Message()
+                       << (consolidated ? "consolidated" : "per folder") << ", form "
+                       << static_cast<int>(form) << ", jobs " << jobs);
+          const Outcome parallel = Run(consolidated, form, jobs);
+          EXPECT_EQ(parallel.Playlists, serial.Playlists);
+          EXPECT_EQ(parallel.Sequence, serial.Sequence);
+          EXPECT_EQ(parallel.ForeignThreadEvents, 0);
+          EXPECT_EQ(parallel.Report.Written, serial.Report.Written);
+          EXPECT_EQ(parallel.Report.TagErrors, serial.Report.TagErrors);
+          EXPECT_EQ(parallel.Report.Skipped, serial.Report.Skipped);
+          EXPECT_EQ(parallel.Report.Lines, serial.Report.Lines);
+        }
+      }
+    }
+  }
+
+  test::TempDir dir;
+  std::string root;
+  TFileList list;
+
+ private:
+  std::string before_;
+};
+
+TEST_F(ParallelGatheringTest, SoundFilesGiveTheSamePlaylistsAndEvents) {
+  MakeSoundLibrary(40);
+  ASSERT_GT(list.size(), TTrackGatherer::kDefaultWindow);
+  ExpectSameAsOneByOne();
+  // The library holds what the comparison is about.
+  const Outcome serial = Run(false, TExtendedMode::emM3u, 1);
+  // "Odd" is met twice; "Bad\nFolder" is not written, nor are its entries.
+  EXPECT_EQ(serial.Report.Written.size(), 42u);
+  EXPECT_EQ(serial.Report.Skipped.size(), 3u);
+  EXPECT_NE(serial.Playlists[0].find("#EXTINF:1,Band 0 - Album - 07 - Song 0-0 - "),
+            std::string::npos)
+      << serial.Playlists[0];
+}
+
+TEST_F(ParallelGatheringTest, DamagedFilesGiveTheSamePlaylistsAndEvents) {
+  MakeDamagedLibrary();
+  ExpectSameAsOneByOne();
+  const Outcome serial = Run(true, TExtendedMode::emM3u, 1);
+  EXPECT_EQ(serial.Report.TagErrors.size(), 9u);  // the cut, the huge, the vanished
+}
+
+TEST_F(ParallelGatheringTest, AFailedWriteEndsTheRunWithTheEarlierPlaylists) {
+  MakeSoundLibrary(12);
+  const std::vector<std::string> names = Run(false, TExtendedMode::emM3u, 1).Report.Written;
+  ASSERT_EQ(names.size(), 14u);
+  // A folder where the fourth playlist goes: it cannot be replaced by a file.
+  std::filesystem::remove(names[3]);
+  test::MakeDirs(names[3]);
+
+  Outcome serial;
+  for (const int jobs : {1, 0, 7}) {
+    SCOPED_TRACE(jobs);
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (i != 3) std::filesystem::remove(names[i]);
+    }
+    const Outcome outcome = Run(false, TExtendedMode::emM3u, jobs);
+    EXPECT_NE(outcome.Report.Error, "");
+    EXPECT_EQ(outcome.Report.Written, std::vector<std::string>(names.begin(), names.begin() + 3));
+    EXPECT_EQ(outcome.Sequence.back(), "failed " + outcome.Report.Error);
+    EXPECT_EQ(outcome.ForeignThreadEvents, 0);
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (i != 3) {
+        EXPECT_EQ(std::filesystem::exists(names[i]), i < 3) << names[i];
+      }
+    }
+    if (jobs == 1) {
+      serial = outcome;
+    } else {
+      EXPECT_EQ(outcome.Sequence, serial.Sequence);
+      EXPECT_EQ(outcome.Playlists, serial.Playlists);
+    }
+  }
+}
+
+class TrackGathererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 40; ++i) {
+      const std::string name = dir / (std::to_string(i) + ".mp3");
+      test::WriteFile(name, TaggedMp3("Song " + std::to_string(i), "Band"));
+      files.push_back({name, name});
+      if (i % 5 != 2) plan.push_back(static_cast<size_t>(i));
+    }
+  }
+
+  test::TempDir dir;
+  TFileList files;
+  std::vector<size_t> plan;  // some entries are not gathered
+};
+
+TEST_F(TrackGathererTest, WorkersThroughASmallWindowGiveWhatOneByOneGives) {
+  TTrackGatherer serial(files, plan, kPerFolderPlaceholders, 1);
+  TTrackGatherer parallel(files, plan, kPerFolderPlaceholders, 4, /*window=*/3);
+  EXPECT_EQ(serial.Workers(), 0u);
+  EXPECT_EQ(parallel.Workers(), 4u);
+  for (const size_t index : plan) {
+    const TGathered one = serial.Take(index);
+    const TGathered other = parallel.Take(index);
+    EXPECT_EQ(one.Info.Song, "Song " + std::to_string(index));
+    EXPECT_EQ(other.Info.Song, one.Info.Song);
+    EXPECT_EQ(other.Info.Artist, one.Info.Artist);
+    EXPECT_EQ(other.Info.DurationText, one.Info.DurationText);
+    EXPECT_EQ(other.TagError, one.TagError);
+  }
+}
+
+TEST_F(TrackGathererTest, WorkersStayWithinTheWindow) {
+  TTrackGatherer gatherer(files, plan, kPerFolderPlaceholders, 4, /*window=*/2);
+  EXPECT_EQ(gatherer.Take(plan[0]).Info.Song, "Song 0");
+  // Entries beyond the window are read only once the writer comes near them.
+  const size_t later = plan[10];
+  test::WriteFile(files[later].FoundPath, TaggedMp3("Rewritten", "Band"));
+  for (size_t k = 1; k < plan.size(); ++k) {
+    const TGathered gathered = gatherer.Take(plan[k]);
+    EXPECT_EQ(gathered.Info.Song,
+              plan[k] == later ? "Rewritten" : "Song " + std::to_string(plan[k]));
+  }
+}
+
+TEST_F(TrackGathererTest, EntriesComeOnlyInTheirOrderAndAnAbandonedGathererStops) {
+  {
+    TTrackGatherer gatherer(files, plan, kPerFolderPlaceholders, 3, /*window=*/4);
+    EXPECT_THROW(gatherer.Take(plan[1]), std::logic_error);
+    EXPECT_EQ(gatherer.Take(plan[0]).Info.Song, "Song 0");
+    EXPECT_THROW(gatherer.Take(2), std::logic_error);  // not in the plan
+  }  // the workers wait for room: destroying the gatherer must release them
+  TTrackGatherer serial(files, plan, kPerFolderPlaceholders, 1);
+  EXPECT_THROW(serial.Take(plan[1]), std::logic_error);
+  const std::vector<size_t> nothing;
+  TTrackGatherer none(files, nothing, kPerFolderPlaceholders, 8);
+  EXPECT_EQ(none.Workers(), 0u);
+}
+
+}  // namespace
+}  // namespace ondrill
