@@ -4,6 +4,7 @@
 #include <array>
 
 #include "audio/byte_view.h"
+#include "platform/ascii.h"
 #include "platform/code_page.h"
 #include "platform/file_bytes.h"
 #include "platform/int_parse.h"
@@ -65,10 +66,7 @@ void StoreItem(std::string_view text, HeaderInfo& info) {
     if (info.Vendor.empty()) info.Vendor = text;
     return;
   }
-  std::string name(text.substr(0, equals));
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  const std::string name = UpperAscii(text.substr(0, equals));
   const auto match = std::find(kCommentNames.begin(), kCommentNames.end(), name);
   if (match != kCommentNames.end()) {
     info.Comments[static_cast<size_t>(match - kCommentNames.begin())] = text.substr(equals + 1);
@@ -133,9 +131,7 @@ uint32_t SearchLastPage(FileBytes& file) {
 namespace ogg {
 
 std::string_view TrimControls(std::string_view text) {
-  while (!text.empty() && static_cast<uint8_t>(text.front()) <= 0x20) text.remove_prefix(1);
-  while (!text.empty() && static_cast<uint8_t>(text.back()) <= 0x20) text.remove_suffix(1);
-  return text;
+  return ondrill::TrimControls(text);
 }
 
 std::string CommentTextToSystem(std::string_view bytes) {

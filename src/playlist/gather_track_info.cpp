@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "audio/adts_frames.h"
+#include "platform/ascii.h"
 #include "platform/error.h"
 #include "platform/file_bytes.h"
 #include "playlist/entry_format.h"
@@ -31,15 +32,9 @@ class Deactivate {
   TReaderSet& r_;
 };
 
-bool EndsWithIgnoringCase(const std::string& text, std::string_view lowerTail) {
-  if (text.size() < lowerTail.size()) return false;
-  const size_t start = text.size() - lowerTail.size();
-  for (size_t i = 0; i < lowerTail.size(); ++i) {
-    char c = text[start + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    if (c != lowerTail[i]) return false;
-  }
-  return true;
+bool EndsWithIgnoringCase(const std::string& text, std::string_view tail) {
+  return text.size() >= tail.size() &&
+         EqualsIgnoringAsciiCase(std::string_view(text).substr(text.size() - tail.size()), tail);
 }
 
 }  // namespace
