@@ -55,6 +55,12 @@ QString TFoundFilesModel::Text(int row) const {
   return ToQString(files_[static_cast<size_t>(row)].Listed);
 }
 
+const std::string& TFoundFilesModel::Bytes(int row) const {
+  static const std::string kNone;
+  if (row < 0 || static_cast<size_t>(row) >= files_.size()) return kNone;
+  return files_[static_cast<size_t>(row)].Listed;
+}
+
 QVariant TFoundFilesModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};
   return Text(index.row());
@@ -100,6 +106,7 @@ void TFoundFilesView::changeEvent(QEvent* event) {
   QListView::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
     widestText_ = 0;
+    asciiAdvance_.fill(0);
     MeasureRows(0, model_.rowCount());
     UpdateRowWidth();
   }
@@ -107,8 +114,24 @@ void TFoundFilesView::changeEvent(QEvent* event) {
 
 void TFoundFilesView::MeasureRows(int from, int to) {
   const QFontMetrics metrics = fontMetrics();
+  if (asciiAdvance_[' '] == 0) {
+    for (int c = 32; c < 128; ++c)
+      asciiAdvance_[static_cast<size_t>(c)] = metrics.horizontalAdvance(QChar(c));
+  }
   for (int row = from; row < to; ++row) {
-    widestText_ = std::max(widestText_, metrics.horizontalAdvance(model_.Text(row)));
+    const std::string& bytes = model_.Bytes(row);
+    int width = 0;
+    bool ascii = true;
+    for (const char c : bytes) {
+      const auto code = static_cast<unsigned char>(c);
+      if (code < 32 || code >= 128) {
+        ascii = false;
+        break;
+      }
+      width += asciiAdvance_[code];
+    }
+    if (!ascii) width = metrics.horizontalAdvance(model_.Text(row));
+    widestText_ = std::max(widestText_, width);
   }
 }
 

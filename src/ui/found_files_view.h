@@ -2,6 +2,8 @@
 
 #include <QAbstractListModel>
 #include <QListView>
+#include <array>
+#include <string>
 
 #include "app/found_file.h"
 
@@ -20,6 +22,8 @@ class TFoundFilesModel : public QAbstractListModel {
   void Sync();
   void Clear();
   QString Text(int row) const;
+  // The row's text as the list holds it (8-bit, UTF-8 on Linux).
+  const std::string& Bytes(int row) const;
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
@@ -55,6 +59,10 @@ class TFoundFilesView : public QListView {
   TFoundFilesModel model_;
   int extent_ = 0;
   int widestText_ = 0;  // pixels of the widest text shown since Clear
+  // Advances of the ASCII characters in the view's font: a row of them is
+  // measured by adding them up, which is never less than the shaped width and
+  // spares a text conversion and shaping per row of a long search.
+  std::array<int, 128> asciiAdvance_{};
   int rowWidth_ = 0;
 };
 
