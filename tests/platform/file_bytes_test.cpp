@@ -95,6 +95,9 @@ TEST(FileBytes, EveryRangeGivesTheBytesOfTheFile) {
 // The start and the end are each read once: bytes changed on disk after the
 // first read there are not seen in them, while the middle is read anew.
 TEST(FileBytes, StartAndEndAreReadOnceEach) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a file held open cannot be rewritten there, which is how this is seen";
+#endif
   test::TempDir dir;
   const std::string before = Pattern(400'000);
   test::WriteFile(dir / "a.mp3", before);
@@ -119,6 +122,9 @@ TEST(FileBytes, StartAndEndAreReadOnceEach) {
 
 // The tag that the start declares is read whole with the audio behind it.
 TEST(FileBytes, ALongTagIsReadWithTheAudioBehindIt) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a file held open cannot be rewritten there, which is how this is seen";
+#endif
   test::TempDir dir;
   std::string before = Pattern(1'000'000);
   before.replace(0, 10, ID3Header(300'000));
