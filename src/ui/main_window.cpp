@@ -342,6 +342,7 @@ void TForm1::SetStatusText(size_t panel, const std::string& text) {
 }
 
 void TForm1::Idle() {
+  ShowCount();
   // Each batch of new rows costs the list a layout of all rows: a long
   // search hands them over a few times a second, not at every pause.
   constexpr qint64 kListSyncMs = 100;
@@ -365,7 +366,15 @@ void TForm1::FolderEntered(const std::string& folder) {
 }
 
 void TForm1::FilesFound(int32_t count) {
-  SetStatusText(0, "Total  Found: " + std::to_string(count));
+  // Shown at the next pause, when the window can paint it: a label's text set
+  // for each of 100,000 files costs more than the walk itself.
+  shownCount_ = count;
+}
+
+void TForm1::ShowCount() {
+  if (!shownCount_) return;
+  SetStatusText(0, "Total  Found: " + std::to_string(*shownCount_));
+  shownCount_.reset();
 }
 
 void TForm1::ProperCaseSkipped() {
@@ -373,6 +382,7 @@ void TForm1::ProperCaseSkipped() {
 }
 
 void TForm1::SearchEnded(int32_t found, bool halted) {
+  ShowCount();
   ShellTreeView1->setEnabled(true);
   btnSearchForMusic->setText("&Begin Searching");
   btnCreateSingle->setEnabled(true);
@@ -426,6 +436,7 @@ void TForm1::btnSearchForMusicClick() {
   }
   musicList_.clear();
   SetStatusText(0, "Total  Found:");
+  shownCount_.reset();
   if (search_.Active()) {
     // A press while the search runs: it stops at the next folder or file.
     search_.RequestStop();

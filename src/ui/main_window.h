@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "app/engine_events.h"
@@ -112,6 +113,7 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   void ShowOptionState();
   void ShowStartFolder(const std::string& folder);
   void SetStatusText(size_t panel, const std::string& text);
+  void ShowCount();
 
   void btnSearchForMusicClick();
   void btnCreateSingleClick();
@@ -142,7 +144,8 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   TMusicSearch search_;  // MP3List is its list of found files
   TLineList musicList_;  // MusicList
   std::string startupError_;
-  bool properCaseSkipped_ = false;  // by the last search
+  bool properCaseSkipped_ = false;     // by the last search
+  std::optional<int32_t> shownCount_;  // a count not yet on the status bar
   enum class TRun { rnNone, rnConsolidated, rnPerFolder };
   TRun run_ = TRun::rnNone;  // one playlist run at a time
   int folderBarMax_ = 1;     // the folder bar keeps its maximum when a run has no entries
