@@ -79,9 +79,19 @@ std::vector<DirEntry> ListDirectory(const std::string& directory, const std::str
     if (!isDir && entry.Name[0] == '.') entry.Attributes |= kAttrHidden;
     entries.push_back(std::move(entry));
   }
-  std::sort(entries.begin(), entries.end(),
-            [](const DirEntry& a, const DirEntry& b) { return ListingOrderLess(a.Name, b.Name); });
-  return entries;
+  // ListingOrderLess, with each name folded once rather than at every comparison:
+  // comparing folded texts compares their bytes unsigned, shorter first.
+  std::vector<std::pair<std::string, size_t>> keys;
+  keys.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) keys.emplace_back(UpperAscii(entries[i].Name), i);
+  std::sort(keys.begin(), keys.end(), [&entries](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return entries[a.second].Name < entries[b.second].Name;
+  });
+  std::vector<DirEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const auto& key : keys) sorted.push_back(std::move(entries[key.second]));
+  return sorted;
 }
 
 TFolderListing::TFolderListing(const std::string& directory)
