@@ -73,6 +73,8 @@ TFoundFilesView::TFoundFilesView(const TFileList& files, QWidget* parent)
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformItemSizes(true);
+  setLayoutMode(QListView::Batched);
+  setBatchSize(20000);
   setTextElideMode(Qt::ElideNone);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
