@@ -147,7 +147,7 @@ void BM_Mp3Entry(benchmark::State& state) {
   std::string tagError;
   ondrill::TrackInfo info;
   for (auto _ : state) {
-    info = ondrill::GatherTrackInfo(path, path, readers, ondrill::kPerFolderPlaceholders, tagError);
+    info = ondrill::GatherTrackInfo(path, readers, ondrill::kPerFolderPlaceholders, tagError);
     benchmark::DoNotOptimize(info);
   }
   if (info.DurationText != "240") state.SkipWithError("wrong duration");

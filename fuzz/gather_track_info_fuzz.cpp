@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string tagError;
 
   const std::string& mp3Path = mp3.Write(data, size);
-  const ondrill::TrackInfo info = ondrill::GatherTrackInfo(
-      mp3Path, mp3Path, readers, ondrill::kPerFolderPlaceholders, tagError);
+  const ondrill::TrackInfo info =
+      ondrill::GatherTrackInfo(mp3Path, readers, ondrill::kPerFolderPlaceholders, tagError);
   // Every MP3 value falls back to a text.
   if (info.Album.empty() || info.Song.empty() || info.Year.empty() || info.Artist.empty() ||
       info.Track.size() < 2) {
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (FuzzFile& file : others) {
     const std::string& path = file.Write(data, size);
     CheckDuration(
-        ondrill::GatherTrackInfo(path, path, readers, ondrill::kPerFolderPlaceholders, tagError));
+        ondrill::GatherTrackInfo(path, readers, ondrill::kPerFolderPlaceholders, tagError));
   }
   return 0;
 }

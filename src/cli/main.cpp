@@ -30,15 +30,13 @@ std::string AbsoluteFolder(const std::string& folder) {
 }
 
 // Finishes a run: its failure, or what it wrote and left out.
-int Report(TCliEvents& events, const TRunReport& report, bool sayWritten) {
+int Report(TCliEvents& events, const TRunReport& report) {
   events.EndProgress();
   if (!report.Error.empty()) {
     events.Warn("ondrill-cli: " + report.Error);
     return 1;
   }
-  if (sayWritten) {
-    for (const auto& name : report.Written) events.Say("Playlist stored in " + name);
-  }
+  for (const auto& name : report.Written) events.Say("Playlist stored in " + name);
   for (const auto& error : report.TagErrors) {
     events.Warn("ondrill-cli: ID3v2 tag not read, entry written without it: " + error);
   }
@@ -90,11 +88,11 @@ int Run(const CliOptions& cli) {
   if (options.Consolidated) {
     const TRunReport report =
         RunConsolidated(options, search.Found(), search.ScanRoot(), events, run);
-    return Report(events, report, /*sayWritten=*/true);
+    return Report(events, report);
   }
   if (!PerFolderRunAllowed(options)) return 0;
   const TRunReport report = RunPerFolder(options, search.Found(), search.ScanRoot(), events, run);
-  return Report(events, report, /*sayWritten=*/true);
+  return Report(events, report);
 }
 
 }  // namespace

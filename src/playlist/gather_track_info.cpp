@@ -49,9 +49,8 @@ TReaderKind ReaderFor(const std::string& path) {
   return TReaderKind::rkNone;
 }
 
-TrackInfo GatherTrackInfo(const std::string& /*listedPath*/, const std::string& openPath,
-                          TReaderSet& readers, const TPlaceholders& placeholders,
-                          std::string& tagError) {
+TrackInfo GatherTrackInfo(const std::string& openPath, TReaderSet& readers,
+                          const TPlaceholders& placeholders, std::string& tagError) {
   tagError.clear();
   TrackInfo info;
   Deactivate deactivate(readers);

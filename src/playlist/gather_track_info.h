@@ -14,14 +14,12 @@ struct TReaderSet;
 enum class TReaderKind { rkNone, rkMpeg, rkOgg, rkTagLib, rkAac };
 TReaderKind ReaderFor(const std::string& path);
 
-// Fills the track information of one file. `listedPath` is the entry as the
-// flow holds it; `openPath` is where the file was found: its extension picks
-// the readers (ReaderFor), which all parse the file opened once (TagLib opens
-// it itself). When the ID3v2 reader fails on the
-// file, the values are gathered as if it had no ID3v2 tag and the reader's
-// message goes to `tagError`.
-TrackInfo GatherTrackInfo(const std::string& listedPath, const std::string& openPath,
-                          TReaderSet& readers, const TPlaceholders& placeholders,
-                          std::string& tagError);
+// Fills the track information of one file. `openPath` is where the file was
+// found: the extension of its real name picks the readers (ReaderFor), which
+// all parse the file opened once (TagLib opens it itself). When the ID3v2
+// reader fails on the file, the values are gathered as if it had no ID3v2 tag
+// and the reader's message goes to `tagError`.
+TrackInfo GatherTrackInfo(const std::string& openPath, TReaderSet& readers,
+                          const TPlaceholders& placeholders, std::string& tagError);
 
 }  // namespace ondrill

@@ -113,19 +113,15 @@ class TEntryMaker {
   TEntryMaker(const Options& options, TRunReport& report, TEngineEvents& events)
       : options_(options), report_(report), events_(events) {}
 
-  // Whether the entry of `file`, whose text as the run holds it is `listed`,
-  // in a playlist in `playlistFolder`, is gathered.
-  bool Gathered(const TFoundFile& file, const std::string& listed,
-                const std::string& playlistFolder) const {
-    return (IsExtended(options_.ExtendedMode) || options_.OrderByTags) &&
-           !HoldsLineBreak(EntryPath(options_, listed, file.FoundPath, playlistFolder));
+  // Whether an entry whose line will hold `entry` is gathered.
+  bool Gathered(const std::string& entry) const {
+    return (IsExtended(options_.ExtendedMode) || options_.OrderByTags) && !HoldsLineBreak(entry);
   }
 
-  // Adds entry `index` to `playlist`, which goes into `playlistFolder`; false
-  // when it was left out.
-  bool Add(size_t index, const TFoundFile& file, const std::string& listed,
-           const std::string& playlistFolder, TTrackGatherer& gatherer, TPlaylistLines& playlist) {
-    const std::string entry = EntryPath(options_, listed, file.FoundPath, playlistFolder);
+  // Adds entry `index`, whose line holds `entry`, to `playlist`; false when it
+  // was left out.
+  bool Add(size_t index, const TFoundFile& file, const std::string& entry, TTrackGatherer& gatherer,
+           TPlaylistLines& playlist) {
     if (HoldsLineBreak(entry)) {
       const std::string text = ShownInReport(entry) + ": left out, the path holds a line break";
       report_.Skipped.push_back(text);
@@ -133,7 +129,7 @@ class TEntryMaker {
       return false;
     }
     TrackInfo info;
-    if (IsExtended(options_.ExtendedMode) || options_.OrderByTags) {
+    if (Gathered(entry)) {
       TGathered gathered = gatherer.Take(index);
       if (!gathered.TagError.empty()) {
         report_.TagErrors.push_back(file.FoundPath + ": " + gathered.TagError);
@@ -151,14 +147,25 @@ class TEntryMaker {
   TEngineEvents& events_;
 };
 
-// The entries a run gathers, given the text it holds of each and the folder
-// of its playlist.
+// The path each entry's line gets, worked out once per run (the relative mode
+// looks at the disk), given the text the run holds of each and the folder of
+// its playlist.
 template <typename ListedOf, typename FolderOf>
-std::vector<size_t> GatherPlan(const TEntryMaker& maker, const TFileList& files, ListedOf listedOf,
-                               FolderOf folderOf) {
-  std::vector<size_t> plan;
+std::vector<std::string> EntryPaths(const Options& options, const TFileList& files,
+                                    ListedOf listedOf, FolderOf folderOf) {
+  std::vector<std::string> entries;
+  entries.reserve(files.size());
   for (size_t i = 0; i < files.size(); ++i) {
-    if (maker.Gathered(files[i], listedOf(i), folderOf(i))) plan.push_back(i);
+    entries.push_back(EntryPath(options, listedOf(i), files[i].FoundPath, folderOf(i)));
+  }
+  return entries;
+}
+
+// The entries a run gathers.
+std::vector<size_t> GatherPlan(const TEntryMaker& maker, const std::vector<std::string>& entries) {
+  std::vector<size_t> plan;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (maker.Gathered(entries[i])) plan.push_back(i);
   }
   return plan;
 }
@@ -187,14 +194,15 @@ TRunReport RunConsolidated(Options options, TFileList files, std::string scanRoo
     TEntryMaker maker(options, report, events);
     const auto listedOf = [&](size_t i) { return std::string(TrimControls(files[i].Listed)); };
     const auto folderOf = [&](size_t) { return playlistFolder; };
-    const std::vector<size_t> plan = GatherPlan(maker, files, listedOf, folderOf);
+    const std::vector<std::string> entries = EntryPaths(options, files, listedOf, folderOf);
+    const std::vector<size_t> plan = GatherPlan(maker, entries);
     {
       TTrackGatherer gatherer(files, plan, kConsolidatedPlaceholders, JobsOf(settings));
       const int total = static_cast<int>(files.size());
       for (int index = 0; index < total; ++index) {
         const size_t at = static_cast<size_t>(index);
         events.Idle();
-        maker.Add(at, files[at], listedOf(at), playlistFolder, gatherer, playlist);
+        maker.Add(at, files[at], entries[at], gatherer, playlist);
         events.RunProgress(TRunPhase::rpEntries, index + 1, total, {});
       }
     }  // no worker is left reading when the scan root becomes current
@@ -260,7 +268,8 @@ TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
     };
     TPlaylistLines playlist(options);
     TEntryMaker maker(options, report, events);
-    const std::vector<size_t> plan = GatherPlan(maker, files, listedOf, folderOf);
+    const std::vector<std::string> entries = EntryPaths(options, files, listedOf, folderOf);
+    const std::vector<size_t> plan = GatherPlan(maker, entries);
     // Gone before the run ends, however it ends: a failed write stops the workers.
     TTrackGatherer gatherer(files, plan, kPerFolderPlaceholders, JobsOf(settings));
     for (int i = 0; i < total; ++i) {
@@ -268,7 +277,7 @@ TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
       const TFoundFile& file = files[at];
       events.Idle();
       events.RunProgress(TRunPhase::rpEntries, i + 1, total, folderNames[at]);
-      if (maker.Add(at, file, listedOf(at), folderOf(at), gatherer, playlist) && !extended) {
+      if (maker.Add(at, file, entries[at], gatherer, playlist) && !extended) {
         events.Idle();
       }
 

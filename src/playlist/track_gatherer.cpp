@@ -14,8 +14,7 @@ namespace {
 // The one place a run asks the readers for an entry's values.
 TGathered Gather(const TFoundFile& file, TReaderSet& readers, const TPlaceholders& placeholders) {
   TGathered gathered;
-  gathered.Info = GatherTrackInfo(std::string(TrimControls(file.Listed)), file.FoundPath, readers,
-                                  placeholders, gathered.TagError);
+  gathered.Info = GatherTrackInfo(file.FoundPath, readers, placeholders, gathered.TagError);
   return gathered;
 }
 

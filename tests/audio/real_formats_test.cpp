@@ -97,7 +97,7 @@ class RealFormats : public testing::Test {
 
   TrackInfo Gather(const std::string& path) {
     std::string tagError;
-    TrackInfo info = GatherTrackInfo(path, path, readers_, kPerFolderPlaceholders, tagError);
+    TrackInfo info = GatherTrackInfo(path, readers_, kPerFolderPlaceholders, tagError);
     EXPECT_EQ(tagError, "");
     return info;
   }

@@ -29,7 +29,7 @@ class GatherTrackInfoTest : public ::testing::Test {
     const std::string path = dir / name;
     test::WriteFile(path, bytes);
     std::string tagError;
-    TrackInfo info = GatherTrackInfo(path, path, readers, kPerFolderPlaceholders, tagError);
+    TrackInfo info = GatherTrackInfo(path, readers, kPerFolderPlaceholders, tagError);
     EXPECT_EQ(tagError, "");
     return info;
   }
@@ -106,7 +106,7 @@ TEST_F(GatherTrackInfoTest, LongTagsAndLongFilesGatherLikeShortOnes) {
   test::WriteFile(dir / "cut.mp3", cut);
   std::string tagError;
   const TrackInfo info =
-      GatherTrackInfo(dir / "cut.mp3", dir / "cut.mp3", readers, kPerFolderPlaceholders, tagError);
+      GatherTrackInfo(dir / "cut.mp3", readers, kPerFolderPlaceholders, tagError);
   EXPECT_EQ(tagError, "Stream read error");
   EXPECT_EQ(info.Artist, "V1");
   EXPECT_EQ(info.Song, "V1");
@@ -117,8 +117,7 @@ TEST_F(GatherTrackInfoTest, TheFoundNameDecidesNotTheListedText) {
   const std::string found = dir / "real.ogg";
   test::WriteFile(found, TaggedOgg());
   std::string tagError;
-  const TrackInfo info =
-      GatherTrackInfo(dir / "Listed.mp3", found, readers, kPerFolderPlaceholders, tagError);
+  const TrackInfo info = GatherTrackInfo(found, readers, kPerFolderPlaceholders, tagError);
   EXPECT_EQ(info.Song, "Ogg Song");
   EXPECT_EQ(info.DurationText, "10");
 }
