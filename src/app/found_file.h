@@ -1,19 +1,103 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/memory_block.h"
 
 namespace ondrill {
 
 // One entry of MP3List: the text the search lists (what the window shows and
 // playlists write) and the path at which the file was found, which the
-// readers open, so proper-casing never makes a file unreadable.
+// readers open, so proper-casing never makes a file unreadable. Both view the
+// bytes of the list that holds the entry.
 struct TFoundFile {
-  std::string Listed;
-  std::string FoundPath;
+  std::string_view Listed;
+  std::string_view FoundPath;
 };
 
-using TFileList = std::vector<TFoundFile>;
+// The files a search found, in order. A big library lists hundreds of
+// thousands of paths, and every page of memory a search touches costs time:
+// the paths are packed into large blocks, a path listed as found is kept once,
+// and nothing held is ever moved, so an entry's views stay valid as the list
+// grows, until clear() or the list's end.
+class TFileList {
+ public:
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = TFoundFile;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = TFoundFile;
+
+    const_iterator() = default;
+    const_iterator(const TFileList* list, size_t index) : list_(list), index_(index) {}
+    TFoundFile operator*() const { return (*list_)[index_]; }
+    const_iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++index_;
+      return before;
+    }
+    bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+
+   private:
+    const TFileList* list_ = nullptr;
+    size_t index_ = 0;
+  };
+
+  TFileList() = default;
+  TFileList(std::initializer_list<TFoundFile> files);
+  TFileList(const TFileList& other);
+  TFileList& operator=(const TFileList& other);
+  TFileList(TFileList&&) noexcept = default;
+  TFileList& operator=(TFileList&&) noexcept = default;
+
+  // Copies the entry's bytes into the list.
+  void push_back(const TFoundFile& file);
+  void clear();
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  TFoundFile operator[](size_t index) const;
+  TFoundFile back() const { return (*this)[size_ - 1]; }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size_}; }
+
+ private:
+  // Where an entry's bytes are: the found path, then the listed text unless
+  // it is the same.
+  struct Slot {
+    uint32_t Block = 0;
+    uint32_t Offset = 0;
+    uint32_t FoundSize = 0;
+    uint32_t ListedSize = 0;  // kSameAsFound: the found path is listed as it is
+  };
+  static constexpr uint32_t kSameAsFound = UINT32_MAX;
+  static constexpr size_t kSlotsPerChunk = 4096;
+
+  struct Block {
+    TMemoryBlock Bytes;
+    size_t Used = 0;
+  };
+
+  char* Reserve(size_t bytes, uint32_t& block, uint32_t& offset);
+
+  std::vector<Block> blocks_;
+  std::vector<std::unique_ptr<Slot[]>> slots_;  // chunks of kSlotsPerChunk
+  size_t size_ = 0;
+};
+
 using TLineList = std::vector<std::string>;
 
 }  // namespace ondrill

@@ -50,6 +50,11 @@ void TCliEvents::EndProgress() {
   progressShown_ = false;
 }
 
+std::string TCliEvents::Counter() const {
+  if (!counterShown_) return {};
+  return count_ ? "Total  Found: " + std::to_string(*count_) : "Total  Found:";
+}
+
 void TCliEvents::ShowProgress(const std::string& text) {
   if (quiet_ || !terminal_) return;
   const auto now = std::chrono::steady_clock::now();
@@ -62,7 +67,7 @@ void TCliEvents::ShowProgress(const std::string& text) {
 }
 
 void TCliEvents::Message(const std::string& text) {
-  if (!counterSaid_ && !counter_.empty()) Say(counter_);
+  if (!counterSaid_ && counterShown_) Say(Counter());
   counterSaid_ = true;
   Say(text);
 }
@@ -70,22 +75,26 @@ void TCliEvents::Message(const std::string& text) {
 void TCliEvents::Idle() {
   if (stop_ == nullptr || stopSeen_ || !stop_->Requested()) return;
   stopSeen_ = true;
-  counter_ = "Total  Found:";
+  counterShown_ = true;
+  count_.reset();
   counterSaid_ = false;
 }
 
 void TCliEvents::SearchStarted() {
-  counter_ = "Total  Found:";
+  counterShown_ = true;
+  count_.reset();
   counterSaid_ = false;
   stopSeen_ = false;
 }
 
 void TCliEvents::FolderEntered(const std::string& folder) {
-  ShowProgress(counter_ + "  Message: Searching " + folder + "...");
+  if (quiet_ || !terminal_) return;
+  ShowProgress(Counter() + "  Message: Searching " + folder + "...");
 }
 
 void TCliEvents::FilesFound(int32_t count) {
-  counter_ = "Total  Found: " + std::to_string(count);
+  counterShown_ = true;
+  count_ = count;
   counterSaid_ = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "app/engine_events.h"
@@ -36,12 +37,15 @@ class TCliEvents : public TEngineEvents {
   // A status message, after the counter as the status bar shows it left of the message.
   void Message(const std::string& text);
   void ShowProgress(const std::string& text);
+  // The counter panel's text; built only when shown, as a search counts every file.
+  std::string Counter() const;
 
   bool quiet_;
   bool terminal_;
   bool progressShown_ = false;
   bool counterSaid_ = false;
-  std::string counter_;
+  bool counterShown_ = false;     // the panel has a text: after a search starts
+  std::optional<int32_t> count_;  // files counted, once the search counts them
   const TStopToken* stop_ = nullptr;
   bool stopSeen_ = false;
   std::chrono::steady_clock::time_point lastDraw_{};

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ondrill {
@@ -33,33 +34,65 @@ struct DirEntry {
 std::vector<DirEntry> ListDirectory(const std::string& directory, const std::string& pattern,
                                     bool withSizes = true);
 
+#ifndef _WIN32
+// Wildcard test used by the listing; on Windows the system matches.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+// Listing order on Linux.
+bool ListingOrderLess(std::string_view a, std::string_view b);
+#endif
+
 // One folder's entries for a walk that takes several pattern listings and the
-// subfolders from it. On Linux the folder is read once and each pattern's
-// entries are taken from that reading, exactly as ListDirectory would give
-// them; on Windows each pattern is a listing of the system's, which has its
-// own matching rules and order. Sizes are left 0.
+// subfolders from it. On Linux the folder is read once, its names packed
+// together, and each pattern's entries are taken from that reading, exactly
+// as ListDirectory would give them; on Windows each pattern is a listing of
+// the system's, which has its own matching rules and order.
 class TFolderListing {
  public:
   explicit TFolderListing(const std::string& directory);
+
+  // Calls visit(name, attributes) for each entry of
+  // ListDirectory(directory, pattern, false), in its order, until visit
+  // returns false.
+  template <typename Visit>
+  void ForEachMatching(const std::string& pattern, Visit&& visit) const;
+
   // As ListDirectory(directory, pattern, false).
   std::vector<DirEntry> Matching(const std::string& pattern) const;
-  // As ListDirectory(directory, "*.*", false).
-  const std::vector<DirEntry>& All() const { return all_; }
+
+#ifndef _WIN32
+  struct Entry {
+    uint32_t Offset = 0;  // into the packed names
+    uint32_t Length = 0;
+    uint32_t Attributes = 0;
+    uint64_t Size = 0;
+  };
+#endif
 
  private:
 #ifdef _WIN32
   std::string directory_;
+#else
+  std::string names_;
+  std::vector<Entry> entries_;
 #endif
-  std::vector<DirEntry> all_;
 };
 
-#ifndef _WIN32
-// Wildcard test used by the listing; on Windows the system matches.
-bool WildcardMatch(const std::string& pattern, const std::string& name);
-
-// Listing order on Linux.
-bool ListingOrderLess(const std::string& a, const std::string& b);
+template <typename Visit>
+void TFolderListing::ForEachMatching(const std::string& pattern, Visit&& visit) const {
+#ifdef _WIN32
+  for (const DirEntry& entry : ListDirectory(directory_, pattern, /*withSizes=*/false)) {
+    if (!visit(std::string_view(entry.Name), entry.Attributes)) return;
+  }
+#else
+  const bool all = pattern == "*.*" || pattern == "*";
+  for (const Entry& entry : entries_) {
+    const std::string_view name(names_.data() + entry.Offset, entry.Length);
+    if (!all && !WildcardMatch(pattern, name)) continue;
+    if (!visit(name, entry.Attributes)) return;
+  }
 #endif
+}
 
 // Identity of a directory (device and inode; volume and file index on
 // Windows), to notice a walk that comes back to a folder through a link.

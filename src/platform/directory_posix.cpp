@@ -20,10 +20,10 @@ struct DirCloser {
 
 }  // namespace
 
-bool WildcardMatch(const std::string& pattern, const std::string& name) {
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
   if (pattern == "*.*" || pattern == "*") return true;
   // Iterative matcher with backtracking to the last star: linear in practice.
-  size_t p = 0, n = 0, star = std::string::npos, mark = 0;
+  size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
   while (n < name.size()) {
     if (p < pattern.size() &&
         (pattern[p] == '?' || UpperAscii(pattern[p]) == UpperAscii(name[n]))) {
@@ -31,7 +31,7 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
     } else if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       mark = n;
-    } else if (star != std::string::npos) {
+    } else if (star != std::string_view::npos) {
       p = star + 1;
       n = ++mark;
     } else {
@@ -42,7 +42,7 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
   return p == pattern.size();
 }
 
-bool ListingOrderLess(const std::string& a, const std::string& b) {
+bool ListingOrderLess(std::string_view a, std::string_view b) {
   const size_t common = std::min(a.size(), b.size());
   for (size_t i = 0; i < common; ++i) {
     const auto ca = static_cast<unsigned char>(UpperAscii(a[i]));
@@ -53,18 +53,25 @@ bool ListingOrderLess(const std::string& a, const std::string& b) {
   return a < b;
 }
 
-std::vector<DirEntry> ListDirectory(const std::string& directory, const std::string& pattern,
-                                    bool withSizes) {
-  std::vector<DirEntry> entries;
+namespace {
+
+using Entry = TFolderListing::Entry;
+
+// Reads a folder's entries matching `pattern` into one text of names, in
+// listing order. Large folders and deep walks read thousands of names: no
+// name gets an allocation of its own.
+void ReadFolder(const std::string& directory, const std::string& pattern, bool withSizes,
+                std::string& names, std::vector<Entry>& entries) {
   const std::string path = directory.empty() ? std::string(".") : directory;
   std::unique_ptr<DIR, DirCloser> dir(::opendir(path.c_str()));
-  if (!dir) return entries;
+  if (!dir) return;
   const int dfd = ::dirfd(dir.get());
   while (const dirent* ent = ::readdir(dir.get())) {
-    std::string name = ent->d_name;
+    const std::string_view name = ent->d_name;
     if (!WildcardMatch(pattern, name)) continue;
-    DirEntry entry;
-    entry.Name = std::move(name);
+    Entry entry;
+    entry.Offset = static_cast<uint32_t>(names.size());
+    entry.Length = static_cast<uint32_t>(name.size());
     bool isDir = ent->d_type == DT_DIR;
     // Links (to folders, maybe) and unknown types need the status query.
     const bool known = ent->d_type == DT_DIR || ent->d_type == DT_REG;
@@ -76,34 +83,51 @@ std::vector<DirEntry> ListDirectory(const std::string& directory, const std::str
       }
     }
     entry.Attributes = isDir ? kAttrDirectory : kAttrArchive;
-    if (!isDir && entry.Name[0] == '.') entry.Attributes |= kAttrHidden;
-    entries.push_back(std::move(entry));
+    if (!isDir && name[0] == '.') entry.Attributes |= kAttrHidden;
+    names.append(name);
+    entries.push_back(entry);
   }
-  // ListingOrderLess, with each name folded once rather than at every comparison:
-  // comparing folded texts compares their bytes unsigned, shorter first.
-  std::vector<std::pair<std::string, size_t>> keys;
-  keys.reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) keys.emplace_back(UpperAscii(entries[i].Name), i);
-  std::sort(keys.begin(), keys.end(), [&entries](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    return entries[a.second].Name < entries[b.second].Name;
+  // ListingOrderLess, with each name folded once rather than at every
+  // comparison: comparing folded texts compares their bytes unsigned, shorter
+  // first.
+  std::string folded = names;
+  for (char& c : folded) c = UpperAscii(c);
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    const std::string_view fa(folded.data() + a.Offset, a.Length);
+    const std::string_view fb(folded.data() + b.Offset, b.Length);
+    if (fa != fb) return fa < fb;
+    return std::string_view(names.data() + a.Offset, a.Length) <
+           std::string_view(names.data() + b.Offset, b.Length);
   });
-  std::vector<DirEntry> sorted;
-  sorted.reserve(entries.size());
-  for (const auto& key : keys) sorted.push_back(std::move(entries[key.second]));
-  return sorted;
 }
 
-TFolderListing::TFolderListing(const std::string& directory)
-    : all_(ListDirectory(directory, "*.*", /*withSizes=*/false)) {}
+}  // namespace
+
+std::vector<DirEntry> ListDirectory(const std::string& directory, const std::string& pattern,
+                                    bool withSizes) {
+  std::string names;
+  std::vector<Entry> read;
+  ReadFolder(directory, pattern, withSizes, names, read);
+  std::vector<DirEntry> entries;
+  entries.reserve(read.size());
+  for (const Entry& entry : read) {
+    entries.push_back({names.substr(entry.Offset, entry.Length), entry.Attributes, entry.Size});
+  }
+  return entries;
+}
+
+TFolderListing::TFolderListing(const std::string& directory) {
+  ReadFolder(directory, "*.*", /*withSizes=*/false, names_, entries_);
+}
 
 // A subset of a sorted listing keeps its order, and each name is listed once:
 // the same entries in the same order as a listing of the pattern itself.
 std::vector<DirEntry> TFolderListing::Matching(const std::string& pattern) const {
   std::vector<DirEntry> entries;
-  for (const DirEntry& entry : all_) {
-    if (WildcardMatch(pattern, entry.Name)) entries.push_back(entry);
-  }
+  ForEachMatching(pattern, [&entries](std::string_view name, uint32_t attributes) {
+    entries.push_back({std::string(name), attributes, 0});
+    return true;
+  });
   return entries;
 }
 

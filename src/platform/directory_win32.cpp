@@ -58,8 +58,7 @@ std::vector<DirEntry> ListDirectory(const std::string& directory, const std::str
   return entries;
 }
 
-TFolderListing::TFolderListing(const std::string& directory)
-    : directory_(directory), all_(ListDirectory(directory, "*.*", /*withSizes=*/false)) {}
+TFolderListing::TFolderListing(const std::string& directory) : directory_(directory) {}
 
 // The system's wildcard rules (short names among them) cannot be redone on a
 // listing of everything: each pattern asks the system.

@@ -132,8 +132,9 @@ class TEntryMaker {
     if (Gathered(entry)) {
       TGathered gathered = gatherer.Take(index);
       if (!gathered.TagError.empty()) {
-        report_.TagErrors.push_back(file.FoundPath + ": " + gathered.TagError);
-        events_.TagSkipped(file.FoundPath, gathered.TagError);
+        const std::string found(file.FoundPath);
+        report_.TagErrors.push_back(found + ": " + gathered.TagError);
+        events_.TagSkipped(found, gathered.TagError);
       }
       info = std::move(gathered.Info);
     }
@@ -156,7 +157,8 @@ std::vector<std::string> EntryPaths(const Options& options, const TFileList& fil
   std::vector<std::string> entries;
   entries.reserve(files.size());
   for (size_t i = 0; i < files.size(); ++i) {
-    entries.push_back(EntryPath(options, listedOf(i), files[i].FoundPath, folderOf(i)));
+    entries.push_back(
+        EntryPath(options, listedOf(i), std::string(files[i].FoundPath), folderOf(i)));
   }
   return entries;
 }
@@ -239,9 +241,9 @@ TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
     std::string lastFolder;
     for (int i = 0; i < total; ++i) {
       events.RunProgress(TRunPhase::rpFolders, i, total, {});
-      const TFoundFile& file = files[static_cast<size_t>(i)];
+      const TFoundFile file = files[static_cast<size_t>(i)];
       events.Idle();
-      TPlaylistFolder folder = PlaylistFolderOf(file.Listed);
+      TPlaylistFolder folder = PlaylistFolderOf(std::string(file.Listed));
       folderNames.push_back(folder.Name);
       const std::string found = DirectoryPart(file.FoundPath);
       if (groups.empty() || found != lastFolder) {
@@ -256,15 +258,14 @@ TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
     const bool extended = IsExtended(options.ExtendedMode);
     // The plain form keeps the listed text as it is; the extended ones trim it.
     const auto listedOf = [&](size_t i) {
-      const std::string& listed = files[i].Listed;
-      return options.PathMode == TPathMode::pmRemove || !extended
-                 ? listed
-                 : std::string(TrimControls(listed));
+      const std::string_view listed = files[i].Listed;
+      return std::string(
+          options.PathMode == TPathMode::pmRemove || !extended ? listed : TrimControls(listed));
     };
     const std::string directory =
         options.StoreInDirectory ? AbsolutePath(options.PlaylistDirectory, scanRoot) : "";
     const auto folderOf = [&](size_t i) {
-      return options.StoreInDirectory ? directory : FolderOf(files[i].FoundPath);
+      return options.StoreInDirectory ? directory : FolderOf(std::string(files[i].FoundPath));
     };
     TPlaylistLines playlist(options);
     TEntryMaker maker(options, report, events);
@@ -274,7 +275,7 @@ TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
     TTrackGatherer gatherer(files, plan, kPerFolderPlaceholders, JobsOf(settings));
     for (int i = 0; i < total; ++i) {
       const size_t at = static_cast<size_t>(i);
-      const TFoundFile& file = files[at];
+      const TFoundFile file = files[at];
       events.Idle();
       events.RunProgress(TRunPhase::rpEntries, i + 1, total, folderNames[at]);
       if (maker.Add(at, file, entries[at], gatherer, playlist) && !extended) {
@@ -284,7 +285,8 @@ TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
       // The last group ends with the list, whatever its folder is called.
       if (i + 1 < total && groupOf[at + 1] == groupOf[at]) continue;
       const std::string& playlistName = names[groupOf[at]];
-      const std::string name = PerFolderPlaylistPath(options, playlistName, file.FoundPath);
+      const std::string name =
+          PerFolderPlaylistPath(options, playlistName, std::string(file.FoundPath));
       TLineList lines = playlist.Finish();
       if (HoldsLineBreak(playlistName)) {
         const std::string text =

@@ -14,7 +14,8 @@ namespace {
 // The one place a run asks the readers for an entry's values.
 TGathered Gather(const TFoundFile& file, TReaderSet& readers, const TPlaceholders& placeholders) {
   TGathered gathered;
-  gathered.Info = GatherTrackInfo(file.FoundPath, readers, placeholders, gathered.TagError);
+  gathered.Info =
+      GatherTrackInfo(std::string(file.FoundPath), readers, placeholders, gathered.TagError);
   return gathered;
 }
 

@@ -53,31 +53,43 @@ void TMusicSearch::ScanFolder(const std::string& folder) {
   // Read once: every pattern's entries and the subfolders come from it.
   const TFolderListing listing(dir);
   const TSearchPatterns& patterns = options_->SearchPatterns;
+  const bool cut = options_->PathMode == TPathMode::pmCut;
+  std::string found = dir;
+  bool stopped = false;
   for (int slot = 1; slot <= patterns.Count; ++slot) {
     events_->Idle();
     for (const std::string& wildcard : SlotWildcards(patterns.Slot(slot))) {
-      for (const DirEntry& entry : listing.Matching(wildcard)) {
-        if (stop_.Requested()) return;
-        if (entry.Attributes == kAttrDirectory) continue;
-        const std::string found = dir + entry.Name;
-        std::string listed = found;
-        ++filesFound_;
-        if (options_->PathMode == TPathMode::pmCut && listed.find(':') != std::string::npos) {
-          listed = CutDriveLetter(listed);
+      listing.ForEachMatching(wildcard, [&](std::string_view name, uint32_t attributes) {
+        if (stop_.Requested()) {
+          stopped = true;
+          return false;
         }
-        if (options_->ProperCase) listed = properCaser_.Apply(listed, found);
-        found_.push_back({std::move(listed), found});
+        if (attributes == kAttrDirectory) return true;
+        found.resize(dir.size());
+        found.append(name);
+        ++filesFound_;
+        const bool hasDrive = cut && found.find(':') != std::string::npos;
+        if (hasDrive || options_->ProperCase) {
+          std::string listed = hasDrive ? CutDriveLetter(found) : found;
+          if (options_->ProperCase) listed = properCaser_.Apply(listed, found);
+          found_.push_back({listed, found});
+        } else {
+          found_.push_back({found, found});
+        }
         events_->FilesFound(filesFound_);
-      }
+        return true;
+      });
+      if (stopped) return;
     }
     events_->FilesFound(filesFound_);
   }
 
-  for (const DirEntry& entry : listing.All()) {
-    if ((entry.Attributes & kAttrDirectory) == 0 || entry.Name == "." || entry.Name == "..")
-      continue;
-    ScanFolder(dir + entry.Name);
-  }
+  listing.ForEachMatching("*.*", [&](std::string_view name, uint32_t attributes) {
+    if ((attributes & kAttrDirectory) != 0 && name != "." && name != "..") {
+      ScanFolder(dir + std::string(name));
+    }
+    return true;
+  });
 }
 
 void TMusicSearch::Run(const Options& options, const std::string& folder, TEngineEvents& events) {

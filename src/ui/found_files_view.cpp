@@ -55,9 +55,8 @@ QString TFoundFilesModel::Text(int row) const {
   return ToQString(files_[static_cast<size_t>(row)].Listed);
 }
 
-const std::string& TFoundFilesModel::Bytes(int row) const {
-  static const std::string kNone;
-  if (row < 0 || static_cast<size_t>(row) >= files_.size()) return kNone;
+std::string_view TFoundFilesModel::Bytes(int row) const {
+  if (row < 0 || static_cast<size_t>(row) >= files_.size()) return {};
   return files_[static_cast<size_t>(row)].Listed;
 }
 
@@ -121,7 +120,7 @@ void TFoundFilesView::MeasureRows(int from, int to) {
       asciiAdvance_[static_cast<size_t>(c)] = metrics.horizontalAdvance(QChar(c));
   }
   for (int row = from; row < to; ++row) {
-    const std::string& bytes = model_.Bytes(row);
+    const std::string_view bytes = model_.Bytes(row);
     int width = 0;
     bool ascii = true;
     for (const char c : bytes) {

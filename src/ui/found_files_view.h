@@ -23,7 +23,7 @@ class TFoundFilesModel : public QAbstractListModel {
   void Clear();
   QString Text(int row) const;
   // The row's text as the list holds it (8-bit, UTF-8 on Linux).
-  const std::string& Bytes(int row) const;
+  std::string_view Bytes(int row) const;
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 

@@ -11,6 +11,7 @@ TrackInfo Sample() {
                    .Track = "03",
                    .Song = "S",
                    .Year = "1999",
+                   .Disc = "",
                    .DurationText = "216"};
 }
 

@@ -237,7 +237,7 @@ TEST_F(TrackGathererTest, WorkersStayWithinTheWindow) {
   EXPECT_EQ(gatherer.Take(plan[0]).Info.Song, "Song 0");
   // Entries beyond the window are read only once the writer comes near them.
   const size_t later = plan[10];
-  test::WriteFile(files[later].FoundPath, TaggedMp3("Rewritten", "Band"));
+  test::WriteFile(std::string(files[later].FoundPath), TaggedMp3("Rewritten", "Band"));
   for (size_t k = 1; k < plan.size(); ++k) {
     const TGathered gathered = gatherer.Take(plan[k]);
     EXPECT_EQ(gathered.Info.Song,

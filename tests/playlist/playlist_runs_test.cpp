@@ -147,7 +147,7 @@ TEST_F(PlaylistRunsTest, ConsolidatedNameRules) {
       {TExtendedMode::emPls, "x.PLS", "x.PLS"},
       {TExtendedMode::emPls, "x.m3u", "x.m3u.pls"},
   };
-  list.resize(1);
+  list = TFileList{list[0]};
   for (const auto& c : cases) {
     options.ExtendedMode = c.form;
     Consolidated(c.name);
@@ -246,7 +246,7 @@ TEST(PlaylistNames, NamesCompareAsTheHostsFileNamesDo) {
 }
 
 TEST_F(PlaylistRunsTest, OneFileReportsBothPasses) {
-  list.resize(1);
+  list = TFileList{list[0]};
   PerFolder();
   EXPECT_EQ(events.Steps,
             (std::vector<test::RecordingEvents::Progress>{{TRunPhase::rpFolders, 0, 1, ""},

@@ -170,7 +170,12 @@ TEST_F(PortablePlaylists, OrderByDiscAndTrackWithinEachFolder) {
   test::OggSpec ogg;
   ogg.Comments = {"TRACKNUMBER=1", "DISCNUMBER=1"};
   test::WriteFile(music + "/Album/i.ogg", test::OggFile(ogg));
-  list.insert(list.begin() + 8, {music + "/Album/i.ogg", music + "/Album/i.ogg"});
+  TFileList withOgg;
+  for (size_t i = 0; i <= list.size(); ++i) {
+    if (i == 8) withOgg.push_back({music + "/Album/i.ogg", music + "/Album/i.ogg"});
+    if (i < list.size()) withOgg.push_back(list[i]);
+  }
+  list = std::move(withOgg);
 
   options.OrderByTags = true;
   options.PathMode = TPathMode::pmRemove;

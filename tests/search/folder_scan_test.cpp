@@ -25,7 +25,7 @@ class FolderScanTest : public test::ScanFixture {
   std::vector<std::string> Listed() const {
     std::vector<std::string> out;
     for (const auto& f : Found()) {
-      std::string below = f.Listed.substr(dir.Path().size());
+      std::string below(f.Listed.substr(dir.Path().size()));
       std::replace(below.begin(), below.end(), kHostSeparator, '/');
       out.push_back(below);
     }
@@ -175,7 +175,8 @@ TEST_F(FolderScanTest, ProperCaseAppliesBelowAFolderOnACaseInsensitiveFileSystem
   // The stick's own folder lies on the case-sensitive disk; what is below it does not.
   EXPECT_EQ(Found()[0].Listed, stick + "/Music/Back In Sine/Song One.mp3");
   EXPECT_EQ(Found()[1].Listed, stick + "/Music/Back In Sine/Two.mp3");
-  for (const auto& file : Found()) EXPECT_EQ(test::ReadFile(file.Listed), "x") << file.Listed;
+  for (const auto& file : Found())
+    EXPECT_EQ(test::ReadFile(std::string(file.Listed)), "x") << file.Listed;
   EXPECT_EQ(events.ProperCaseNotes, 1);  // "usb STICK" kept its case
 #endif
 }
