@@ -9,7 +9,11 @@ namespace ondrill {
 namespace {
 
 std::string PathOf(size_t i) {
-  return "/music/Artist " + std::to_string(i % 97) + "/Album/" + std::to_string(i) + ".mp3";
+  std::string path = "/music/Artist ";
+  path += std::to_string(i % 97);
+  path += "/Album/";
+  path += std::to_string(i);
+  return path + ".mp3";
 }
 
 // Enough entries to fill many blocks, the later ones taken from the system's

@@ -34,6 +34,8 @@ std::string Capture(const std::string& command) {
     while (size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) out.append(chunk, n);
     ::pclose(pipe);
   }
+#else
+  (void)command;  // no shell tools under Windows: the tests needing them skip
 #endif
   return out;
 }

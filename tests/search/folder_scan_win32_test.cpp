@@ -43,7 +43,7 @@ class FolderScanWin32 : public test::ScanFixture {
  protected:
   std::vector<std::string> Listed() const {
     std::vector<std::string> out;
-    for (const auto& f : Found()) out.push_back(f.Listed);
+    for (const auto& f : Found()) out.emplace_back(f.Listed);
     return out;
   }
 };
@@ -67,7 +67,7 @@ TEST_F(FolderScanWin32, ListsBackslashPathsAndCutsRealDriveLetters) {
   EXPECT_EQ(Found()[1].Listed[0], '\\');
   EXPECT_EQ(FolderName(Found()[1].Listed), "Rock");
   EXPECT_EQ(Found()[1].FoundPath, root + "\\ROCK\\MY SONG.MP3");
-  EXPECT_EQ(InputFile(Found()[1].FoundPath).Size(), 1);
+  EXPECT_EQ(InputFile(std::string(Found()[1].FoundPath)).Size(), 1);
 }
 
 // Removes what a test put on a scratch drive.
