@@ -11,6 +11,9 @@
 namespace ondrill {
 namespace {
 
+// Gatherings seen waiting, at least one in eight, before every worker joins in.
+constexpr size_t kWaitsToWiden = 4;
+
 // The one place a run asks the readers for an entry's values.
 TGathered Gather(const TFoundFile& file, TReaderSet& readers, const TPlaceholders& placeholders) {
   TGathered gathered;
@@ -22,18 +25,29 @@ TGathered Gather(const TFoundFile& file, TReaderSet& readers, const TPlaceholder
 }  // namespace
 
 TTrackGatherer::TTrackGatherer(const TFileList& files, const std::vector<size_t>& plan,
-                               const TPlaceholders& placeholders, int jobs, size_t window)
-    : files_(files), plan_(plan), placeholders_(placeholders) {
+                               const TPlaceholders& placeholders, int jobs, size_t window,
+                               TWaitCount waits)
+    : files_(files), plan_(plan), placeholders_(placeholders), waits_(waits) {
   const size_t threads = jobs > 1 ? std::min(static_cast<size_t>(jobs), plan.size()) : 0;
   if (threads > 0) {
     slots_.resize(std::max<size_t>(window, 1));
+    const size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    narrow_ = std::min(threads, processors);
+    widened_ = narrow_ == threads || !waits_();
     workers_.reserve(threads);
     try {
       while (workers_.size() < threads) {
-        workers_.emplace_back([this](std::stop_token stop) { Work(stop); });
+        const size_t worker = workers_.size();
+        workers_.emplace_back([this, worker](std::stop_token stop) { Work(stop, worker); });
       }
     } catch (const std::system_error&) {
       // No more threads to be had: those started do the work.
+    }
+    // Fewer started than the narrow set: every one of them gathers.
+    if (workers_.size() <= narrow_) {
+      std::lock_guard lock(mutex_);
+      widened_ = true;
+      widen_.notify_all();
     }
   }
   if (workers_.empty()) readers_ = std::make_unique<TReaderSet>();
@@ -44,7 +58,17 @@ TTrackGatherer::~TTrackGatherer() {
   workers_.clear();  // joins
 }
 
-void TTrackGatherer::Work(std::stop_token stop) {
+bool TTrackGatherer::Widened() {
+  std::lock_guard lock(mutex_);
+  return widened_;
+}
+
+void TTrackGatherer::Work(std::stop_token stop, size_t worker) {
+  if (worker >= narrow_) {
+    std::unique_lock lock(mutex_);
+    const bool go = widen_.wait(lock, stop, [&] { return widened_ || handedOut_ == plan_.size(); });
+    if (!go || handedOut_ == plan_.size()) return;
+  }
   TReaderSet readers;
   for (;;) {
     size_t entry = 0;
@@ -57,6 +81,7 @@ void TTrackGatherer::Work(std::stop_token stop) {
       if (!go || handedOut_ == plan_.size()) return;
       entry = handedOut_++;
     }
+    const std::optional<uint64_t> waitsBefore = waits_();
     TSlot done;
     try {
       done.Gathered = Gather(files_[plan_[entry]], readers, placeholders_);
@@ -64,11 +89,26 @@ void TTrackGatherer::Work(std::stop_token stop) {
       done.Error = std::current_exception();
     }
     done.Ready = true;
+    const std::optional<uint64_t> waitsAfter = waitsBefore ? waits_() : std::nullopt;
+    const bool waited = waitsAfter && *waitsAfter != *waitsBefore;
+    bool wakeWriter = false;
+    bool widen = false;
     {
       std::lock_guard lock(mutex_);
       slots_[entry % slots_.size()] = std::move(done);
+      if (writerWaiting_ && entry >= taken_ && entry <= wakeAt_) {
+        wakeWriter = --writerPending_ == 0;
+      }
+      ++gatheredCount_;
+      if (waited) ++waitedCount_;
+      // A cached read waits now and then too (the system's own work): only
+      // steady waiting shows the disk.
+      if (!widened_ && waitedCount_ >= kWaitsToWiden && waitedCount_ * 8 >= gatheredCount_) {
+        widen = widened_ = true;
+      }
     }
-    ready_.notify_one();
+    if (wakeWriter) ready_.notify_one();
+    if (widen) widen_.notify_all();
   }
 }
 
@@ -84,7 +124,19 @@ TGathered TTrackGatherer::Take(size_t index) {
   {
     std::unique_lock lock(mutex_);
     TSlot& next = slots_[taken_ % slots_.size()];
-    ready_.wait(lock, [&] { return next.Ready; });
+    if (!next.Ready) {
+      // Every entry up to the batch's last is handed out before the window
+      // fills, so the batch always completes.
+      const size_t end = std::min({taken_ + kWriterBatch, plan_.size(), taken_ + slots_.size()});
+      writerPending_ = 0;
+      for (size_t k = taken_; k < end; ++k) {
+        if (!slots_[k % slots_.size()].Ready) ++writerPending_;
+      }
+      wakeAt_ = end - 1;
+      writerWaiting_ = true;
+      ready_.wait(lock, [&] { return writerPending_ == 0; });
+      writerWaiting_ = false;
+    }
     slot = std::move(next);
     next = TSlot();
     ++taken_;

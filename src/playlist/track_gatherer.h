@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/found_file.h"
+#include "platform/thread_waits.h"
 #include "playlist/track_info.h"
 
 namespace ondrill {
@@ -29,14 +30,26 @@ struct TGathered {
 // way the writer gets the same values, and a failure of the gathering reaches
 // it at the entry where it happened. Destroying the gatherer stops handing
 // out work and waits for the workers, whatever state the writer is in.
+//
+// Workers beyond the processor count help only while reads wait for the
+// disk; on cached files they would just take turns. So only as many workers
+// as there are processors gather until gatherings are seen waiting, and then
+// all of them.
 class TTrackGatherer {
  public:
   static constexpr size_t kDefaultWindow = 256;
+  // A writer that has to wait sleeps until this many entries are ready, not
+  // for each one.
+  static constexpr size_t kWriterBatch = 32;
+
+  // Counts the calling thread's waits; empty where they cannot be counted.
+  using TWaitCount = std::optional<uint64_t> (*)();
 
   // `plan` lists the indexes of `files` to gather, in increasing order; both
   // must outlive the gatherer.
   TTrackGatherer(const TFileList& files, const std::vector<size_t>& plan,
-                 const TPlaceholders& placeholders, int jobs, size_t window = kDefaultWindow);
+                 const TPlaceholders& placeholders, int jobs, size_t window = kDefaultWindow,
+                 TWaitCount waits = ThreadWaits);
   ~TTrackGatherer();
   TTrackGatherer(const TTrackGatherer&) = delete;
   TTrackGatherer& operator=(const TTrackGatherer&) = delete;
@@ -46,6 +59,9 @@ class TTrackGatherer {
 
   // Threads gathering (0 when the calling thread does it all).
   size_t Workers() const { return workers_.size(); }
+  // Whether every worker gathers: from the start where waits are not
+  // counted, else once a gathering waited.
+  bool Widened();
 
  private:
   struct TSlot {
@@ -54,11 +70,13 @@ class TTrackGatherer {
     bool Ready = false;
   };
 
-  void Work(std::stop_token stop);
+  void Work(std::stop_token stop, size_t worker);
 
   const TFileList& files_;
   const std::vector<size_t>& plan_;
   const TPlaceholders placeholders_;
+  const TWaitCount waits_;
+  size_t narrow_ = 0;  // workers that gather from the start
 
   // The calling thread's readers, when it gathers itself.
   std::unique_ptr<TReaderSet> readers_;
@@ -67,9 +85,16 @@ class TTrackGatherer {
   std::mutex mutex_;
   std::condition_variable_any ready_;  // a slot became ready
   std::condition_variable_any room_;   // the window moved on
+  std::condition_variable_any widen_;  // every worker may gather now
   std::vector<TSlot> slots_;           // entry k of the plan in slot k % size
   size_t handedOut_ = 0;               // entries of the plan given to a worker
   size_t taken_ = 0;                   // entries of the plan taken by the writer
+  bool widened_ = false;
+  size_t gatheredCount_ = 0;
+  size_t waitedCount_ = 0;  // gatherings that waited
+  bool writerWaiting_ = false;
+  size_t wakeAt_ = 0;         // the last entry of the batch the writer waits for
+  size_t writerPending_ = 0;  // entries of that batch not ready yet
 
   // Last: joined before anything they use goes away.
   std::vector<std::jthread> workers_;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/directory.h"
 #include "playlist/playlist_runs.h"
@@ -242,6 +244,43 @@ TEST_F(TrackGathererTest, WorkersStayWithinTheWindow) {
     const TGathered gathered = gatherer.Take(plan[k]);
     EXPECT_EQ(gathered.Info.Song,
               plan[k] == later ? "Rewritten" : "Song " + std::to_string(plan[k]));
+  }
+}
+
+std::optional<uint64_t> NeverWaits() {
+  return 0;
+}
+std::optional<uint64_t> AlwaysWaits() {
+  thread_local uint64_t waits = 0;
+  return ++waits;
+}
+std::optional<uint64_t> WaitsNotCounted() {
+  return std::nullopt;
+}
+
+// Workers past the processor count take turns on cached files; they join in
+// once gatherings wait, as reads from a cold disk do, or from the start where
+// waits are not counted. The values are the same every way.
+TEST_F(TrackGathererTest, WorkersBeyondTheProcessorsJoinInOnceGatheringsWait) {
+  const size_t jobs = std::max(1u, std::thread::hardware_concurrency()) + 2;
+  if (jobs > plan.size()) GTEST_SKIP() << "more processors than entries";
+  struct Case {
+    TTrackGatherer::TWaitCount waits;
+    const char* name;
+    bool widenedAtEnd;
+  };
+  for (const Case& c : {Case{NeverWaits, "never", false}, Case{AlwaysWaits, "always", true},
+                        Case{WaitsNotCounted, "not counted", true}}) {
+    TTrackGatherer gatherer(files, plan, kPerFolderPlaceholders, static_cast<int>(jobs),
+                            TTrackGatherer::kDefaultWindow, c.waits);
+    EXPECT_EQ(gatherer.Workers(), jobs) << c.name;
+    if (c.waits == WaitsNotCounted) {
+      EXPECT_TRUE(gatherer.Widened());
+    }
+    for (const size_t index : plan) {
+      ASSERT_EQ(gatherer.Take(index).Info.Song, "Song " + std::to_string(index)) << c.name;
+    }
+    EXPECT_EQ(gatherer.Widened(), c.widenedAtEnd) << c.name;
   }
 }
 
