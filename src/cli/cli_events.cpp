@@ -108,7 +108,7 @@ void TCliEvents::SearchEnded(int32_t found, bool halted) {
 }
 
 void TCliEvents::RunProgress(TRunPhase phase, int done, int total, const std::string& folder) {
-  if (phase != TRunPhase::rpEntries || done == 0) return;
+  if (phase != TRunPhase::rpEntries || done == 0 || quiet_ || !terminal_) return;
   const std::string count = std::to_string(done) + "/" + std::to_string(total);
   ShowProgress(folder.empty() ? "Writing " + count : count + "  Creating " + folder);
 }

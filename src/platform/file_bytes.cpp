@@ -9,7 +9,7 @@ namespace {
 constexpr int64_t kId3v2HeaderSize = 10;
 
 // Where the ID3v2 tag at the start of `head` ends, by its header; 0 without one.
-int64_t DeclaredTagEnd(const std::vector<uint8_t>& head) {
+int64_t DeclaredTagEnd(std::span<const uint8_t> head) {
   if (head.size() < kId3v2HeaderSize || head[0] != 'I' || head[1] != 'D' || head[2] != '3') {
     return 0;
   }

@@ -2,14 +2,34 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/input_file.h"
 
 namespace ondrill {
+
+// Bytes a read is about to fill need no zeroing first.
+template <typename T>
+struct TUninitializedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = TUninitializedAllocator<U>;
+  };
+  template <typename U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
+};
+using TReadBuffer = std::vector<uint8_t, TUninitializedAllocator<uint8_t>>;
 
 // The bytes of one file, opened once for all the readers of a playlist entry.
 // The start and the end of the file, where tags and the blocks the readers
@@ -51,10 +71,10 @@ class FileBytes {
   bool open_ = false;
   int64_t size_ = 0;
   // The start as far as it has been read; it may grow up to head_limit_.
-  std::vector<uint8_t> head_;
+  TReadBuffer head_;
   int64_t head_limit_ = 0;
   bool head_limit_known_ = false;
-  std::vector<uint8_t> tail_;
+  TReadBuffer tail_;
   int64_t tail_start_ = 0;
   bool tail_loaded_ = false;
 };

@@ -11,8 +11,11 @@
 namespace ondrill {
 namespace {
 
-// Gatherings seen waiting, at least one in eight, before every worker joins in.
+// Gatherings seen waiting, at least one in eight of those watched, before
+// every worker joins in.
 constexpr size_t kWaitsToWiden = 4;
+// Asking for the count is a system call: a worker watches one gathering in this many.
+constexpr size_t kWatchEvery = 4;
 
 // The one place a run asks the readers for an entry's values.
 TGathered Gather(const TFoundFile& file, TReaderSet& readers, const TPlaceholders& placeholders) {
@@ -70,7 +73,8 @@ void TTrackGatherer::Work(std::stop_token stop, size_t worker) {
     if (!go || handedOut_ == plan_.size()) return;
   }
   TReaderSet readers;
-  for (;;) {
+  bool widened = worker >= narrow_;  // as last seen: once all work, nobody watches
+  for (size_t gathered = 0;; ++gathered) {
     size_t entry = 0;
     {
       std::unique_lock lock(mutex_);
@@ -81,7 +85,8 @@ void TTrackGatherer::Work(std::stop_token stop, size_t worker) {
       if (!go || handedOut_ == plan_.size()) return;
       entry = handedOut_++;
     }
-    const std::optional<uint64_t> waitsBefore = waits_();
+    const bool watched = !widened && gathered % kWatchEvery == 0;
+    const std::optional<uint64_t> waitsBefore = watched ? waits_() : std::nullopt;
     TSlot done;
     try {
       done.Gathered = Gather(files_[plan_[entry]], readers, placeholders_);
@@ -99,13 +104,14 @@ void TTrackGatherer::Work(std::stop_token stop, size_t worker) {
       if (writerWaiting_ && entry >= taken_ && entry <= wakeAt_) {
         wakeWriter = --writerPending_ == 0;
       }
-      ++gatheredCount_;
+      if (watched) ++watchedCount_;
       if (waited) ++waitedCount_;
       // A cached read waits now and then too (the system's own work): only
       // steady waiting shows the disk.
-      if (!widened_ && waitedCount_ >= kWaitsToWiden && waitedCount_ * 8 >= gatheredCount_) {
+      if (!widened_ && waitedCount_ >= kWaitsToWiden && waitedCount_ * 8 >= watchedCount_) {
         widen = widened_ = true;
       }
+      widened = widened_;
     }
     if (wakeWriter) ready_.notify_one();
     if (widen) widen_.notify_all();

@@ -90,8 +90,8 @@ class TTrackGatherer {
   size_t handedOut_ = 0;               // entries of the plan given to a worker
   size_t taken_ = 0;                   // entries of the plan taken by the writer
   bool widened_ = false;
-  size_t gatheredCount_ = 0;
-  size_t waitedCount_ = 0;  // gatherings that waited
+  size_t watchedCount_ = 0;  // gatherings whose waits were counted
+  size_t waitedCount_ = 0;   // those that waited
   bool writerWaiting_ = false;
   size_t wakeAt_ = 0;         // the last entry of the batch the writer waits for
   size_t writerPending_ = 0;  // entries of that batch not ready yet
