@@ -45,6 +45,13 @@ class ByteView {
     return true;
   }
 
+  // The bytes as they stand, clipped to the block, without a copy.
+  std::string_view Chars(size_t pos, size_t count) const {
+    if (pos > bytes_.size()) return {};
+    if (count > bytes_.size() - pos) count = bytes_.size() - pos;
+    return std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos), count);
+  }
+
   // The bytes as they stand, clipped to the block.
   std::string Text(size_t pos, size_t count) const {
     if (pos > bytes_.size()) return {};

@@ -137,6 +137,7 @@ int VBRHeaderOffset(const FrameInfo& frame) {
 bool SearchFirstFrame(const ByteView& block, FrameInfo& first, VBRData& vbr) {
   first = FrameInfo{};
   for (size_t p = 0; p <= kLastSearchPosition; ++p) {
+    if (block.U8(p) != 0xFF) continue;  // no header starts elsewhere: a cheap first test
     const auto bytes = HeaderAt(block, p);
     if (!bytes || !IsValidHeader(*bytes)) continue;
     FrameInfo frame = DecodeHeader(*bytes);
@@ -153,12 +154,25 @@ bool SearchFirstFrame(const ByteView& block, FrameInfo& first, VBRData& vbr) {
 }
 
 std::string SearchEncoder(const ByteView& block, int frameLength) {
-  for (int k = 0; k <= 2 * frameLength && k <= kEncoderSearchStart; ++k) {
-    const auto pos = static_cast<size_t>(kEncoderSearchStart - k);
-    if (block.Matches(pos, "LAME")) return block.Text(pos, 8);
-    if (block.Matches(pos, "GOGO")) return "GOGO";
+  // The name starting nearest to kEncoderSearchStart, at most two frames
+  // before it, wins; the window is searched forwards, the last find kept.
+  const int reach = std::min(2 * frameLength, kEncoderSearchStart);
+  if (reach < 0) return {};
+  const auto from = static_cast<size_t>(kEncoderSearchStart - reach);
+  const std::string_view window = block.Chars(from, static_cast<size_t>(reach) + 4);
+  size_t last = std::string_view::npos;
+  bool lame = false;
+  for (const std::string_view name : {std::string_view("LAME"), std::string_view("GOGO")}) {
+    for (size_t at = window.find(name); at != std::string_view::npos;
+         at = window.find(name, at + 1)) {
+      if (last == std::string_view::npos || at > last) {
+        last = at;
+        lame = name == "LAME";
+      }
+    }
   }
-  return {};
+  if (last == std::string_view::npos) return {};
+  return lame ? block.Text(from + last, 8) : "GOGO";
 }
 
 }  // namespace ondrill::mpeg

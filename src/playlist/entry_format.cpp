@@ -1,8 +1,10 @@
 #include "playlist/entry_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace ondrill {
 namespace {
@@ -50,7 +52,10 @@ std::string ComposeTitle(const TFieldOrder& fieldOrder, const TrackInfo& info) {
 std::string DurationText(double seconds) {
   if (!std::isfinite(seconds)) return "0";
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.17e", seconds);
+  // Exact, as printf's "%.17e" is, at a fraction of its cost.
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer - 1, seconds, std::chars_format::scientific, 17);
+  *written.ptr = '\0';
   // buffer: [-]d.ddddddddddddddddde[+-]X
   const char* p = buffer;
   const bool negative = *p == '-';
@@ -87,7 +92,9 @@ std::string ControlsToSpaces(std::string text) {
 }
 
 bool HoldsLineBreak(std::string_view text) {
-  return text.find_first_of("\r\n") != std::string_view::npos;
+  if (text.empty()) return false;
+  return std::memchr(text.data(), '\n', text.size()) != nullptr ||
+         std::memchr(text.data(), '\r', text.size()) != nullptr;
 }
 
 std::string ShownInReport(std::string_view text) {

@@ -1,7 +1,10 @@
 #include "tags/id3_frame_id.h"
 
+#include <algorithm>
 #include <array>
-#include <map>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "tags/id3_error.h"
 
@@ -126,15 +129,28 @@ constexpr std::array<std::string_view, 18> kClassNames = {
     "TOdID3AudioEncryptionFrame", "TOdID3TermsOfUseFrame",    "TOdID3OwnershipFrame",
 };
 
-using IdentifierMap = std::map<std::string_view, TOdID3FrameID, std::less<>>;
+// Identifiers of one width as numbers, sorted: every frame of every tag is
+// looked up here.
+using IdentifierMap = std::vector<std::pair<uint32_t, TOdID3FrameID>>;
+
+uint32_t Packed(std::string_view id) {
+  uint32_t packed = 0;
+  for (const char c : id) packed = packed << 8 | static_cast<unsigned char>(c);
+  return packed;
+}
 
 IdentifierMap BuildMap(std::string_view FrameIDEntry::*column) {
   IdentifierMap map;
   for (size_t value = 0; value < kFrameIDs.size(); ++value) {
     const std::string_view id = kFrameIDs[value].*column;
     if (id.empty()) continue;
-    if (!map.emplace(id, static_cast<TOdID3FrameID>(value)).second) {
-      throw EOdID3Error("Duplicate frame identifier " + std::string(id));
+    map.emplace_back(Packed(id), static_cast<TOdID3FrameID>(value));
+  }
+  std::sort(map.begin(), map.end());
+  for (size_t i = 1; i < map.size(); ++i) {
+    if (map[i].first == map[i - 1].first) {
+      throw EOdID3Error("Duplicate frame identifier " +
+                        std::string(kFrameIDs[map[i].second].*column));
     }
   }
   return map;
@@ -160,8 +176,10 @@ TOdID3FrameID Lookup(std::string_view text, const IdentifierMap& map) {
   for (char c : text) {
     if (!IsIdentifierChar(c)) return fiErrorFrame;
   }
-  const auto found = map.find(text);
-  return found == map.end() ? fiUnknownFrame : found->second;
+  const uint32_t key = Packed(text);
+  const auto found = std::lower_bound(
+      map.begin(), map.end(), key, [](const auto& entry, uint32_t k) { return entry.first < k; });
+  return found == map.end() || found->first != key ? fiUnknownFrame : found->second;
 }
 
 }  // namespace

@@ -299,6 +299,7 @@ TEST(TMPEGaudio, EncoderSignatureWithinTwoFrameLengthsOfTheEndBlockEnd) {
       {"last bytes without a tag", With(bare, bare.size() - 8, "LAME3.93"), "LAME3.93"},
       {"the latest one wins", With(With(bare, 99'500, "LAME3.90"), 99'700, "LAME3.99"), "LAME3.99"},
       {"GOGO", With(bare, 99'500, "GOGO-ish"), "GOGO"},
+      {"the nearer of two names", With(With(bare, 99'500, "LAME3.90"), 99'700, "GOGO"), "GOGO"},
       {"lower case", With(bare, 99'500, "lame3.93"), ""},
   };
   for (const Case& c : cases) {
