@@ -62,7 +62,7 @@ char* TFileList::Reserve(size_t bytes, uint32_t& block, uint32_t& offset) {
 void TFileList::push_back(const TFoundFile& file) {
   const bool same = file.Listed == file.FoundPath;
   Slot slot;
-  slot.FoundSize = static_cast<uint32_t>(file.FoundPath.size());
+  slot.FoundSize = static_cast<uint32_t>(file.FoundPath.size()) | (file.PlainFile ? kPlainFile : 0);
   slot.ListedSize = same ? kSameAsFound : static_cast<uint32_t>(file.Listed.size());
   const size_t bytes = file.FoundPath.size() + (same ? 0 : file.Listed.size());
   char* at = Reserve(bytes, slot.Block, slot.Offset);
@@ -80,9 +80,11 @@ void TFileList::push_back(const TFoundFile& file) {
 TFoundFile TFileList::operator[](size_t index) const {
   const Slot& slot = slots_[index / kSlotsPerChunk][index % kSlotsPerChunk];
   const char* at = blocks_[slot.Block].Bytes.Data() + slot.Offset;
-  const std::string_view found(at, slot.FoundSize);
-  if (slot.ListedSize == kSameAsFound) return {found, found};
-  return {std::string_view(at + slot.FoundSize, slot.ListedSize), found};
+  const uint32_t foundSize = slot.FoundSize & ~kPlainFile;
+  const bool plain = (slot.FoundSize & kPlainFile) != 0;
+  const std::string_view found(at, foundSize);
+  if (slot.ListedSize == kSameAsFound) return {found, found, plain};
+  return {std::string_view(at + foundSize, slot.ListedSize), found, plain};
 }
 
 }  // namespace ondrill

@@ -20,6 +20,8 @@ namespace ondrill {
 struct TFoundFile {
   std::string_view Listed;
   std::string_view FoundPath;
+  // The search listed it as a regular file of its folder, not a link.
+  bool PlainFile = false;
 };
 
 // The files a search found, in order. A big library lists hundreds of
@@ -80,10 +82,11 @@ class TFileList {
   struct Slot {
     uint32_t Block = 0;
     uint32_t Offset = 0;
-    uint32_t FoundSize = 0;
+    uint32_t FoundSize = 0;   // with kPlainFile
     uint32_t ListedSize = 0;  // kSameAsFound: the found path is listed as it is
   };
   static constexpr uint32_t kSameAsFound = UINT32_MAX;
+  static constexpr uint32_t kPlainFile = 1u << 31;
   static constexpr size_t kSlotsPerChunk = 4096;
 
   struct Block {

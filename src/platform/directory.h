@@ -51,9 +51,10 @@ class TFolderListing {
  public:
   explicit TFolderListing(const std::string& directory);
 
-  // Calls visit(name, attributes) for each entry of
+  // Calls visit(name, attributes, plainFile) for each entry of
   // ListDirectory(directory, pattern, false), in its order, until visit
-  // returns false.
+  // returns false. `plainFile`: the listing itself says a regular file, not a
+  // link (never on Windows).
   template <typename Visit>
   void ForEachMatching(const std::string& pattern, Visit&& visit) const;
 
@@ -65,6 +66,7 @@ class TFolderListing {
     uint32_t Offset = 0;  // into the packed names
     uint32_t Length = 0;
     uint32_t Attributes = 0;
+    bool PlainFile = false;  // a regular file by the listing, not a link
     uint64_t Size = 0;
   };
 #endif
@@ -82,14 +84,14 @@ template <typename Visit>
 void TFolderListing::ForEachMatching(const std::string& pattern, Visit&& visit) const {
 #ifdef _WIN32
   for (const DirEntry& entry : ListDirectory(directory_, pattern, /*withSizes=*/false)) {
-    if (!visit(std::string_view(entry.Name), entry.Attributes)) return;
+    if (!visit(std::string_view(entry.Name), entry.Attributes, false)) return;
   }
 #else
   const bool all = pattern == "*.*" || pattern == "*";
   for (const Entry& entry : entries_) {
     const std::string_view name(names_.data() + entry.Offset, entry.Length);
     if (!all && !WildcardMatch(pattern, name)) continue;
-    if (!visit(name, entry.Attributes)) return;
+    if (!visit(name, entry.Attributes, entry.PlainFile)) return;
   }
 #endif
 }

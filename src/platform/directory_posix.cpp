@@ -83,6 +83,7 @@ void ReadFolder(const std::string& directory, const std::string& pattern, bool w
       }
     }
     entry.Attributes = isDir ? kAttrDirectory : kAttrArchive;
+    entry.PlainFile = ent->d_type == DT_REG;
     if (!isDir && name[0] == '.') entry.Attributes |= kAttrHidden;
     names.append(name);
     entries.push_back(entry);
@@ -124,7 +125,7 @@ TFolderListing::TFolderListing(const std::string& directory) {
 // the same entries in the same order as a listing of the pattern itself.
 std::vector<DirEntry> TFolderListing::Matching(const std::string& pattern) const {
   std::vector<DirEntry> entries;
-  ForEachMatching(pattern, [&entries](std::string_view name, uint32_t attributes) {
+  ForEachMatching(pattern, [&entries](std::string_view name, uint32_t attributes, bool) {
     entries.push_back({std::string(name), attributes, 0});
     return true;
   });

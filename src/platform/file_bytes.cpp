@@ -20,7 +20,7 @@ int64_t DeclaredTagEnd(std::span<const uint8_t> head) {
 
 }  // namespace
 
-FileBytes::FileBytes(const std::string& path) noexcept : file_(path) {
+FileBytes::FileBytes(const std::string& path, TListedAs listed) noexcept : file_(path, listed) {
   open_ = file_.IsOpen();
   size_ = file_.Size();
   head_limit_ = size_ <= kHeadSize + kTailSize ? size_ : kHeadSize;

@@ -47,7 +47,7 @@ class FileBytes {
   // Kept behind an ID3v2 tag longer than the start, for the first audio blocks.
   static constexpr int64_t kAfterTagSize = 16 * 1024;
 
-  explicit FileBytes(const std::string& path) noexcept;
+  explicit FileBytes(const std::string& path, TListedAs listed = TListedAs::Unknown) noexcept;
   static FileBytes FromMemory(std::span<const uint8_t> bytes);
   static FileBytes FromMemory(std::string_view bytes);
 

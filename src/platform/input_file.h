@@ -6,6 +6,11 @@
 
 namespace ondrill {
 
+// What the caller knows of a name it opens: a search that listed it as a
+// regular file of its folder, not a link, spares a status query before the
+// open (on Linux).
+enum class TListedAs { Unknown, RegularFile };
+
 // A file opened for reading only, closed when the object goes. Never throws:
 // a file that cannot be opened reports IsOpen() false, size 0, and every read
 // delivers 0 bytes. On Linux only regular files open (links followed): a FIFO,
@@ -14,7 +19,7 @@ class InputFile {
  public:
   // No file: IsOpen() false.
   InputFile() noexcept = default;
-  explicit InputFile(const std::string& path) noexcept;
+  explicit InputFile(const std::string& path, TListedAs listed = TListedAs::Unknown) noexcept;
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;

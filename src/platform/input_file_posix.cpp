@@ -9,20 +9,40 @@
 
 namespace ondrill {
 
+namespace {
+
+int OpenForReading(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
 // Only regular files hold bytes to read: a FIFO or socket could block or
 // never end, a device may act on being opened (a tape rewinds on close), and a
 // folder has no contents. Links are followed.
-InputFile::InputFile(const std::string& path) noexcept {
+InputFile::InputFile(const std::string& path, TListedAs listed) noexcept {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  // The name may point elsewhere by now: O_NONBLOCK keeps a FIFO put there from
-  // waiting for a writer, and fstat checks what was opened. For a regular file
-  // the flag changes nothing.
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return;
+  int fd = -1;
+  // Listed as a regular file, not a link: opened at once, but not through a
+  // link put in its place since (that one is looked at first, as any other
+  // name). Only a device node put there since could open, and only a
+  // privileged user makes one.
+  if (listed == TListedAs::RegularFile) {
+    fd = OpenForReading(path, O_NOFOLLOW);
+    if (fd < 0 && errno != ELOOP) return;
+  }
+  if (fd < 0) {
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    // The name may point elsewhere by now: O_NONBLOCK keeps a FIFO put there
+    // from waiting for a writer, and fstat checks what was opened. For a
+    // regular file the flag changes nothing.
+    fd = OpenForReading(path, 0);
+    if (fd < 0) return;
+  }
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return;

@@ -6,7 +6,7 @@
 
 namespace ondrill {
 
-InputFile::InputFile(const std::string& path) noexcept {
+InputFile::InputFile(const std::string& path, TListedAs /*listed*/) noexcept {
   // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open.
   HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -50,7 +50,8 @@ TReaderKind ReaderFor(const std::string& path) {
 }
 
 TrackInfo GatherTrackInfo(const std::string& openPath, TReaderSet& readers,
-                          const TPlaceholders& placeholders, std::string& tagError) {
+                          const TPlaceholders& placeholders, std::string& tagError,
+                          TListedAs listed) {
   tagError.clear();
   TrackInfo info;
   Deactivate deactivate(readers);
@@ -58,7 +59,7 @@ TrackInfo GatherTrackInfo(const std::string& openPath, TReaderSet& readers,
 
   if (kind == TReaderKind::rkOgg) {
     TOggVorbis& ogg = readers.Ogg;
-    FileBytes bytes(openPath);
+    FileBytes bytes(openPath, listed);
     ogg.ReadFrom(bytes);
     info.DurationText = DurationText(ogg.Duration());
     info.Song = ogg.Title;
@@ -85,7 +86,7 @@ TrackInfo GatherTrackInfo(const std::string& openPath, TReaderSet& readers,
 
   if (kind == TReaderKind::rkMpeg) {
     // One open for the analyser and both tag readers.
-    FileBytes bytes(openPath);
+    FileBytes bytes(openPath, listed);
     readers.Mpeg.ReadFrom(bytes);
     TOdID3v1& v1 = readers.Id3v1;
     TOdID3v2& v2 = readers.Id3v2;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/input_file.h"
 #include "playlist/track_info.h"
 
 namespace ondrill {
@@ -18,8 +19,10 @@ TReaderKind ReaderFor(const std::string& path);
 // found: the extension of its real name picks the readers (ReaderFor), which
 // all parse the file opened once (TagLib opens it itself). When the ID3v2
 // reader fails on the file, the values are gathered as if it had no ID3v2 tag
-// and the reader's message goes to `tagError`.
+// and the reader's message goes to `tagError`. `listed` tells what the
+// search saw at `openPath`.
 TrackInfo GatherTrackInfo(const std::string& openPath, TReaderSet& readers,
-                          const TPlaceholders& placeholders, std::string& tagError);
+                          const TPlaceholders& placeholders, std::string& tagError,
+                          TListedAs listed = TListedAs::Unknown);
 
 }  // namespace ondrill

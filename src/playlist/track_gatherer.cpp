@@ -21,7 +21,8 @@ constexpr size_t kWatchEvery = 4;
 TGathered Gather(const TFoundFile& file, TReaderSet& readers, const TPlaceholders& placeholders) {
   TGathered gathered;
   gathered.Info =
-      GatherTrackInfo(std::string(file.FoundPath), readers, placeholders, gathered.TagError);
+      GatherTrackInfo(std::string(file.FoundPath), readers, placeholders, gathered.TagError,
+                      file.PlainFile ? TListedAs::RegularFile : TListedAs::Unknown);
   return gathered;
 }
 

@@ -59,32 +59,34 @@ void TMusicSearch::ScanFolder(const std::string& folder) {
   for (int slot = 1; slot <= patterns.Count; ++slot) {
     events_->Idle();
     for (const std::string& wildcard : SlotWildcards(patterns.Slot(slot))) {
-      listing.ForEachMatching(wildcard, [&](std::string_view name, uint32_t attributes) {
-        if (stop_.Requested()) {
-          stopped = true;
-          return false;
-        }
-        if (attributes == kAttrDirectory) return true;
-        found.resize(dir.size());
-        found.append(name);
-        ++filesFound_;
-        const bool hasDrive = cut && found.find(':') != std::string::npos;
-        if (hasDrive || options_->ProperCase) {
-          std::string listed = hasDrive ? CutDriveLetter(found) : found;
-          if (options_->ProperCase) listed = properCaser_.Apply(listed, found);
-          found_.push_back({listed, found});
-        } else {
-          found_.push_back({found, found});
-        }
-        events_->FilesFound(filesFound_);
-        return true;
-      });
+      listing.ForEachMatching(wildcard,
+                              [&](std::string_view name, uint32_t attributes, bool plainFile) {
+                                if (stop_.Requested()) {
+                                  stopped = true;
+                                  return false;
+                                }
+                                if (attributes == kAttrDirectory) return true;
+                                found.resize(dir.size());
+                                found.append(name);
+                                ++filesFound_;
+                                const bool hasDrive = cut && found.find(':') != std::string::npos;
+                                if (hasDrive || options_->ProperCase) {
+                                  std::string listed = hasDrive ? CutDriveLetter(found) : found;
+                                  if (options_->ProperCase)
+                                    listed = properCaser_.Apply(listed, found);
+                                  found_.push_back({listed, found, plainFile});
+                                } else {
+                                  found_.push_back({found, found, plainFile});
+                                }
+                                events_->FilesFound(filesFound_);
+                                return true;
+                              });
       if (stopped) return;
     }
     events_->FilesFound(filesFound_);
   }
 
-  listing.ForEachMatching("*.*", [&](std::string_view name, uint32_t attributes) {
+  listing.ForEachMatching("*.*", [&](std::string_view name, uint32_t attributes, bool) {
     if ((attributes & kAttrDirectory) != 0 && name != "." && name != "..") {
       ScanFolder(dir + std::string(name));
     }

@@ -26,9 +26,9 @@ TEST(FileList, KeepsEveryEntryAndItsViewsAsItGrows) {
   for (size_t i = 0; i < 60000; ++i) {
     expected.push_back(PathOf(i));
     if (i % 3 == 0) {
-      list.push_back({"Proper " + expected.back(), expected.back()});
+      list.push_back({"Proper " + expected.back(), expected.back(), i % 2 == 0});
     } else {
-      list.push_back({expected.back(), expected.back()});
+      list.push_back({expected.back(), expected.back(), i % 2 == 0});
     }
   }
   list.push_back({std::string(3 << 20, 'x') + ".mp3", "/huge"});  // larger than any block
@@ -39,6 +39,7 @@ TEST(FileList, KeepsEveryEntryAndItsViewsAsItGrows) {
     const TFoundFile file = list[i + 1];
     ASSERT_EQ(file.FoundPath, expected[i]) << i;
     ASSERT_EQ(file.Listed, i % 3 == 0 ? "Proper " + expected[i] : expected[i]) << i;
+    ASSERT_EQ(file.PlainFile, i % 2 == 0) << i;
   }
   EXPECT_EQ(list.back().Listed.size(), (3u << 20) + 4);
   EXPECT_EQ(list.back().FoundPath, "/huge");

@@ -23,7 +23,9 @@ TEST(InputFile, ReadsBlocksAtPositionsAndReportsShortReads) {
   EXPECT_EQ(file.ReadAt(-1, block.data(), block.size()), 0u);
 }
 
-// Only regular files open, also through a link; nothing else can make a read wait.
+// Only regular files open, also through a link; nothing else can make a read
+// wait. A name the search listed as a regular file may have become anything
+// since: the same holds.
 TEST(InputFile, OnlyRegularFilesOpen) {
   test::TempDir dir;
   test::WriteFile(dir / "regular.mp3", "abc");
@@ -50,12 +52,15 @@ TEST(InputFile, OnlyRegularFilesOpen) {
       {"folder link.mp3", false},  //
 #endif
   };
-  for (const Case& c : cases) {
-    InputFile file(dir / c.name);
-    char byte = 0;
-    EXPECT_EQ(file.IsOpen(), c.opens) << c.name;
-    EXPECT_EQ(file.Size(), c.opens ? 3 : 0) << c.name;
-    EXPECT_EQ(file.ReadAt(0, &byte, 1), c.opens ? 1u : 0u) << c.name;
+  for (const TListedAs listed : {TListedAs::Unknown, TListedAs::RegularFile}) {
+    for (const Case& c : cases) {
+      const std::string label = c.name + (listed == TListedAs::RegularFile ? " (listed)" : "");
+      InputFile file(dir / c.name, listed);
+      char byte = 0;
+      EXPECT_EQ(file.IsOpen(), c.opens) << label;
+      EXPECT_EQ(file.Size(), c.opens ? 3 : 0) << label;
+      EXPECT_EQ(file.ReadAt(0, &byte, 1), c.opens ? 1u : 0u) << label;
+    }
   }
 }
 

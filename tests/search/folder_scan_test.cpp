@@ -194,6 +194,19 @@ TEST_F(FolderScanTest, LinkLoopsAreWalkedOnce) {
 #endif
 }
 
+#ifndef _WIN32
+// A regular file the listing shows as such is opened later without another
+// look at its type; a link never is.
+TEST_F(FolderScanTest, OnlyRegularFilesAreMarkedAsListedPlain) {
+  test::WriteFile(dir / "a.mp3", "");
+  ASSERT_EQ(::symlink((dir / "a.mp3").c_str(), (dir / "b.mp3").c_str()), 0);
+  Search(dir.Path());
+  ASSERT_EQ(Listed(), (std::vector<std::string>{"/a.mp3", "/b.mp3"}));
+  EXPECT_TRUE(Found()[0].PlainFile);
+  EXPECT_FALSE(Found()[1].PlainFile);
+}
+#endif
+
 TEST_F(FolderScanTest, VanishingAndOddFoldersAreWalkedWithoutFault) {
   test::WriteFile(dir / "a/1.mp3", "");
   test::WriteFile(dir / "gone/2.mp3", "");
