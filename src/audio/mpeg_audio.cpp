@@ -249,17 +249,21 @@ bool TMPEGaudio::Analyse(FileBytes& bytes) {
   FileSize = bytes.Size();
   const int64_t tagSize = ID3v2Probe.TagSize;
 
-  // Zeroed before each read, so that bytes a short read leaves unfilled can
-  // never pass for a header.
-  std::array<uint8_t, kBlockSize> buffer{};
+  // What a short read leaves unfilled is zeroed, so that it can never pass
+  // for a header.
+  std::array<uint8_t, kBlockSize> buffer;
+  const auto readBlock = [&bytes, &buffer](int64_t position) {
+    const size_t got = bytes.ReadAt(position, buffer.data(), buffer.size());
+    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got), buffer.end(), uint8_t{0});
+    return got;
+  };
   const ByteView block(buffer);
-  const size_t gotA = bytes.ReadAt(tagSize, buffer.data(), buffer.size());
+  const size_t gotA = readBlock(tagSize);
   bool found = mpeg::SearchFirstFrame(block, FirstFrame, VBRHeader);
   const bool foundInA = found;
 
   if (!found && gotA == buffer.size()) {
-    buffer.fill(0);
-    bytes.ReadAt((FileSize - tagSize) / 2, buffer.data(), buffer.size());
+    readBlock((FileSize - tagSize) / 2);
     found = mpeg::SearchFirstFrame(block, FirstFrame, VBRHeader);
   }
 
@@ -279,8 +283,7 @@ bool TMPEGaudio::Analyse(FileBytes& bytes) {
     const int64_t position = audioEnd - static_cast<int64_t>(kBlockSize);
     bool endRead = false;
     if (position >= 0) {
-      buffer.fill(0);
-      endRead = bytes.ReadAt(position, buffer.data(), buffer.size()) == buffer.size();
+      endRead = readBlock(position) == buffer.size();
     }
     if (endRead) {
       EncoderTag = mpeg::SearchEncoder(block, FirstFrame.Length);
