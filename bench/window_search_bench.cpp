@@ -40,18 +40,7 @@ const std::string& Tree() {
   return root;
 }
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "window_search_bench";
-  static char* argv[] = {name, nullptr};
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  return app;
-}
-
 void BM_WindowSearch(benchmark::State& state) {
-  App();
   const std::string tree = Tree();
   // The window's settings file goes to a folder of its own.
   const fs::path work = fs::temp_directory_path() / "ondrill-bench-work";
@@ -84,3 +73,16 @@ void BM_WindowSearch(benchmark::State& state) {
 BENCHMARK(BM_WindowSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+// The application lives for the whole run and goes before the program's
+// statics do: one kept in a static outlived what Qt tears down at exit.
+int main(int argc, char** argv) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -342,7 +342,16 @@ void TForm1::SetStatusText(size_t panel, const std::string& text) {
 }
 
 void TForm1::Idle() {
+  // The window handles its events, and paints what changed, every few
+  // milliseconds rather than at each of thousands of pauses a second:
+  // painting the status bar at every folder cost more than the walk.
+  constexpr qint64 kPauseMs = 10;
+  if (sincePause_.isValid() && sincePause_.elapsed() < kPauseMs) return;
   ShowCount();
+  if (shownFolder_) {
+    SetStatusText(2, *shownFolder_);
+    shownFolder_.reset();
+  }
   // Each batch of new rows costs the list a layout of all rows: a long
   // search hands them over a few times a second, not at every pause.
   constexpr qint64 kListSyncMs = 100;
@@ -351,6 +360,7 @@ void TForm1::Idle() {
     sinceListSync_.start();
   }
   QCoreApplication::processEvents();
+  sincePause_.start();
 }
 
 void TForm1::SearchStarted() {
@@ -362,7 +372,7 @@ void TForm1::SearchStarted() {
 }
 
 void TForm1::FolderEntered(const std::string& folder) {
-  SetStatusText(2, "Message: Searching " + folder + "...");
+  shownFolder_ = "Message: Searching " + folder + "...";
 }
 
 void TForm1::FilesFound(int32_t count) {
@@ -383,6 +393,7 @@ void TForm1::ProperCaseSkipped() {
 
 void TForm1::SearchEnded(int32_t found, bool halted) {
   ShowCount();
+  shownFolder_.reset();  // the message below replaces it
   ShellTreeView1->setEnabled(true);
   btnSearchForMusic->setText("&Begin Searching");
   btnCreateSingle->setEnabled(true);
@@ -444,6 +455,8 @@ void TForm1::btnSearchForMusicClick() {
   }
   MP3List->Clear();  // the search empties the list before it fills it again
   sinceListSync_.invalidate();
+  sincePause_.invalidate();
+  shownFolder_.reset();
   search_.Run(options_, folder, *this);
   MP3List->Sync();
   if (search_.Found().empty()) {
@@ -473,6 +486,7 @@ void TForm1::btnCreateSingleClick() {
   // The run pauses for the window and blocks nothing, so a second press can arrive meanwhile.
   if (run_ != TRun::rnNone) return;
   TRunGuard guard(run_, TRun::rnConsolidated);
+  sincePause_.invalidate();  // the run's first pause handles the window's events
   // The run takes the options and the list as they are at the press: a search
   // started meanwhile refills the list.
   musicList_.clear();
@@ -488,6 +502,7 @@ void TForm1::btnCreateAllClick() {
   if (run_ != TRun::rnNone || formInfo_ == nullptr) return;
   if (!PerFolderRunAllowed(options_)) return;
   TRunGuard guard(run_, TRun::rnPerFolder);
+  sincePause_.invalidate();
   lastRun_ = {};
   const Options options = options_;
   const std::string scanRoot = search_.ScanRoot();

@@ -144,14 +144,16 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   TMusicSearch search_;  // MP3List is its list of found files
   TLineList musicList_;  // MusicList
   std::string startupError_;
-  bool properCaseSkipped_ = false;     // by the last search
-  std::optional<int32_t> shownCount_;  // a count not yet on the status bar
+  bool properCaseSkipped_ = false;          // by the last search
+  std::optional<int32_t> shownCount_;       // a count not yet on the status bar
+  std::optional<std::string> shownFolder_;  // a searched folder not yet on it
   enum class TRun { rnNone, rnConsolidated, rnPerFolder };
   TRun run_ = TRun::rnNone;  // one playlist run at a time
   int folderBarMax_ = 1;     // the folder bar keeps its maximum when a run has no entries
   TRunReport lastRun_;
   bool shownOnce_ = false;
   QElapsedTimer sinceListSync_;
+  QElapsedTimer sincePause_;  // since the window last handled its events
 
   TFormAbout* formAbout_ = nullptr;
   TFormInfo* formInfo_ = nullptr;
