@@ -53,14 +53,15 @@ class TPlaylistLines {
       : form_(options.ExtendedMode), order_(options.FieldOrder), byTags_(options.OrderByTags) {
     AddHeaderLines(lines_, form_);
   }
-  // `folder` is where the file was found.
-  void Add(const std::string& folder, const std::string& entryPath, const TrackInfo& info) {
+  // `foundPath` is where the file was found.
+  void Add(std::string_view foundPath, const std::string& entryPath, const TrackInfo& info) {
     if (!byTags_) {
       AddEntryLines(lines_, form_, order_, entryPath, ++count_, info);
       return;
     }
+    std::string folder = DirectoryPart(foundPath);
     if (folder != pendingFolder_) FlushFolder();
-    pendingFolder_ = folder;
+    pendingFolder_ = std::move(folder);
     pending_.push_back({entryPath, info, OrderKey(info)});
   }
   TLineList Finish() {
@@ -138,7 +139,7 @@ class TEntryMaker {
       }
       info = std::move(gathered.Info);
     }
-    playlist.Add(DirectoryPart(file.FoundPath), entry, info);
+    playlist.Add(file.FoundPath, entry, info);
     return true;
   }
 
@@ -239,15 +240,22 @@ TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
     std::vector<size_t> groupOf;           // entry -> playlist
     std::vector<TPlaylistFolder> groups;
     std::string lastFolder;
+    std::string lastListedFolder;  // the folder part of the last listed path
+    TPlaylistFolder folder;        // what that part gives
     for (int i = 0; i < total; ++i) {
       events.RunProgress(TRunPhase::rpFolders, i, total, {});
       const TFoundFile file = files[static_cast<size_t>(i)];
       events.Idle();
-      TPlaylistFolder folder = PlaylistFolderOf(std::string(file.Listed));
+      // It depends on the folder part alone, which neighbours mostly share.
+      std::string listedFolder = DirectoryPart(file.Listed);
+      if (i == 0 || listedFolder != lastListedFolder) {
+        folder = PlaylistFolderOf(std::string(file.Listed));
+        lastListedFolder = std::move(listedFolder);
+      }
       folderNames.push_back(folder.Name);
       const std::string found = DirectoryPart(file.FoundPath);
       if (groups.empty() || found != lastFolder) {
-        groups.push_back(std::move(folder));
+        groups.push_back(folder);
         lastFolder = found;
       }
       groupOf.push_back(groups.size() - 1);
