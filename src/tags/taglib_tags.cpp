@@ -7,6 +7,7 @@
 #include <tdebuglistener.h>
 
 #include "platform/code_page.h"
+#include "platform/input_file.h"
 #endif
 
 namespace ondrill {
@@ -40,6 +41,9 @@ bool HaveTagLib() noexcept {
 std::optional<TTagLibValues> ReadTagLibTags(const std::string& path) noexcept {
   try {
     SilenceTagLib();
+    // TagLib opens the file itself, and would wait for ever on a FIFO or read a
+    // device without end: only what opens as a regular file goes to it.
+    if (!InputFile(path).IsOpen()) return std::nullopt;
     const TagLib::FileRef file(path.c_str(), /*readAudioProperties=*/true,
                                TagLib::AudioProperties::Accurate);
     if (file.isNull()) return std::nullopt;

@@ -135,6 +135,9 @@ TEST(HostileTrees, SpecialFilesNamedLikeSongsDoNotHoldUpARun) {
   test::MakeSocketFile(m + "/c.mp3");
   test::MakeSymlink("/dev/zero", m + "/d.mp3");
   test::MakeFifo(m + "/e.ogg");
+  // TagLib opens its files itself.
+  test::MakeFifo(m + "/f.flac");
+  test::MakeSymlink("/dev/zero", m + "/g.m4a");
   const std::string notRead = "ondrill-cli: ID3v2 tag not read, entry written without it: ";
   const std::string expectedErr = notRead + m + "/b.mp3: Cannot open file " + m + "/b.mp3\n" +
                                   notRead + m + "/c.mp3: Cannot open file " + m + "/c.mp3\n" +
@@ -147,9 +150,9 @@ TEST(HostileTrees, SpecialFilesNamedLikeSongsDoNotHoldUpARun) {
   const Run runs[] = {{{"--per-folder"}, "m.m3u", "(no song title)"},
                       {{"--consolidated", "all"}, "all.m3u", "(no songname)"}};
   for (const Run& run : runs) {
-    std::vector<std::string> args = {ONDRILL_CLI, "--no-settings", "--quiet",
-                                     "--formats", "mp3,ogg",       "--form",
-                                     "m3u",       "--fields",      "artist,song"};
+    std::vector<std::string> args = {ONDRILL_CLI, "--no-settings",    "--quiet",
+                                     "--formats", "mp3,ogg,flac,aac", "--form",
+                                     "m3u",       "--fields",         "artist,song"};
     args.insert(args.end(), run.mode.begin(), run.mode.end());
     args.push_back("m");
     const auto r = test::RunCommand(args, dir.Path());
@@ -159,7 +162,8 @@ TEST(HostileTrees, SpecialFilesNamedLikeSongsDoNotHoldUpARun) {
     const std::string none = "#EXTINF:0,(no artist) - " + run.noTitle;
     EXPECT_EQ(test::ReadFile(m + "/" + run.playlist),
               test::Crlf({"#EXTM3U", "#EXTINF:3,Band - Song", m + "/a.mp3", none, m + "/b.mp3",
-                          none, m + "/c.mp3", none, m + "/d.mp3", "#EXTINF:0, - ", m + "/e.ogg"}));
+                          none, m + "/c.mp3", none, m + "/d.mp3", "#EXTINF:0, - ", m + "/e.ogg",
+                          "#EXTINF:0, - ", m + "/f.flac", "#EXTINF:0, - ", m + "/g.m4a"}));
   }
 #endif
 }
