@@ -1,8 +1,5 @@
 #include <sys/mman.h>
 
-#include <new>
-#include <utility>
-
 #include "platform/memory_block.h"
 
 namespace ondrill {
@@ -24,25 +21,6 @@ TMemoryBlock::TMemoryBlock(size_t size) : size_(size) {
     }
   }
   data_ = new char[size == 0 ? 1 : size];
-}
-
-TMemoryBlock::~TMemoryBlock() {
-  Release();
-}
-
-TMemoryBlock::TMemoryBlock(TMemoryBlock&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      mapped_(std::exchange(other.mapped_, false)) {}
-
-TMemoryBlock& TMemoryBlock::operator=(TMemoryBlock&& other) noexcept {
-  if (this != &other) {
-    Release();
-    data_ = std::exchange(other.data_, nullptr);
-    size_ = std::exchange(other.size_, 0);
-    mapped_ = std::exchange(other.mapped_, false);
-  }
-  return *this;
 }
 
 void TMemoryBlock::Release() noexcept {
