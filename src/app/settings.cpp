@@ -94,10 +94,11 @@ void SaveSettings(const Options& options, const std::string& startFolder, Profil
   w.Bool("extended", "case", options.ProperCase);
   // Added choices are stored only once chosen, so a file of users who never
   // chose them stays as it was.
-  if (options.Utf8Names || file.ReadString("extended", "m3u8", "").size() > 0) {
-    w.Bool("extended", "m3u8", options.Utf8Names);
-  }
-  if (options.OrderByTags || file.ReadString("extended", "order", "").size() > 0) {
+  const auto stored = [&file](bool chosen, const char* key) {
+    return chosen || !file.ReadString("extended", key, "").empty();
+  };
+  if (stored(options.Utf8Names, "m3u8")) w.Bool("extended", "m3u8", options.Utf8Names);
+  if (stored(options.OrderByTags, "order")) {
     w.Text("extended", "order", options.OrderByTags ? "tags" : "name");
   }
 }

@@ -87,11 +87,12 @@ int Run(const CliOptions& cli) {
   const TRunSettings run{cli.Jobs};
   if (options.Consolidated) {
     const TRunReport report =
-        RunConsolidated(options, search.Found(), search.ScanRoot(), events, run);
+        RunConsolidated(options, search.TakeFound(), search.ScanRoot(), events, run);
     return Report(events, report);
   }
   if (!PerFolderRunAllowed(options)) return 0;
-  const TRunReport report = RunPerFolder(options, search.Found(), search.ScanRoot(), events, run);
+  const TRunReport report =
+      RunPerFolder(options, search.TakeFound(), search.ScanRoot(), events, run);
   return Report(events, report);
 }
 

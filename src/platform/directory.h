@@ -58,9 +58,6 @@ class TFolderListing {
   template <typename Visit>
   void ForEachMatching(const std::string& pattern, Visit&& visit) const;
 
-  // As ListDirectory(directory, pattern, false).
-  std::vector<DirEntry> Matching(const std::string& pattern) const;
-
 #ifndef _WIN32
   struct Entry {
     uint32_t Offset = 0;  // into the packed names

@@ -91,8 +91,7 @@ void ReadFolder(const std::string& directory, const std::string& pattern, bool w
   // ListingOrderLess, with each name folded once rather than at every
   // comparison: comparing folded texts compares their bytes unsigned, shorter
   // first.
-  std::string folded = names;
-  for (char& c : folded) c = UpperAscii(c);
+  const std::string folded = UpperAscii(names);
   std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
     const std::string_view fa(folded.data() + a.Offset, a.Length);
     const std::string_view fb(folded.data() + b.Offset, b.Length);
@@ -119,17 +118,6 @@ std::vector<DirEntry> ListDirectory(const std::string& directory, const std::str
 
 TFolderListing::TFolderListing(const std::string& directory) {
   ReadFolder(directory, "*.*", /*withSizes=*/false, names_, entries_);
-}
-
-// A subset of a sorted listing keeps its order, and each name is listed once:
-// the same entries in the same order as a listing of the pattern itself.
-std::vector<DirEntry> TFolderListing::Matching(const std::string& pattern) const {
-  std::vector<DirEntry> entries;
-  ForEachMatching(pattern, [&entries](std::string_view name, uint32_t attributes, bool) {
-    entries.push_back({std::string(name), attributes, 0});
-    return true;
-  });
-  return entries;
 }
 
 std::optional<DirIdentity> IdentityOfDirectory(const std::string& path) {

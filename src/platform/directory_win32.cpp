@@ -60,12 +60,6 @@ std::vector<DirEntry> ListDirectory(const std::string& directory, const std::str
 
 TFolderListing::TFolderListing(const std::string& directory) : directory_(directory) {}
 
-// The system's wildcard rules (short names among them) cannot be redone on a
-// listing of everything: each pattern asks the system.
-std::vector<DirEntry> TFolderListing::Matching(const std::string& pattern) const {
-  return ListDirectory(directory_, pattern, /*withSizes=*/false);
-}
-
 // Volume serial number and file index: the same folder reached through a
 // junction or a link gives the same identity.
 std::optional<DirIdentity> IdentityOfDirectory(const std::string& path) {

@@ -76,7 +76,6 @@ class FileBytes {
   bool head_limit_known_ = false;
   TReadBuffer tail_;
   int64_t tail_start_ = 0;
-  bool tail_loaded_ = false;
 };
 
 }  // namespace ondrill

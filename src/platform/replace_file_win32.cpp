@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <atomic>
+
 #include <string>
 
 #include "platform/replace_file.h"
@@ -11,7 +13,7 @@ uint32_t ReplaceFileContents(const std::string& path, std::string_view bytes, bo
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   // Named here rather than by the system's temporary names, so that a folder
   // that cannot take the file fails with the error of creating the file itself.
-  static unsigned counter = 0;
+  static std::atomic<unsigned> counter{0};
   std::string temp;
   HANDLE file = INVALID_HANDLE_VALUE;
   DWORD error = 0;

@@ -78,6 +78,7 @@ TrackInfo GatherTrackInfo(const std::string& openPath, TReaderSet& readers,
       info.Album = values->Album;
       if (values->Year > 0) info.Year = std::to_string(values->Year);
       if (values->Track > 0) info.Track = std::to_string(values->Track);
+      info.Disc = values->Disc;
       duration = values->Duration;
     }
     if (kind == TReaderKind::rkAac && duration <= 0) duration = adts::AdtsDuration(openPath);

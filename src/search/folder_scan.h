@@ -29,6 +29,8 @@ class TMusicSearch {
   bool Active() const { return active_; }
   bool Halted() const { return stop_.Requested(); }
   const TFileList& Found() const { return found_; }
+  // The files found, handed over: the search holds none after.
+  TFileList TakeFound() { return std::move(found_); }
   int32_t FilesFound() const { return filesFound_; }
   // The folder of the last search that returned; empty before the first.
   const std::string& ScanRoot() const { return scanRoot_; }

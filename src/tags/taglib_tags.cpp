@@ -5,6 +5,7 @@
 #include <fileref.h>
 #include <tag.h>
 #include <tdebuglistener.h>
+#include <tpropertymap.h>
 
 #include "platform/code_page.h"
 #include "platform/input_file.h"
@@ -54,6 +55,12 @@ std::optional<TTagLibValues> ReadTagLibTags(const std::string& path) noexcept {
       values.Title = SystemText(tag->title());
       values.Year = tag->year();
       values.Track = tag->track();
+    }
+    // Every format's own disc field goes by this one name in TagLib's map.
+    const TagLib::PropertyMap properties = file.file()->properties();
+    const auto disc = properties.find("DISCNUMBER");
+    if (disc != properties.end() && !disc->second.isEmpty()) {
+      values.Disc = SystemText(disc->second.front());
     }
     if (const TagLib::AudioProperties* audio = file.audioProperties()) {
       const int ms = audio->lengthInMilliseconds();

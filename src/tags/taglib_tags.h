@@ -13,6 +13,7 @@ struct TTagLibValues {
   std::string Title;
   unsigned Year = 0;
   unsigned Track = 0;
+  std::string Disc;     // the part of a set, as written ("2/3"), for the order by tags
   double Duration = 0;  // seconds
 };
 

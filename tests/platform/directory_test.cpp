@@ -49,6 +49,13 @@ TEST(ListingOrder, FoldsAsciiLettersOnlyAndBreaksTiesByBytes) {
   std::sort(names.begin(), names.end(), ListingOrderLess);
   const std::vector<std::string> expected = {"a", "a0", "A1", "B", "b", "Z", "_x", "\xC3\xA9"};
   EXPECT_EQ(names, expected);
+
+  // The listing itself gives a folder of those names in that order.
+  test::TempDir dir;
+  for (const std::string& name : names) test::WriteFile(dir / name, "");
+  std::vector<std::string> listed = Names(ListDirectory(dir.Path() + "/", "*.*"));
+  std::erase_if(listed, [](const std::string& name) { return name == "." || name == ".."; });
+  EXPECT_EQ(listed, expected);
 }
 
 TEST(ListDirectory, GivesSortedEntriesWithAttributesAndSizes) {

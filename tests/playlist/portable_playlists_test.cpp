@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "platform/directory.h"
 #include "playlist/entry_path.h"
@@ -10,6 +11,8 @@
 #include "support/recording_events.h"
 #include "support/temp_dir.h"
 #include "tagged_files.h"
+#include "tags/flac_file.h"
+#include "tags/taglib_tags.h"
 
 namespace ondrill {
 namespace {
@@ -194,6 +197,20 @@ TEST_F(PortablePlaylists, OrderByDiscAndTrackWithinEachFolder) {
   options.OrderByTags = false;
   Consolidated("plain");
   EXPECT_NE(test::ReadFile(music + "/plain.pls").find("File1=a.mp3\r\n"), std::string::npos);
+
+  // Formats read through TagLib give their disc numbers too.
+  if (!HaveTagLib()) return;
+  list.clear();
+  for (const auto& [name, disc, track] :
+       {std::tuple{"/Flac/a.flac", "2", "1"}, std::tuple{"/Flac/b.flac", "1/2", "2"}}) {
+    test::WriteFile(music + name, test::FlacFile(44100, {std::string("DISCNUMBER=") + disc,
+                                                         std::string("TRACKNUMBER=") + track}));
+    list.push_back({music + name, music + name});
+  }
+  options.OrderByTags = true;
+  options.ExtendedMode = TExtendedMode::emNone;
+  PerFolder();
+  EXPECT_EQ(test::ReadFile(music + "/Flac/Flac.m3u"), Crlf({"b.flac", "a.flac"}));
 }
 
 TEST(RelativeEntryPath, AnotherDriveKeepsTheFullPath) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 
 #include "app/format_table.h"
@@ -153,12 +154,28 @@ TEST(OneListingPerFolder, EachPatternTakesWhatItsOwnListingGives) {
   const TFolderListing listing(dir.Path() + "/");
   for (const char* pattern : {"*.mp3", "*.MP3", "*.m4a", "*", "*.*", "?.*", "*a*", "[1]*", "x"}) {
     const auto expected = ListDirectory(dir.Path() + "/", pattern, /*withSizes=*/false);
-    const auto taken = listing.Matching(pattern);
+    std::vector<DirEntry> taken;
+    listing.ForEachMatching(pattern, [&taken](std::string_view name, uint32_t attributes, bool) {
+      taken.push_back({std::string(name), attributes, 0});
+      return true;
+    });
     ASSERT_EQ(taken.size(), expected.size()) << pattern;
     for (size_t i = 0; i < taken.size(); ++i) {
       EXPECT_EQ(taken[i].Name, expected[i].Name) << pattern;
       EXPECT_EQ(taken[i].Attributes, expected[i].Attributes) << pattern;
     }
+    // And the names are those a listing of the folder by other means gives,
+    // matched and put in the listing order.
+    std::vector<std::string> reference = {".", ".."};
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+      reference.push_back(entry.path().filename().string());
+    }
+    std::erase_if(reference,
+                  [&](const std::string& name) { return !WildcardMatch(pattern, name); });
+    std::sort(reference.begin(), reference.end(), ListingOrderLess);
+    std::vector<std::string> names;
+    for (const DirEntry& entry : taken) names.push_back(entry.Name);
+    EXPECT_EQ(names, reference) << pattern;
   }
 }
 

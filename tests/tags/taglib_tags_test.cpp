@@ -24,15 +24,17 @@ class TagLibTagsTest : public ::testing::Test {
 };
 
 TEST_F(TagLibTagsTest, FlacCommentsAndStreamLength) {
-  const auto values = Read(
-      "a.flac", test::FlacFile(441000 + 22050, {"ARTIST=Band", "ALBUM=Disc", "TITLE=Caf\xC3\xA9",
-                                                "DATE=2003", "TRACKNUMBER=7/12"}));
+  const auto values =
+      Read("a.flac",
+           test::FlacFile(441000 + 22050, {"ARTIST=Band", "ALBUM=Disc", "TITLE=Caf\xC3\xA9",
+                                           "DATE=2003", "TRACKNUMBER=7/12", "DISCNUMBER=2/3"}));
   ASSERT_TRUE(values);
   EXPECT_EQ(values->Artist, "Band");
   EXPECT_EQ(values->Album, "Disc");
   EXPECT_EQ(values->Title, "Caf\xC3\xA9");
   EXPECT_EQ(values->Year, 2003u);
   EXPECT_EQ(values->Track, 7u);
+  EXPECT_EQ(values->Disc, "2/3");
   EXPECT_DOUBLE_EQ(values->Duration, 10.5);
 
   const auto bare = Read("b.flac", test::FlacFile(44100, {}));
@@ -41,6 +43,7 @@ TEST_F(TagLibTagsTest, FlacCommentsAndStreamLength) {
   EXPECT_EQ(bare->Title, "");
   EXPECT_EQ(bare->Year, 0u);
   EXPECT_EQ(bare->Track, 0u);
+  EXPECT_EQ(bare->Disc, "");
   EXPECT_DOUBLE_EQ(bare->Duration, 1.0);
 }
 
