@@ -37,7 +37,7 @@ bool HasParentPart(const std::vector<std::string_view>& parts) {
 }
 
 std::string RelativePath(const std::string& listed, const std::string& found,
-                         const std::string& playlistFolder) {
+                         const std::string& playlistFolder, TFolderCheck* check) {
   if (!IsAbsolutePath(found) || !IsAbsolutePath(playlistFolder)) return listed;
   const std::string foundFolder = DirectoryPart(found);
   const std::vector<std::string_view> folder = Parts(foundFolder);
@@ -63,9 +63,17 @@ std::string RelativePath(const std::string& listed, const std::string& found,
     if (i + 1 < shown.size()) path += kHostSeparator;
   }
   // Going up from a folder reached through a link leads elsewhere: only a path
-  // that names the very file is written.
-  const bool upward = common < from.size();
-  if (upward && !SameFile(playlistFolder + kHostSeparator + path, found)) return listed;
+  // that leads to the very folder of the file is written.
+  if (common < from.size()) {
+    const std::string reached =
+        playlistFolder + kHostSeparator + path.substr(0, path.rfind(kHostSeparator));
+    TFolderCheck asked;
+    if (check == nullptr) check = &asked;
+    if (check->Reached != reached || check->Found != foundFolder || check->Reached.empty()) {
+      *check = {reached, foundFolder, SameFile(reached, foundFolder)};
+    }
+    if (!check->Same) return listed;
+  }
   return path;
 }
 
@@ -78,12 +86,12 @@ bool IsAbsolutePath(const std::string& path) {
 }
 
 std::string EntryPath(const Options& options, const std::string& listed, const std::string& found,
-                      const std::string& playlistFolder) {
+                      const std::string& playlistFolder, TFolderCheck* check) {
   switch (options.PathMode) {
     case TPathMode::pmRemove:
       return BareFileName(listed);
     case TPathMode::pmRelative:
-      return RelativePath(listed, found, playlistFolder);
+      return RelativePath(listed, found, playlistFolder, check);
     case TPathMode::pmNone:
     case TPathMode::pmCut:
       break;

@@ -157,9 +157,13 @@ std::vector<std::string> EntryPaths(const Options& options, const TFileList& fil
                                     ListedOf listedOf, FolderOf folderOf) {
   std::vector<std::string> entries;
   entries.reserve(files.size());
+  // Only the relative mode looks at where the file lies and its playlist.
+  const bool relative = options.PathMode == TPathMode::pmRelative;
+  TFolderCheck check;
   for (size_t i = 0; i < files.size(); ++i) {
-    entries.push_back(
-        EntryPath(options, listedOf(i), std::string(files[i].FoundPath), folderOf(i)));
+    entries.push_back(relative ? EntryPath(options, listedOf(i), std::string(files[i].FoundPath),
+                                           folderOf(i), &check)
+                               : EntryPath(options, listedOf(i), {}, {}));
   }
   return entries;
 }

@@ -129,6 +129,12 @@ TEST_F(PortablePlaylists, ALinkThatLeadsElsewhereGivesTheFullPath) {
   options.PlaylistDirectory = root + "/lists";
   ASSERT_EQ(PerFolder().Error, "");
   EXPECT_EQ(test::ReadFile(root + "/lists/A.m3u"), Crlf({music + "/A/1.mp3", music + "/A/2.mp3"}));
+  // In the same run, songs below the playlist directory need no going up.
+  test::WriteFile(root + "/lists/Below/4.mp3", "");
+  list.push_back({root + "/lists/Below/4.mp3", root + "/lists/Below/4.mp3"});
+  ASSERT_EQ(PerFolder().Error, "");
+  EXPECT_EQ(test::ReadFile(root + "/lists/A.m3u"), Crlf({music + "/A/1.mp3", music + "/A/2.mp3"}));
+  EXPECT_EQ(test::ReadFile(root + "/lists/Below.m3u"), Crlf({"Below/4.mp3"}));
 
   // A ".." part and a folder that is not absolute give the full path too.
   EXPECT_EQ(EntryPath(options, music + "/A/1.mp3", music + "/A/1.mp3", root + "/x/../Music"),
