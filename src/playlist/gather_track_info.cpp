@@ -72,7 +72,7 @@ TrackInfo GatherTrackInfo(const std::string& openPath, TReaderSet& readers,
 
   if (kind == TReaderKind::rkTagLib || kind == TReaderKind::rkAac) {
     double duration = 0;
-    if (const auto values = ReadTagLibTags(openPath)) {
+    if (const auto values = ReadTagLibTags(openPath, listed)) {
       info.Song = values->Title;
       info.Artist = values->Artist;
       info.Album = values->Album;
@@ -81,7 +81,10 @@ TrackInfo GatherTrackInfo(const std::string& openPath, TReaderSet& readers,
       info.Disc = values->Disc;
       duration = values->Duration;
     }
-    if (kind == TReaderKind::rkAac && duration <= 0) duration = adts::AdtsDuration(openPath);
+    if (kind == TReaderKind::rkAac && duration <= 0) {
+      FileBytes bytes(openPath, listed);
+      duration = adts::AdtsDuration(bytes);
+    }
     info.DurationText = DurationText(duration);
   }
 

@@ -39,12 +39,12 @@ bool HaveTagLib() noexcept {
   return true;
 }
 
-std::optional<TTagLibValues> ReadTagLibTags(const std::string& path) noexcept {
+std::optional<TTagLibValues> ReadTagLibTags(const std::string& path, TListedAs listed) noexcept {
   try {
     SilenceTagLib();
     // TagLib opens the file itself, and would wait for ever on a FIFO or read a
     // device without end: only what opens as a regular file goes to it.
-    if (!InputFile(path).IsOpen()) return std::nullopt;
+    if (!InputFile(path, listed).IsOpen()) return std::nullopt;
     const TagLib::FileRef file(path.c_str(), /*readAudioProperties=*/true,
                                TagLib::AudioProperties::Accurate);
     if (file.isNull()) return std::nullopt;
@@ -79,7 +79,7 @@ bool HaveTagLib() noexcept {
   return false;
 }
 
-std::optional<TTagLibValues> ReadTagLibTags(const std::string&) noexcept {
+std::optional<TTagLibValues> ReadTagLibTags(const std::string&, TListedAs) noexcept {
   return std::nullopt;
 }
 

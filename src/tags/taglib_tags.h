@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/input_file.h"
+
 namespace ondrill {
 
 // What TagLib finds in a FLAC, APE, WMA or AAC/M4A file; texts in the system
@@ -23,6 +25,8 @@ bool HaveTagLib() noexcept;
 
 // Tags and play time of the file at `path`; nothing when TagLib cannot read
 // it. Never throws.
-std::optional<TTagLibValues> ReadTagLibTags(const std::string& path) noexcept;
+// `listed` tells what the search saw at `path`.
+std::optional<TTagLibValues> ReadTagLibTags(const std::string& path,
+                                            TListedAs listed = TListedAs::Unknown) noexcept;
 
 }  // namespace ondrill

@@ -138,6 +138,7 @@ TEST(HostileTrees, SpecialFilesNamedLikeSongsDoNotHoldUpARun) {
   // TagLib opens its files itself.
   test::MakeFifo(m + "/f.flac");
   test::MakeSymlink("/dev/zero", m + "/g.m4a");
+  test::MakeFifo(m + "/h.aac");  // timed from its frames when TagLib gives no time
   const std::string notRead = "ondrill-cli: ID3v2 tag not read, entry written without it: ";
   const std::string expectedErr = notRead + m + "/b.mp3: Cannot open file " + m + "/b.mp3\n" +
                                   notRead + m + "/c.mp3: Cannot open file " + m + "/c.mp3\n" +
@@ -163,7 +164,8 @@ TEST(HostileTrees, SpecialFilesNamedLikeSongsDoNotHoldUpARun) {
     EXPECT_EQ(test::ReadFile(m + "/" + run.playlist),
               test::Crlf({"#EXTM3U", "#EXTINF:3,Band - Song", m + "/a.mp3", none, m + "/b.mp3",
                           none, m + "/c.mp3", none, m + "/d.mp3", "#EXTINF:0, - ", m + "/e.ogg",
-                          "#EXTINF:0, - ", m + "/f.flac", "#EXTINF:0, - ", m + "/g.m4a"}));
+                          "#EXTINF:0, - ", m + "/f.flac", "#EXTINF:0, - ", m + "/h.aac",
+                          "#EXTINF:0, - ", m + "/g.m4a"}));
   }
 #endif
 }
