@@ -97,7 +97,7 @@ void ReadComments(FileBytes& file, HeaderInfo& info) {
     text.resize(std::min(length, kMaxItemBytes));
     if (file.ReadAt(position, text.data(), text.size()) != text.size()) return;
     position += length;
-    StoreItem(ogg::TrimControls(text), info);
+    StoreItem(ondrill::TrimControls(text), info);
     if (item == 0) {
       if (file.ReadAt(position, word.data(), word.size()) != word.size()) return;
       count = static_cast<int32_t>(ByteView(word).Le32(0));
@@ -130,10 +130,6 @@ uint32_t SearchLastPage(FileBytes& file) {
 
 namespace ogg {
 
-std::string_view TrimControls(std::string_view text) {
-  return ondrill::TrimControls(text);
-}
-
 std::string CommentTextToSystem(std::string_view bytes) {
   std::string result;
   const auto isContinuation = [](uint8_t b) { return (b & 0xC0) == 0x80; };
@@ -161,7 +157,7 @@ std::string CommentTextToSystem(std::string_view bytes) {
 }
 
 uint8_t TrackNumber(std::string_view text) {
-  text = TrimControls(text);
+  text = ondrill::TrimControls(text);
   text = text.substr(0, text.find('/'));
   const int32_t number = ParseInt32Or(text, 0);
   return static_cast<uint8_t>(static_cast<uint32_t>(number) & 0xFF);

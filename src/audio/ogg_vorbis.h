@@ -52,9 +52,6 @@ namespace ogg {
 // at a sequence that is cut short or broken, keeping what came before.
 std::string CommentTextToSystem(std::string_view bytes);
 
-// Leading and trailing bytes of 0x20 and below removed.
-std::string_view TrimControls(std::string_view text);
-
 // The number before any "/", modulo 256; 0 for what is not a number.
 uint8_t TrackNumber(std::string_view text);
 

@@ -66,7 +66,7 @@ const char* UsageText() {
          "  --m3u8                  name M3U playlists \".m3u8\" (UTF-8 names)\n"
          "  --order name|tags       a folder's entries by name (the default) or by disc and\n"
          "                          track number from the tags\n"
-         "  --jobs N                files read at a time by the extended forms, 1 to 64\n"
+         "  --jobs N                files read at a time where tags are read, 1 to 64\n"
          "                          (1: one after the other, no threads)\n"
          "  --settings FILE         take defaults from this settings file\n"
          "  --no-settings           built-in defaults (no settings file)\n"
@@ -166,11 +166,14 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
        }},
       {"--jobs", true,
        [&](const std::string& v) -> std::string {
+         static_assert(kMaxJobs == 64, "the usage text gives the range too");
          const bool digits =
-             !v.empty() && v.size() <= 2 &&
+             !v.empty() && v.size() <= 3 &&
              std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
          const int jobs = digits ? std::stoi(v) : 0;
-         if (jobs < 1 || jobs > kMaxJobs) return "--jobs takes a number from 1 to 64";
+         if (jobs < 1 || jobs > kMaxJobs) {
+           return "--jobs takes a number from 1 to " + std::to_string(kMaxJobs);
+         }
          o.Jobs = jobs;
          return "";
        }},

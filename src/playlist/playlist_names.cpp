@@ -21,6 +21,12 @@ std::string WithoutLastSeparator(std::string path) {
   return path;
 }
 
+// The extension a playlist of this form gets.
+const char* PlaylistExtension(const Options& options) {
+  if (options.ExtendedMode == TExtendedMode::emPls) return ".pls";
+  return options.Utf8Names ? ".m3u8" : ".m3u";
+}
+
 }  // namespace
 
 std::string ConsolidatedPlaylistName(const Options& state) {
@@ -29,11 +35,9 @@ std::string ConsolidatedPlaylistName(const Options& state) {
                                                                      : state.ConsolidatedFileName;
   std::erase(name, '"');
   const std::string lower = LowerAscii(name);
-  if (state.ExtendedMode == TExtendedMode::emPls) {
-    if (lower.find(".pls") == std::string::npos) name += ".pls";
-  } else if (lower.find(".m3u") == std::string::npos) {
-    name += state.Utf8Names ? ".m3u8" : ".m3u";
-  }
+  // A name that already holds its form's extension (".m3u" also in ".m3u8") keeps it.
+  const std::string_view typed = state.ExtendedMode == TExtendedMode::emPls ? ".pls" : ".m3u";
+  if (lower.find(typed) == std::string::npos) name += PlaylistExtension(state);
   return name;
 }
 
@@ -85,9 +89,7 @@ std::vector<std::string> PerFolderPlaylistNames(const Options& options,
 
 std::string PerFolderPlaylistPath(const Options& options, const std::string& name,
                                   const std::string& foundPath) {
-  const std::string extension = options.ExtendedMode == TExtendedMode::emPls ? ".pls"
-                                : options.Utf8Names                          ? ".m3u8"
-                                                                             : ".m3u";
+  const std::string extension = PlaylistExtension(options);
   if (options.StoreInDirectory) {
     return options.PlaylistDirectory + kHostSeparator + name + extension;
   }

@@ -69,6 +69,20 @@ TEST(ApplyCliOptions, OverridesOnlyWhatWasGiven) {
   EXPECT_EQ(kept.FieldOrder, (TFieldOrder{1, 2, 3, 4, 5}));
   EXPECT_TRUE(kept.Consolidated);
   EXPECT_EQ(kept.ConsolidatedFileName, "all.m3u");
+
+  // The added choices: given, they set the options; not given, saved ones stay.
+  Options added;
+  ApplyCliOptions(
+      ParseCommandLine({"--m3u8", "--order", "tags", "--path", "relative", "/m"}).Options, added);
+  EXPECT_TRUE(added.Utf8Names);
+  EXPECT_TRUE(added.OrderByTags);
+  EXPECT_EQ(added.PathMode, TPathMode::pmRelative);
+  ApplyCliOptions(ParseCommandLine({"/m"}).Options, added);
+  EXPECT_TRUE(added.Utf8Names);
+  EXPECT_TRUE(added.OrderByTags);
+  EXPECT_EQ(added.PathMode, TPathMode::pmRelative);
+  ApplyCliOptions(ParseCommandLine({"--order=name", "/m"}).Options, added);
+  EXPECT_FALSE(added.OrderByTags);
 }
 
 }  // namespace
