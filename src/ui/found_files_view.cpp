@@ -51,8 +51,7 @@ int TFoundFilesModel::rowCount(const QModelIndex& parent) const {
 }
 
 QString TFoundFilesModel::Text(int row) const {
-  if (row < 0 || static_cast<size_t>(row) >= files_.size()) return {};
-  return ToQString(files_[static_cast<size_t>(row)].Listed);
+  return ToQString(Bytes(row));
 }
 
 std::string_view TFoundFilesModel::Bytes(int row) const {

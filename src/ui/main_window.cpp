@@ -396,8 +396,8 @@ void TForm1::SearchEnded(int32_t found, bool halted) {
   shownFolder_.reset();  // the message below replaces it
   ShellTreeView1->setEnabled(true);
   btnSearchForMusic->setText("&Begin Searching");
-  btnCreateSingle->setEnabled(true);
-  btnCreateAll->setEnabled(true);
+  btnCreateSingle->setEnabled(found != 0);
+  btnCreateAll->setEnabled(found != 0);
   std::string message = "Message: No Files Found";
   if (found != 0) {
     btnCreateAll->setVisible(!options_.Consolidated);
@@ -445,7 +445,7 @@ void TForm1::btnSearchForMusicClick() {
     SetStatusText(2, "Message: Select a folder to search");
     return;
   }
-  musicList_.clear();
+  lastRun_.Lines.clear();
   SetStatusText(0, "Total  Found:");
   shownCount_.reset();
   if (search_.Active()) {
@@ -459,10 +459,6 @@ void TForm1::btnSearchForMusicClick() {
   shownFolder_.reset();
   search_.Run(options_, folder, *this);
   MP3List->Sync();
-  if (search_.Found().empty()) {
-    btnCreateSingle->setEnabled(false);
-    btnCreateAll->setEnabled(false);
-  }
 }
 
 namespace {
@@ -489,12 +485,10 @@ void TForm1::btnCreateSingleClick() {
   sincePause_.invalidate();  // the run's first pause handles the window's events
   // The run takes the options and the list as they are at the press: a search
   // started meanwhile refills the list.
-  musicList_.clear();
   lastRun_ = {};
   const Options options = options_;
   const std::string scanRoot = search_.ScanRoot();
   lastRun_ = RunConsolidated(options, search_.Found(), scanRoot, *this);
-  musicList_ = lastRun_.Lines;
   ShowRunNotice();
 }
 

@@ -47,7 +47,8 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   Options& Values() { return options_; }
   const TMusicSearch& Search() const { return search_; }
   const TFileList& FoundFiles() const { return search_.Found(); }
-  const TLineList& MusicLines() const { return musicList_; }
+  // MusicList: the lines of the last consolidated playlist.
+  const TLineList& MusicLines() const { return lastRun_.Lines; }
   // The last run's report (files written, tags that could not be read).
   const TRunReport& LastRun() const { return lastRun_; }
   // The error FormCreate raised, shown once the window is on screen.
@@ -142,7 +143,6 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   Options options_;
   std::string settingsPath_;
   TMusicSearch search_;  // MP3List is its list of found files
-  TLineList musicList_;  // MusicList
   std::string startupError_;
   bool properCaseSkipped_ = false;          // by the last search
   std::optional<int32_t> shownCount_;       // a count not yet on the status bar
