@@ -52,13 +52,12 @@ void TMusicSearch::ScanFolder(const std::string& folder) {
 
   // Read once: every pattern's entries and the subfolders come from it.
   const TFolderListing listing(dir);
-  const TSearchPatterns& patterns = options_->SearchPatterns;
   const bool cut = options_->PathMode == TPathMode::pmCut;
   std::string found = dir;
   bool stopped = false;
-  for (int slot = 1; slot <= patterns.Count; ++slot) {
+  for (const std::vector<std::string>& wildcards : slotWildcards_) {
     events_->Idle();
-    for (const std::string& wildcard : SlotWildcards(patterns.Slot(slot))) {
+    for (const std::string& wildcard : wildcards) {
       listing.ForEachMatching(wildcard,
                               [&](std::string_view name, uint32_t attributes, bool plainFile) {
                                 if (stop_.Requested()) {
@@ -98,6 +97,10 @@ void TMusicSearch::Run(const Options& options, const std::string& folder, TEngin
   const Options taken = options;  // a change made meanwhile reaches the next search
   options_ = &taken;
   events_ = &events;
+  slotWildcards_.clear();
+  for (int slot = 1; slot <= taken.SearchPatterns.Count; ++slot) {
+    slotWildcards_.push_back(SlotWildcards(taken.SearchPatterns.Slot(slot)));
+  }
   ActiveRun active(active_);
   found_.clear();
   stop_.Reset();

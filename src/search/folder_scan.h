@@ -41,6 +41,7 @@ class TMusicSearch {
   // Set for the time of a run.
   const Options* options_ = nullptr;
   TEngineEvents* events_ = nullptr;
+  std::vector<std::vector<std::string>> slotWildcards_;  // each slot's patterns, in order
 
   TStopToken stop_;
   bool active_ = false;
