@@ -22,8 +22,9 @@ std::string ShortAudio() {
   return test::Frames(20 * test::kCbrFrameLength);
 }
 
-std::string TaggedMp3(const std::string& title, const std::string& artist) {
-  return test::Id3v23({{"TPE1", artist}, {"TALB", "Album"}, {"TIT2", title}, {"TRCK", "7"}}) +
+std::string TaggedMp3(const std::string& title, const std::string& artist,
+                      const std::string& track = "7") {
+  return test::Id3v23({{"TPE1", artist}, {"TALB", "Album"}, {"TIT2", title}, {"TRCK", track}}) +
          ShortAudio() + test::Id3v1("v1 " + title, "v1", "v1 album", "1999");
 }
 
@@ -57,7 +58,9 @@ class ParallelGatheringTest : public ::testing::Test {
                                  (f % 4 == 3 ? "/Disc" : "/Album " + std::to_string(f));
       for (int t = 0; t < 4; ++t) {
         const std::string n = std::to_string(f) + "-" + std::to_string(t);
-        Add(folder + "/" + n + " tagged.mp3", TaggedMp3("Song " + n, "Band " + std::to_string(f)));
+        // Track numbers against the names' order, for the order by tags.
+        Add(folder + "/" + n + " tagged.mp3", TaggedMp3("Song " + n, "Band " + std::to_string(f),
+                                                        std::to_string(t == 0 ? 7 : 4 - t)));
       }
       Add(folder + "/v1.mp3", ShortAudio() + test::Id3v1("Only v1", "Art", "Alb", "2001"));
       Add(folder + "/bare.MP3", ShortAudio());
@@ -97,9 +100,10 @@ class ParallelGatheringTest : public ::testing::Test {
     }
   }
 
-  Outcome Run(bool consolidated, TExtendedMode form, int jobs) {
+  Outcome Run(bool consolidated, TExtendedMode form, int jobs, bool byTags = false) {
     Options options;
     options.ExtendedMode = form;
+    options.OrderByTags = byTags;
     options.FieldOrder = {1, 2, 3, 4, 5};
     options.Consolidated = consolidated;
     options.ConsolidatedFileName = "all";
@@ -115,26 +119,29 @@ class ParallelGatheringTest : public ::testing::Test {
     return out;
   }
 
-  // Every form of both runs gives with `jobs` exactly what it gives with one.
+  // Every form of both runs, in the walk's order and by tags (where even the
+  // plain form reads them), gives with `jobs` exactly what it gives with one.
   void ExpectSameAsOneByOne() {
     for (const bool consolidated : {false, true}) {
       for (const TExtendedMode form :
            {TExtendedMode::emNone, TExtendedMode::emM3u, TExtendedMode::emPls}) {
-        const Outcome serial = Run(consolidated, form, 1);
-        EXPECT_EQ(serial.Report.Error, "");
-        EXPECT_FALSE(serial.Playlists.empty());
-        for (const int jobs : {0, 2, 7}) {
-          SCOPED_TRACE(testing::Message()
-                       << (consolidated ? "consolidated" : "per folder") << ", form "
-                       << static_cast<int>(form) << ", jobs " << jobs);
-          const Outcome parallel = Run(consolidated, form, jobs);
-          EXPECT_EQ(parallel.Playlists, serial.Playlists);
-          EXPECT_EQ(parallel.Sequence, serial.Sequence);
-          EXPECT_EQ(parallel.ForeignThreadEvents, 0);
-          EXPECT_EQ(parallel.Report.Written, serial.Report.Written);
-          EXPECT_EQ(parallel.Report.TagErrors, serial.Report.TagErrors);
-          EXPECT_EQ(parallel.Report.Skipped, serial.Report.Skipped);
-          EXPECT_EQ(parallel.Report.Lines, serial.Report.Lines);
+        for (const bool byTags : {false, true}) {
+          const Outcome serial = Run(consolidated, form, 1, byTags);
+          EXPECT_EQ(serial.Report.Error, "");
+          EXPECT_FALSE(serial.Playlists.empty());
+          for (const int jobs : {0, 2, 7}) {
+            SCOPED_TRACE(testing::Message() << (consolidated ? "consolidated" : "per folder")
+                                            << ", form " << static_cast<int>(form) << ", jobs "
+                                            << jobs << (byTags ? ", by tags" : ""));
+            const Outcome parallel = Run(consolidated, form, jobs, byTags);
+            EXPECT_EQ(parallel.Playlists, serial.Playlists);
+            EXPECT_EQ(parallel.Sequence, serial.Sequence);
+            EXPECT_EQ(parallel.ForeignThreadEvents, 0);
+            EXPECT_EQ(parallel.Report.Written, serial.Report.Written);
+            EXPECT_EQ(parallel.Report.TagErrors, serial.Report.TagErrors);
+            EXPECT_EQ(parallel.Report.Skipped, serial.Report.Skipped);
+            EXPECT_EQ(parallel.Report.Lines, serial.Report.Lines);
+          }
         }
       }
     }
