@@ -9,24 +9,14 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/ascii.h"
+#include "platform/directory.h"
+
 namespace bench {
 namespace {
 
-char UpperAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
-// Names compared with ASCII letters folded to upper case, ties by bytes.
-bool ListingOrderLess(const std::string& a, const std::string& b) {
-  const size_t common = std::min(a.size(), b.size());
-  for (size_t i = 0; i < common; ++i) {
-    const auto ca = static_cast<unsigned char>(UpperAscii(a[i]));
-    const auto cb = static_cast<unsigned char>(UpperAscii(b[i]));
-    if (ca != cb) return ca < cb;
-  }
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
-}
+using ondrill::ListingOrderLess;
+using ondrill::UpperAscii;
 
 bool EndsWithIgnoringCase(const std::string& name, const std::string& end) {
   if (name.size() < end.size()) return false;
