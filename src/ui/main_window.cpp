@@ -137,8 +137,8 @@ void TForm1::CreateMenu() {
   ReplacePathWith1->setVisible(false);
   ExtendedM3UPlaylists1 =
       action(options, "ExtendedM3UPlaylists1", "Extended M3U Playlists (MP3+OGG Only)");
-  ExtendedPLSPLSv21 = action(options, "ExtendedPLSPLSv21", "Extended PLS, ver 2  (MP3+OGG Only)");
   // The PLS form works fully: offered here as on the command line.
+  ExtendedPLSPLSv21 = action(options, "ExtendedPLSPLSv21", "Extended PLS, ver 2  (MP3+OGG Only)");
   Utf8Names1 = action(options, "Utf8Names1", "&UTF-8 Names (.m3u8)");
   OrderByTags1 = action(options, "OrderByTags1", "&Order Folders by Disc and Track");
   options->addSeparator()->setObjectName("N1");
@@ -162,14 +162,8 @@ void TForm1::CreateMenu() {
   OnMenuClick(Cutleft1, this, [this] { Cutleft1Click(); });
   OnMenuClick(RemovePathCompletely1, this, [this] { RemovePathCompletely1Click(); });
   OnMenuClick(RelativeToPlaylist1, this, [this] { RelativeToPlaylist1Click(); });
-  OnMenuClick(Utf8Names1, this, [this] {
-    Utf8Names1->setChecked(!Utf8Names1->isChecked());
-    options_.Utf8Names = Utf8Names1->isChecked();
-  });
-  OnMenuClick(OrderByTags1, this, [this] {
-    OrderByTags1->setChecked(!OrderByTags1->isChecked());
-    options_.OrderByTags = OrderByTags1->isChecked();
-  });
+  OnMenuClick(Utf8Names1, this, [this] { ToggleOption(Utf8Names1, &Options::Utf8Names); });
+  OnMenuClick(OrderByTags1, this, [this] { ToggleOption(OrderByTags1, &Options::OrderByTags); });
   OnMenuClick(ExtendedM3UPlaylists1, this, [this] { ExtendedM3UPlaylists1Click(); });
   OnMenuClick(ExtendedPLSPLSv21, this, [this] { ExtendedPLSPLSv21Click(); });
   OnMenuClick(SelectFormats1, this, [this] { SelectFormats1Click(); });
@@ -555,8 +549,12 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::DoProperCaseofFilenames1Click() {
-  DoProperCaseofFilenames1->setChecked(!DoProperCaseofFilenames1->isChecked());
-  options_.ProperCase = DoProperCaseofFilenames1->isChecked();
+  ToggleOption(DoProperCaseofFilenames1, &Options::ProperCase);
+}
+
+void TForm1::ToggleOption(QAction* item, bool Options::*option) {
+  item->setChecked(!item->isChecked());
+  options_.*option = item->isChecked();
 }
 
 void TForm1::ShowPathNote() {

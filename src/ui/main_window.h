@@ -125,6 +125,8 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   void labelBatchStorePlaylistsClick();
   void Exit1Click();
   void DoProperCaseofFilenames1Click();
+  // A menu item that stands for one option: its check mark and the option flip together.
+  void ToggleOption(QAction* item, bool Options::*option);
   void Cutleft1Click();
   void RemovePathCompletely1Click();
   void RelativeToPlaylist1Click();
