@@ -51,7 +51,7 @@ TEST_F(GatherTrackInfoTest, TheExtensionPicksTheReadersInAnyLetterCase) {
     EXPECT_EQ(info.Year, "1999");
     EXPECT_EQ(info.DurationText, "3");
   }
-  for (const char* name : {"song.ogg", "SONG.OGG", "a.mp3.ogg"}) {
+  for (const char* name : {"song.ogg", "SONG.OGG", "a.mp3.ogg", "real.ogg"}) {
     SCOPED_TRACE(name);
     const TrackInfo info = Gather(name, ogg);
     EXPECT_EQ(info.Artist, "Ogg Artist");
@@ -111,15 +111,6 @@ TEST_F(GatherTrackInfoTest, LongTagsAndLongFilesGatherLikeShortOnes) {
   EXPECT_EQ(info.Artist, "V1");
   EXPECT_EQ(info.Song, "V1");
   EXPECT_EQ(info.Track, "00");
-}
-
-TEST_F(GatherTrackInfoTest, TheFoundNameDecidesNotTheListedText) {
-  const std::string found = dir / "real.ogg";
-  test::WriteFile(found, TaggedOgg());
-  std::string tagError;
-  const TrackInfo info = GatherTrackInfo(found, readers, kPerFolderPlaceholders, tagError);
-  EXPECT_EQ(info.Song, "Ogg Song");
-  EXPECT_EQ(info.DurationText, "10");
 }
 
 TEST_F(GatherTrackInfoTest, TagLibFormatsKeepEmptyValuesEmpty) {
