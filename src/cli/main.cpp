@@ -17,6 +17,7 @@
 #include "platform/profile_file.h"
 #include "playlist/playlist_runs.h"
 #include "search/folder_scan.h"
+#include "search/path_helpers.h"
 
 namespace ondrill {
 namespace {
@@ -24,9 +25,7 @@ namespace {
 // The folder tree hands the search absolute paths; so does the command line,
 // which also keeps the per-folder run's paths valid once the scan root is current.
 std::string AbsoluteFolder(const std::string& folder) {
-  std::string path = std::filesystem::absolute(folder).lexically_normal().string();
-  while (path.size() > 1 && path.back() == kHostSeparator) path.pop_back();
-  return path;
+  return WithoutTrailingSeparators(std::filesystem::absolute(folder).lexically_normal().string());
 }
 
 // Finishes a run: its failure, or what it wrote and left out.

@@ -31,16 +31,12 @@ int32_t TagNumber(const std::string& text) {
 
 // A path made absolute (relative ones are taken from `base`), without a last separator.
 std::string AbsolutePath(const std::string& path, const std::string& base) {
-  std::string absolute = IsAbsolutePath(path) ? path : base + kHostSeparator + path;
-  while (absolute.size() > 1 && absolute.back() == kHostSeparator) absolute.pop_back();
-  return absolute;
+  return WithoutTrailingSeparators(IsAbsolutePath(path) ? path : base + kHostSeparator + path);
 }
 
 // The folder that holds a file, without its last separator (the root keeps it).
 std::string FolderOf(const std::string& path) {
-  std::string folder = DirectoryPart(path);
-  if (folder.size() > 1 && folder.back() == kHostSeparator) folder.pop_back();
-  return folder;
+  return WithoutTrailingSeparators(DirectoryPart(path));
 }
 
 // One playlist as it is built: its lines and the entries written so far. With

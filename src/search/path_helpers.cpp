@@ -33,6 +33,11 @@ std::string DirectoryPart(std::string_view text, PathStyle style) {
   return std::string(text.substr(0, LastSeparator(text, style)));
 }
 
+std::string WithoutTrailingSeparators(std::string path, PathStyle style) {
+  while (path.size() > 1 && path.back() == SeparatorOf(style)) path.pop_back();
+  return path;
+}
+
 std::string FolderName(std::string_view text, PathStyle style) {
   const size_t q = LastSeparator(text, style);
   if (q <= 3) return "Playlist";

@@ -25,6 +25,9 @@ size_t LastSeparator(std::string_view text, PathStyle style = kHostPathStyle);
 std::string BareFileName(std::string_view text, PathStyle style = kHostPathStyle);
 std::string DirectoryPart(std::string_view text, PathStyle style = kHostPathStyle);
 
+// The path without separators at its end; a lone separator (the root) stays.
+std::string WithoutTrailingSeparators(std::string path, PathStyle style = kHostPathStyle);
+
 // The folder that holds the file, or "Playlist" when the last separator is
 // at position 3 or earlier.
 std::string FolderName(std::string_view text, PathStyle style = kHostPathStyle);

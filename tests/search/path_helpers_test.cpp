@@ -50,6 +50,15 @@ TEST(PathHelpers, SplitTableInBothStyles) {
   EXPECT_EQ(FolderName("/x/a.mp3", PathStyle::Slash), "Playlist");
 }
 
+TEST(PathHelpers, WithoutTrailingSeparators) {
+  for (const auto& [path, expected] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"/music//", "/music"}, {"/music", "/music"}, {"/", "/"}, {"//", "/"}, {"", ""}}) {
+    EXPECT_EQ(WithoutTrailingSeparators(path, PathStyle::Slash), expected) << path;
+  }
+  EXPECT_EQ(WithoutTrailingSeparators("C:\\Music\\", PathStyle::Backslash), "C:\\Music");
+  EXPECT_EQ(WithoutTrailingSeparators("/music/", PathStyle::Backslash), "/music/");
+}
+
 TEST(PathHelpers, MakeProperCase) {
   const struct {
     const char* in;
