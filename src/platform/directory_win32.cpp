@@ -60,20 +60,29 @@ std::vector<DirEntry> ListDirectory(const std::string& directory, const std::str
 
 TFolderListing::TFolderListing(const std::string& directory) : directory_(directory) {}
 
-// Volume serial number and file index: the same folder reached through a
-// junction or a link gives the same identity.
-std::optional<DirIdentity> IdentityOfDirectory(const std::string& path) {
+namespace {
+
+// Volume serial number and file index: the same file or folder reached
+// through a junction or a link gives the same identity. `directoryOnly` asks
+// for a folder.
+std::optional<DirIdentity> IdentityOf(const std::string& path, bool directoryOnly) {
   const FileHandle file(::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (file.Get() == INVALID_HANDLE_VALUE) return std::nullopt;
   BY_HANDLE_FILE_INFORMATION info;
   if (!::GetFileInformationByHandle(file.Get(), &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      (directoryOnly && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)) {
     return std::nullopt;
   }
   return DirIdentity{info.dwVolumeSerialNumber,
                      (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+}  // namespace
+
+std::optional<DirIdentity> IdentityOfDirectory(const std::string& path) {
+  return IdentityOf(path, /*directoryOnly=*/true);
 }
 
 bool DirectoryExists(const std::string& path) {
@@ -83,19 +92,8 @@ bool DirectoryExists(const std::string& path) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  const auto identity = [](const std::string& path) -> std::optional<DirIdentity> {
-    const FileHandle file(::CreateFileA(
-        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION info;
-    if (file.Get() == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(file.Get(), &info)) {
-      return std::nullopt;
-    }
-    return DirIdentity{info.dwVolumeSerialNumber,
-                       (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-  };
-  const auto ia = identity(a);
-  const auto ib = identity(b);
+  const auto ia = IdentityOf(a, /*directoryOnly=*/false);
+  const auto ib = IdentityOf(b, /*directoryOnly=*/false);
   return ia && ib && *ia == *ib;
 }
 
