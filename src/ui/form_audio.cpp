@@ -11,10 +11,21 @@
 namespace ondrill {
 namespace {
 
-// The box of each format, in the formats table's order.
-constexpr std::array<QCheckBox * TFormAudio::*, kFormats.size()> kBoxes = {
-    &TFormAudio::CheckMp3,  &TFormAudio::CheckWMA, &TFormAudio::CheckOGG,
-    &TFormAudio::CheckFLAC, &TFormAudio::CheckAAC, &TFormAudio::CheckAPE};
+// Each format's box, paired by name: an order of the formats table of its own
+// can never tie a box to another format.
+struct TFormatBox {
+  QCheckBox* TFormAudio::*Box;
+  bool TFormatFlags::*Flag;
+};
+constexpr std::array<TFormatBox, 6> kBoxes = {{
+    {&TFormAudio::CheckMp3, &TFormatFlags::Mp3},
+    {&TFormAudio::CheckWMA, &TFormatFlags::Wma},
+    {&TFormAudio::CheckOGG, &TFormatFlags::Ogg},
+    {&TFormAudio::CheckFLAC, &TFormatFlags::Flac},
+    {&TFormAudio::CheckAAC, &TFormatFlags::Aac},
+    {&TFormAudio::CheckAPE, &TFormatFlags::Ape},
+}};
+static_assert(kBoxes.size() == kFormats.size(), "a box for every format");
 
 const char* LabelOf(bool TFormatFlags::*flag) {
   for (const TFormatInfo& format : kFormats) {
@@ -67,15 +78,15 @@ void TFormAudio::showEvent(QShowEvent* event) {
 }
 
 void TFormAudio::FormActivate() {
-  for (size_t i = 0; i < kFormats.size(); ++i) {
-    (this->*kBoxes[i])->setChecked(options_.FormatFlags.*kFormats[i].Flag);
+  for (const TFormatBox& format : kBoxes) {
+    (this->*format.Box)->setChecked(options_.FormatFlags.*format.Flag);
   }
 }
 
 void TFormAudio::SpeedButton1Click() {
   Options edited = options_;
-  for (size_t i = 0; i < kFormats.size(); ++i) {
-    edited.FormatFlags.*kFormats[i].Flag = (this->*kBoxes[i])->isChecked();
+  for (const TFormatBox& format : kBoxes) {
+    edited.FormatFlags.*format.Flag = (this->*format.Box)->isChecked();
   }
   // No fallback here: with no box ticked the search lists nothing.
   DeriveSearchPatterns(edited, /*atStartUp=*/false);
