@@ -37,7 +37,8 @@ bool EndsWithIgnoringCase(const std::string& text, std::string_view tail) {
          EqualsIgnoringAsciiCase(std::string_view(text).substr(text.size() - tail.size()), tail);
 }
 
-}  // namespace
+// Which readers a file gets.
+enum class TReaderKind { rkNone, rkMpeg, rkOgg, rkTagLib, rkAac };
 
 TReaderKind ReaderFor(const std::string& path) {
   if (EndsWithIgnoringCase(path, ".mp3")) return TReaderKind::rkMpeg;
@@ -48,6 +49,8 @@ TReaderKind ReaderFor(const std::string& path) {
   }
   return TReaderKind::rkNone;
 }
+
+}  // namespace
 
 TrackInfo GatherTrackInfo(const std::string& openPath, TReaderSet& readers,
                           const TPlaceholders& placeholders, std::string& tagError,
