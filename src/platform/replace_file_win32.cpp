@@ -8,7 +8,9 @@
 
 namespace ondrill {
 
-uint32_t ReplaceFileContents(const std::string& path, std::string_view bytes, bool flushToDisk) {
+uint32_t ReplaceFileContents(const std::string& path, std::string_view bytes, bool flushToDisk,
+                             bool* renameFailed) {
+  if (renameFailed != nullptr) *renameFailed = false;
   const size_t slash = path.find_last_of("\\/");
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   // Named here rather than by the system's temporary names, so that a folder
@@ -42,6 +44,7 @@ uint32_t ReplaceFileContents(const std::string& path, std::string_view bytes, bo
   if (error == 0 && !::MoveFileExA(temp.c_str(), path.c_str(),
                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     error = ::GetLastError();
+    if (renameFailed != nullptr) *renameFailed = true;
   }
   if (error != 0) ::DeleteFileA(temp.c_str());
   return error;

@@ -9,6 +9,16 @@ namespace ondrill {
 // Raises OndrillError "Cannot create file "NAME". REASON" when it cannot.
 void WriteLinesToFile(const std::string& path, const std::vector<std::string>& lines);
 
+// WriteLinesToFile, but where the medium refused the file's name itself (every
+// byte written, the final rename failed) the choice is the caller's: returns
+// that error code, nothing written under the name and the old file as it was.
+// Returns 0 once written; any other failure raises as WriteLinesToFile does.
+uint32_t WriteLinesUnlessNameRefused(const std::string& path,
+                                     const std::vector<std::string>& lines);
+
+// The message WriteLinesToFile raises for the system's error code `error`.
+std::string CannotCreateMessage(const std::string& path, uint32_t error);
+
 // The bytes of a text file: each line followed by CR LF.
 std::string JoinLinesCrlf(const std::vector<std::string>& lines);
 

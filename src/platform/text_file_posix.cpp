@@ -10,12 +10,24 @@
 
 namespace ondrill {
 
+std::string CannotCreateMessage(const std::string& path, uint32_t error) {
+  return "Cannot create file \"" + path + "\". " + std::strerror(static_cast<int>(error));
+}
+
 void WriteLinesToFile(const std::string& path, const std::vector<std::string>& lines) {
   if (const uint32_t error =
           ReplaceFileContents(path, JoinLinesCrlf(lines), /*flushToDisk=*/false)) {
-    throw OndrillError("Cannot create file \"" + path + "\". " +
-                       std::strerror(static_cast<int>(error)));
+    throw OndrillError(CannotCreateMessage(path, error));
   }
+}
+
+uint32_t WriteLinesUnlessNameRefused(const std::string& path,
+                                     const std::vector<std::string>& lines) {
+  bool renameFailed = false;
+  const uint32_t error =
+      ReplaceFileContents(path, JoinLinesCrlf(lines), /*flushToDisk=*/false, &renameFailed);
+  if (error != 0 && !renameFailed) throw OndrillError(CannotCreateMessage(path, error));
+  return error;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& contents) {

@@ -27,10 +27,23 @@ class FileHandle {
 };
 
 [[noreturn]] void RaiseCannotCreate(const std::string& path, DWORD error) {
-  throw OndrillError("Cannot create file \"" + path + "\". " + SystemMessage(error));
+  throw OndrillError(CannotCreateMessage(path, error));
 }
 
 }  // namespace
+
+std::string CannotCreateMessage(const std::string& path, uint32_t error) {
+  return "Cannot create file \"" + path + "\". " + SystemMessage(error);
+}
+
+uint32_t WriteLinesUnlessNameRefused(const std::string& path,
+                                     const std::vector<std::string>& lines) {
+  bool renameFailed = false;
+  const uint32_t error =
+      ReplaceFileContents(path, JoinLinesCrlf(lines), /*flushToDisk=*/false, &renameFailed);
+  if (error != 0 && !renameFailed) RaiseCannotCreate(path, error);
+  return error;
+}
 
 void WriteLinesToFile(const std::string& path, const std::vector<std::string>& lines) {
   if (const uint32_t error =

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "app/settings.h"
 #include "platform/error.h"
 #include "support/temp_dir.h"
+#include "support/vfat_mount.h"
 
 namespace ondrill {
 namespace {
@@ -98,6 +102,33 @@ TEST(SaveSettings, WritesANewFileInItsOrderAndReadsBack) {
   EXPECT_TRUE(back.FormatFlags.Flac && back.FormatFlags.Ape && back.FormatFlags.Wma);
   EXPECT_EQ(loaded.StartFolder, "/music");
 }
+
+#ifndef _WIN32
+// FAT media refuse permission bits: the settings are saved there all the same.
+TEST(SaveSettings, AWorkingFolderOnAFatStickKeepsItsSettings) {
+  test::TempDir dir;
+  const std::string stick = dir / "stick";
+  test::VfatMount vfat(stick);
+  if (!vfat.Mounted()) GTEST_SKIP() << "no FAT file system can be mounted here (root, FUSE)";
+  const std::string path = stick + "/folderplaylist.ini";
+  Options s;
+  s.PathMode = TPathMode::pmRelative;
+  for (const bool proper : {false, true}) {  // a new file, then one replaced
+    s.ProperCase = proper;
+    ProfileFile file(path);
+    SaveSettings(s, stick, file);
+    const TSettings back = LoadSettings(ProfileFile(path), "/start");
+    EXPECT_EQ(back.Values.PathMode, TPathMode::pmRelative);
+    EXPECT_EQ(back.Values.ProperCase, proper);
+    EXPECT_EQ(back.StartFolder, stick);
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(stick)) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"folderplaylist.ini"});
+}
+#endif
 
 TEST(SaveSettings, TheAddedChoicesRoundTripAndStayOutUntilChosen) {
   test::TempDir dir;
