@@ -31,6 +31,9 @@ class TEngineEvents {
   virtual void RunProgress(TRunPhase /*phase*/, int /*done*/, int /*total*/,
                            const std::string& /*folder*/) {}
   virtual void PlaylistWritten(const std::string& /*name*/) {}
+  // The medium refused the playlist's name `asked`: it was written as `written`,
+  // that name with the characters such media refuse replaced.
+  virtual void PlaylistRenamed(const std::string& /*asked*/, const std::string& /*written*/) {}
   // The entry was written with the values found without its ID3v2 tag.
   virtual void TagSkipped(const std::string& /*file*/, const std::string& /*message*/) {}
   // An entry or a playlist left out: its path or name would add lines.

@@ -36,6 +36,7 @@ int Report(TCliEvents& events, const TRunReport& report) {
     return 1;
   }
   for (const auto& name : report.Written) events.Say("Playlist stored in " + name);
+  for (const auto& renamed : report.Renamed) events.Warn(renamed);
   for (const auto& error : report.TagErrors) {
     events.Warn("ondrill-cli: ID3v2 tag not read, entry written without it: " + error);
   }

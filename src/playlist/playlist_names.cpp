@@ -87,6 +87,19 @@ std::vector<std::string> PerFolderPlaylistNames(const Options& options,
   return names;
 }
 
+std::string MediumSafeName(const std::string& name) {
+  std::string safe = name;
+  for (char& c : safe) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F ||
+        std::string_view("\"*:<>?\\|").find(c) != std::string_view::npos) {
+      c = '_';
+    }
+  }
+  while (!safe.empty() && (safe.back() == '.' || safe.back() == ' ')) safe.pop_back();
+  return safe.empty() ? "_" : safe;
+}
+
 std::string PerFolderPlaylistPath(const Options& options, const std::string& name,
                                   const std::string& foundPath) {
   const std::string extension = PlaylistExtension(options);

@@ -39,4 +39,9 @@ std::vector<std::string> PerFolderPlaylistNames(const Options& options,
 std::string PerFolderPlaylistPath(const Options& options, const std::string& name,
                                   const std::string& foundPath);
 
+// A playlist name that FAT and exFAT media take: each of " * : < > ? \ | and
+// each control character becomes "_", and a trailing dot or space goes.
+// A name they take already comes back as it is.
+std::string MediumSafeName(const std::string& name);
+
 }  // namespace ondrill

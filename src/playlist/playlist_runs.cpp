@@ -184,6 +184,37 @@ void Write(const std::string& name, const TLineList& lines, TRunReport& report,
   events.PlaylistWritten(name);
 }
 
+// A per-folder playlist, named after its folder: a name that a FAT or exFAT
+// medium refuses ("AC:DC") is written once more with the characters such media
+// refuse replaced, not made unwritable by a name the user did not choose.
+void WritePerFolder(const Options& options, const std::string& playlistName,
+                    const std::string& foundPath, const TLineList& lines, TRunReport& report,
+                    TEngineEvents& events) {
+  const std::string name = PerFolderPlaylistPath(options, playlistName, foundPath);
+  const uint32_t refused = WriteLinesUnlessNameRefused(name, lines);
+  if (refused == 0) {
+    report.Written.push_back(name);
+    events.PlaylistWritten(name);
+    return;
+  }
+  const std::string safe = MediumSafeName(playlistName);
+  if (safe == playlistName) throw OndrillError(CannotCreateMessage(name, refused));
+  // Not over a playlist of this run that already has that name ("AC_DC" beside "AC:DC").
+  std::string written = PerFolderPlaylistPath(options, safe, foundPath);
+  for (int n = 2;
+       std::find(report.Written.begin(), report.Written.end(), written) != report.Written.end();
+       ++n) {
+    written = PerFolderPlaylistPath(options, safe + " (" + std::to_string(n) + ")", foundPath);
+  }
+  if (WriteLinesUnlessNameRefused(written, lines) != 0) {
+    throw OndrillError(CannotCreateMessage(name, refused));
+  }
+  report.Written.push_back(written);
+  report.Renamed.push_back(ShownInReport(name) + " written as " + BareFileName(written));
+  events.PlaylistRenamed(name, written);
+  events.PlaylistWritten(written);
+}
+
 }  // namespace
 
 TRunReport RunConsolidated(Options options, TFileList files, std::string scanRoot,
@@ -302,7 +333,7 @@ TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
         report.Skipped.push_back(text);
         events.LeftOut(text);
       } else {
-        Write(name, lines, report, events);
+        WritePerFolder(options, playlistName, std::string(file.FoundPath), lines, report, events);
       }
     }
   } catch (const OndrillError& error) {

@@ -18,6 +18,9 @@ struct TRunReport {
   std::vector<std::string> Skipped;
   // The playlist files written, in order.
   std::vector<std::string> Written;
+  // Playlists written under another name than their own, which the medium
+  // refused ("path written as name").
+  std::vector<std::string> Renamed;
   // The consolidated playlist's lines.
   TLineList Lines;
   // The message of the failure that ended the run early; empty when it did not.
@@ -51,8 +54,9 @@ TRunReport RunConsolidated(Options options, TFileList files, std::string scanRoo
 bool PerFolderRunAllowed(const Options& options);
 
 // The per-folder run: one playlist per folder, next to its songs or in the
-// playlist directory. A playlist that cannot be written ends the run; those
-// written before it remain.
+// playlist directory. A playlist whose name the medium refuses is written
+// once more under MediumSafeName of it, when that differs. A playlist that
+// cannot be written ends the run; those written before it remain.
 TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
                         TEngineEvents& events, const TRunSettings& settings = {});
 

@@ -21,6 +21,7 @@ std::string RunNoticeText(const TRunReport& report) {
   std::string text;
   AddSection(text, "Written without their ID3v2 tag:", report.TagErrors);
   AddSection(text, "Left out:", report.Skipped);
+  AddSection(text, "Renamed for the medium:", report.Renamed);
   return text;
 }
 

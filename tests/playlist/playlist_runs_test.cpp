@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/directory.h"
@@ -8,6 +10,7 @@
 #include "playlist/playlist_names.h"
 #include "playlist/playlist_runs.h"
 #include "support/recording_events.h"
+#include "support/replace_file_calls.h"
 #include "support/temp_dir.h"
 #include "tagged_files.h"
 
@@ -234,6 +237,78 @@ TEST_F(PlaylistRunsTest, FoldersSharingANameGetUniquePlaylistsInADirectory) {
     EXPECT_EQ(test::ReadFile(report.Written[i]), Crlf({at(songs[i])})) << names[i];
   }
 }
+
+TEST(PlaylistNames, MediumSafeNamesReplaceWhatFatAndExfatRefuse) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"AC:DC", "AC_DC"},
+      {"Rock", "Rock"},
+      {"a\"b*c<d>e?f\\g|h", "a_b_c_d_e_f_g_h"},
+      {"tab\there\x7F", "tab_here_"},
+      {"Vol. 2. ", "Vol. 2"},
+      {"...", "_"},
+      {"Caf\xC3\xA9 ", "Caf\xC3\xA9"},
+  };
+  for (const auto& [name, safe] : cases) EXPECT_EQ(MediumSafeName(name), safe) << name;
+}
+
+#ifndef _WIN32
+// A medium that refuses names with the characters FAT refuses, at the rename,
+// as Linux's own FAT drivers do.
+int FatRename(const char* from, const char* to) {
+  const std::string name = std::filesystem::path(to).filename().string();
+  if (name.find_first_of("\"*:<>?\\|") != std::string::npos) {
+    errno = EINVAL;
+    return -1;
+  }
+  return ::rename(from, to);
+}
+
+TEST_F(PlaylistRunsTest, ANameTheMediumRefusesIsWrittenWithThoseCharactersReplaced) {
+  const auto at = [this](const std::string& name) { return root + name; };
+  const std::vector<std::string> songs = {"/AC_DC/1.mp3", "/AC:DC/2.mp3", "/Rock/3.mp3",
+                                          "/What? Live./4.mp3"};
+  list.clear();
+  for (const auto& song : songs) list.push_back({at(song), at(song)});
+  test::WriteFile(at("/lists/What_ Live.m3u"), "old\r\n");
+  options.StoreInDirectory = true;
+  options.PlaylistDirectory = at("/lists");
+  const TRunReport report = [&] {
+    test::ReplaceFileCalls fat({nullptr, FatRename});
+    return PerFolder();
+  }();
+  EXPECT_EQ(report.Error, "");
+  const std::vector<std::string> names = {"AC_DC", "AC_DC (2)", "Rock", "What_ Live"};
+  ASSERT_EQ(report.Written.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(report.Written[i], at("/lists/") + names[i] + ".m3u");
+    EXPECT_EQ(test::ReadFile(report.Written[i]), Crlf({at(songs[i])})) << names[i];
+  }
+  EXPECT_EQ(report.Renamed, (std::vector<std::string>{
+                                at("/lists/AC:DC.m3u") + " written as AC_DC (2).m3u",
+                                at("/lists/What? Live..m3u") + " written as What_ Live.m3u"}));
+  EXPECT_EQ(events.Renamed, (std::vector<std::string>{
+                                at("/lists/AC:DC.m3u -> ") + at("/lists/AC_DC (2).m3u"),
+                                at("/lists/What? Live..m3u -> ") + at("/lists/What_ Live.m3u")}));
+  std::vector<std::string> inLists;
+  for (const auto& entry : std::filesystem::directory_iterator(at("/lists"))) {
+    inLists.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(inLists.size(), names.size());  // no temporary file left
+
+  // A name the medium takes is never changed: its failure ends the run as before.
+  list = {{at("/Rock/3.mp3"), at("/Rock/3.mp3")}};
+  const TRunReport refused = [&] {
+    test::ReplaceFileCalls none({nullptr, [](const char*, const char*) {
+                                   errno = EINVAL;
+                                   return -1;
+                                 }});
+    return PerFolder();
+  }();
+  EXPECT_EQ(refused.Error,
+            "Cannot create file \"" + at("/lists/Rock.m3u") + "\". " + std::strerror(EINVAL));
+  EXPECT_EQ(test::ReadFile(at("/lists/Rock.m3u")), Crlf({at("/Rock/3.mp3")}));
+}
+#endif
 
 TEST(PlaylistNames, NamesCompareAsTheHostsFileNamesDo) {
   const std::vector<std::string> names =

@@ -57,6 +57,10 @@ class RecordingEvents : public TEngineEvents {
     Written.push_back(name);
     Note("written " + name);
   }
+  void PlaylistRenamed(const std::string& asked, const std::string& written) override {
+    Renamed.push_back(asked + " -> " + written);
+    Note("renamed " + Renamed.back());
+  }
   void TagSkipped(const std::string& file, const std::string& message) override {
     Tags.push_back(file + ": " + message);
     Note("tag skipped " + Tags.back());
@@ -77,7 +81,7 @@ class RecordingEvents : public TEngineEvents {
   std::vector<int32_t> Counts;
   int ProperCaseNotes = 0;
   std::vector<Progress> Steps;
-  std::vector<std::string> Written, Tags, LeftOuts, Failures;
+  std::vector<std::string> Written, Renamed, Tags, LeftOuts, Failures;
   std::vector<std::string> Sequence;
   int ForeignThreadEvents = 0;
 

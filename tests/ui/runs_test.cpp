@@ -235,7 +235,7 @@ class TestRuns : public QObject {
     QCOMPARE(errors.Notices.size(), size_t{2});
   }
 
-  void theRunNoticeListsBothKindsAndCutsLongLists() {
+  void theRunNoticeListsEachKindAndCutsLongLists() {
     QCOMPARE(RunNoticeText({}), std::string());
     TRunReport report;
     report.Skipped = {"/m/Live/Live.m3u: the name cannot be written"};
@@ -249,6 +249,9 @@ class TestRuns : public QObject {
     QCOMPARE(lines[21], QString("... and 3 more"));
     QCOMPARE(lines[22], QString());
     QCOMPARE(lines[23], QString("Left out:"));
+    report.Renamed = {"/m/AC:DC.m3u written as AC_DC.m3u"};
+    const std::string renamed = "\n\nRenamed for the medium:\n" + report.Renamed[0];
+    QVERIFY(RunNoticeText(report).ends_with(renamed));
   }
 
   void createAllIntoADirectoryChecksTheDirectoryFirst() {
