@@ -111,6 +111,13 @@ bool SameFile(const std::string& a, const std::string& b);
 // The device (volume) holding a path; empty when it cannot be told.
 std::optional<uint64_t> DeviceOf(const std::string& path);
 
+#ifndef _WIN32
+// Where the file system that holds `folder` (absolute) is mounted: the path
+// from `folder` up while each step stays on the same device; "/" on the root
+// file system. Empty when `folder` is relative or cannot be looked at.
+std::string MountPointOf(const std::string& folder);
+#endif
+
 // Whether the file system of `folder` looks names up ignoring letter case:
 // `entryName`, an entry of the folder, looked up with the case of its ASCII
 // letters swapped, is found although the folder lists no entry of exactly that

@@ -144,6 +144,24 @@ std::optional<uint64_t> DeviceOf(const std::string& path) {
   return static_cast<uint64_t>(st.st_dev);
 }
 
+std::string MountPointOf(const std::string& folder) {
+  std::string path = folder;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.empty() || path.front() != '/') return {};
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  // By the path's own parts, not the links' targets: the path is what a
+  // playlist lists, and a link to a stick's folder leads onto the stick.
+  while (path != "/") {
+    const size_t slash = path.rfind('/');
+    const std::string parent = slash == 0 ? std::string("/") : path.substr(0, slash);
+    struct stat up {};
+    if (::stat(parent.c_str(), &up) != 0 || up.st_dev != st.st_dev) break;
+    path = parent;
+  }
+  return path;
+}
+
 std::optional<bool> FolderIgnoresCase(const std::string& folder, const std::string& entryName) {
   std::string swapped = entryName;
   for (char& c : swapped) c = SwapAsciiCase(c);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/input_file.h"
 #include "platform/path_style.h"
 #include "search/path_helpers.h"
 
@@ -33,9 +34,20 @@ class ActiveRun {
   bool& active_;
 };
 
+// The metadata file ("._NAME") that a Mac leaves beside each file on a medium
+// without room for it: not audio, though it carries the song's extension.
+bool IsAppleDouble(std::string_view name, const std::string& path, bool plainFile) {
+  if (name.substr(0, 2) != "._") return false;
+  static constexpr uint8_t kMagic[4] = {0x00, 0x05, 0x16, 0x07};
+  uint8_t head[4] = {};
+  InputFile file(path, plainFile ? TListedAs::RegularFile : TListedAs::Unknown);
+  return file.ReadAt(0, head, sizeof head) == sizeof head &&
+         std::equal(head, head + sizeof head, kMagic);
+}
+
 }  // namespace
 
-void TMusicSearch::ScanFolder(const std::string& folder) {
+void TMusicSearch::ScanFolder(const std::string& folder, [[maybe_unused]] const TMountCut* parent) {
   if (stop_.Requested() || folder.empty()) return;
 
   // A folder already on the current path (reached again through a link) is
@@ -53,6 +65,31 @@ void TMusicSearch::ScanFolder(const std::string& folder) {
   // Read once: every pattern's entries and the subfolders come from it.
   const TFolderListing listing(dir);
   const bool cut = options_->PathMode == TPathMode::pmCut;
+  TMountCut mount;
+#ifndef _WIN32
+  // The listed path starts at the root of the medium: once per folder, by the
+  // parent's answer where the device stays the same.
+  if (cut) {
+    if (identity) mount.Device = identity->Device;
+    mount.MountPoint = identity && parent != nullptr && parent->Device == identity->Device
+                           ? parent->MountPoint
+                           : MountPointOf(absolutePrefix_ + folder);
+  }
+  const bool cutMount = cut && mount.MountPoint.size() > 1;
+#endif
+  // The text listed for a found file: from the root of its medium with cut,
+  // proper-cased where asked.
+  const auto listedOf = [&](const std::string& path) {
+#ifdef _WIN32
+    const bool hasDrive = cut && path.find(':') != std::string::npos;
+    std::string listed = hasDrive ? CutDriveLetter(path) : path;
+    return options_->ProperCase ? properCaser_.Apply(listed, path) : listed;
+#else
+    std::string listed = options_->ProperCase ? properCaser_.Apply(path, path) : path;
+    // Proper Case changes letters only: the mount point's text keeps its length.
+    return cutMount ? (absolutePrefix_ + listed).substr(mount.MountPoint.size()) : listed;
+#endif
+  };
   std::string found = dir;
   bool stopped = false;
   for (const std::vector<std::string>& wildcards : slotWildcards_) {
@@ -67,13 +104,10 @@ void TMusicSearch::ScanFolder(const std::string& folder) {
                                 if (attributes == kAttrDirectory) return true;
                                 found.resize(dir.size());
                                 found.append(name);
+                                if (IsAppleDouble(name, found, plainFile)) return true;
                                 ++filesFound_;
-                                const bool hasDrive = cut && found.find(':') != std::string::npos;
-                                if (hasDrive || options_->ProperCase) {
-                                  std::string listed = hasDrive ? CutDriveLetter(found) : found;
-                                  if (options_->ProperCase)
-                                    listed = properCaser_.Apply(listed, found);
-                                  found_.push_back({listed, found, plainFile});
+                                if (cut || options_->ProperCase) {
+                                  found_.push_back({listedOf(found), found, plainFile});
                                 } else {
                                   found_.push_back({found, found, plainFile});
                                 }
@@ -87,7 +121,7 @@ void TMusicSearch::ScanFolder(const std::string& folder) {
 
   listing.ForEachMatching("*.*", [&](std::string_view name, uint32_t attributes, bool) {
     if ((attributes & kAttrDirectory) != 0 && name != "." && name != "..") {
-      ScanFolder(dir + std::string(name));
+      ScanFolder(dir + std::string(name), &mount);
     }
     return true;
   });
@@ -109,7 +143,11 @@ void TMusicSearch::Run(const Options& options, const std::string& folder, TEngin
   properCaser_ = TProperCaser();
   events.SearchStarted();
   try {
-    ScanFolder(folder);
+    absolutePrefix_.clear();
+#ifndef _WIN32
+    if (!folder.empty() && folder.front() != '/') absolutePrefix_ = GetCurrentDir() + '/';
+#endif
+    ScanFolder(folder, nullptr);
   } catch (...) {
     // However the walk ends, the search is idle again and says so.
     options_ = nullptr;

@@ -36,7 +36,13 @@ class TMusicSearch {
   const std::string& ScanRoot() const { return scanRoot_; }
 
  private:
-  void ScanFolder(const std::string& folder);
+  // Where a folder's file system is mounted, for the cut path mode on Linux:
+  // a subfolder on the same device shares its parent's.
+  struct TMountCut {
+    uint64_t Device = 0;
+    std::string MountPoint;
+  };
+  void ScanFolder(const std::string& folder, const TMountCut* parent);
 
   // Set for the time of a run.
   const Options* options_ = nullptr;
@@ -49,6 +55,7 @@ class TMusicSearch {
   int32_t filesFound_ = 0;
   std::string scanRoot_;
   std::vector<DirIdentity> walkPath_;  // folders on the current path of the walk
+  std::string absolutePrefix_;         // what makes the searched paths absolute
   TProperCaser properCaser_;
 };
 

@@ -130,7 +130,12 @@ void TForm1::CreateMenu() {
   manipulation->setObjectName("FileManipulation1");
   DoProperCaseofFilenames1 =
       action(manipulation, "DoProperCaseofFilenames1", "&Do Proper Case of Filenames on Search");
+#ifdef _WIN32
   Cutleft1 = action(manipulation, "Cutleft1", "&Cut Drive Letter");
+#else
+  // A Linux path has no drive letter: the medium's own root takes its place.
+  Cutleft1 = action(manipulation, "Cutleft1", "&Cut Mount Point");
+#endif
   RemovePathCompletely1 = action(manipulation, "RemovePathCompletely1", "Remove Path Completely");
   RelativeToPlaylist1 = action(manipulation, "RelativeToPlaylist1", "&Relative To Playlist");
   ReplacePathWith1 = action(manipulation, "ReplacePathWith1", "Replace Path With...");

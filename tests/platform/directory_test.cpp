@@ -98,6 +98,16 @@ TEST(ListDirectory, UnlistableFoldersGiveNothing) {
   EXPECT_TRUE(ListDirectory(dir / "file/", "*.*").empty());
 }
 
+#ifndef _WIN32
+TEST(MountPointOf, ClimbsWhileTheDeviceStaysTheSame) {
+  EXPECT_EQ(MountPointOf("/"), "/");
+  EXPECT_EQ(MountPointOf("/proc/self/"), "/proc");
+  EXPECT_EQ(MountPointOf("/proc"), "/proc");
+  EXPECT_EQ(MountPointOf("relative/folder"), "");
+  EXPECT_EQ(MountPointOf("/no/such/folder"), "");
+}
+#endif
+
 TEST(Directories, ExistenceIdentityAndWorkingDirectory) {
   test::TempDir dir;
   test::MakeDirs(dir / "sub");

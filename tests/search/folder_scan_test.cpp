@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/directory.h"
 #include "platform/path_style.h"
 #include "scan_fixture.h"
 #include "search/folder_scan.h"
@@ -70,6 +72,19 @@ TEST_F(FolderScanTest, TheAacSlotAlsoListsM4aFilesRightAfterItsOwn) {
   DeriveSearchPatterns(options, /*atStartUp=*/false);
   Search(dir.Path());
   EXPECT_EQ(Listed(), (std::vector<std::string>{"/e.flac", "/c.ape"}));
+}
+
+TEST_F(FolderScanTest, AMacsMetadataFilesAreLeftOutAndOtherDotUnderscoreNamesListed) {
+  const std::string appleDouble("\x00\x05\x16\x07\x00\x02\x00\x00Mac OS X", 16);
+  test::WriteFile(dir / "._a.mp3", appleDouble);
+  test::WriteFile(dir / "a.mp3", "");
+  test::WriteFile(dir / "._b.mp3", "ID3 a real song");         // another head: a song
+  test::WriteFile(dir / "._c.mp3", appleDouble.substr(0, 3));  // too short to tell
+  test::WriteFile(dir / "x._d.mp3", appleDouble);              // not a "._" name
+  test::WriteFile(dir / "sub/._e.MP3", appleDouble);
+  Search(dir.Path());
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/._b.mp3", "/._c.mp3", "/a.mp3", "/x._d.mp3"}));
+  EXPECT_EQ(search.FilesFound(), 4);
 }
 
 TEST_F(FolderScanTest, EventsAndScanRootOfASearchThatFinds) {
@@ -143,9 +158,6 @@ TEST_F(FolderScanTest, ProperCaseKeepsTheCaseWhereNamesAreCaseSensitive) {
   test::WriteFile(dir / "ROCK/MY SONG.MP3", "");
   test::WriteFile(dir / "ROCK/123.mp3", "");
   options.ProperCase = true;
-#ifndef _WIN32
-  options.PathMode = TPathMode::pmCut;  // no drive letters here: nothing to cut
-#endif
   Search(dir.Path());
   ASSERT_EQ(Found().size(), 2u);
 #ifdef _WIN32
@@ -180,6 +192,59 @@ TEST_F(FolderScanTest, ProperCaseAppliesBelowAFolderOnACaseInsensitiveFileSystem
   EXPECT_EQ(events.ProperCaseNotes, 1);  // "usb STICK" kept its case
 #endif
 }
+
+#ifndef _WIN32
+TEST_F(FolderScanTest, CutStartsEachPathAtTheRootOfItsMedium) {
+  const std::string disk = dir / "media/DISK";
+  test::MakeDirs(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+  }
+  test::WriteFile(disk + "/a.mp3", "");
+  test::WriteFile(disk + "/Music/Live/b.mp3", "");
+  test::WriteFile(dir / "c.mp3", "");
+  // A link on the other file system that leads onto the medium, and a folder
+  // below the medium that holds another one.
+  ASSERT_EQ(::symlink((disk + "/Music").c_str(), (dir / "link").c_str()), 0);
+  test::MakeDirs(disk + "/Music/inner");
+  const bool inner = ::mount("tmpfs", (disk + "/Music/inner").c_str(), "tmpfs", 0, "size=64k") == 0;
+  if (inner) test::WriteFile(disk + "/Music/inner/d.mp3", "");
+  options.PathMode = TPathMode::pmCut;
+  Search(dir.Path());
+  const std::string rootMount = MountPointOf(dir.Path());
+  const std::string outside =
+      rootMount == "/" ? dir / "c.mp3" : (dir / "c.mp3").substr(rootMount.size());
+  // Through the link the medium's root is the link itself; a medium mounted
+  // below another starts at its own mount point ("inner" lists before "Live").
+  std::vector<std::string> expected = {outside};
+  if (inner) expected.push_back("/d.mp3");
+  expected.insert(expected.end(), {"/Live/b.mp3", "/a.mp3"});
+  if (inner) expected.push_back("/d.mp3");
+  expected.push_back("/Music/Live/b.mp3");
+  std::vector<std::string> listed, found;
+  for (const auto& file : Found()) {
+    listed.push_back(std::string(file.Listed));
+    found.push_back(std::string(file.FoundPath));
+  }
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(found.back(), disk + "/Music/Live/b.mp3");
+  if (inner) ::umount2((disk + "/Music/inner").c_str(), MNT_DETACH);
+  ::umount2(disk.c_str(), MNT_DETACH);
+}
+
+TEST_F(FolderScanTest, ProperCaseWorksOnTheCutPathOfAStick) {
+  const std::string stick = dir / "usb STICK";
+  test::VfatMount vfat(stick);
+  if (!vfat.Mounted()) GTEST_SKIP() << "no FAT file system can be mounted here";
+  test::WriteFile(stick + "/MUSIC/back in sine/SONG one.mp3", "x");
+  options.ProperCase = true;
+  options.PathMode = TPathMode::pmCut;
+  Search(stick);
+  ASSERT_EQ(Found().size(), 1u);
+  EXPECT_EQ(Found()[0].Listed, "/Music/Back In Sine/Song One.mp3");
+  EXPECT_EQ(Found()[0].FoundPath, stick + "/MUSIC/back in sine/SONG one.mp3");
+}
+#endif
 
 TEST_F(FolderScanTest, LinkLoopsAreWalkedOnce) {
 #ifdef _WIN32

@@ -36,6 +36,12 @@ namespace {
 
 const QStringList kPathMenu = {"&Options", "File Manipulation"};
 
+#ifdef _WIN32
+const char* const kCutItem = "&Cut Drive Letter";
+#else
+const char* const kCutItem = "&Cut Mount Point";
+#endif
+
 QStringList MenuPath(const QString& item) {
   return QStringList(kPathMenu) << item;
 }
@@ -388,7 +394,7 @@ class TestMainWindow : public QObject {
     QVERIFY(form.labelRemovePath->isVisible());
     QCOMPARE(form.Values().PathMode, TPathMode::pmRemove);
 
-    ClickMenu(&form, MenuPath("&Cut Drive Letter"));
+    ClickMenu(&form, MenuPath(kCutItem));
     QVERIFY(form.Cutleft1->isChecked());
     QVERIFY(!form.RemovePathCompletely1->isChecked());
     QVERIFY(!form.labelRemovePath->isVisible());
@@ -402,7 +408,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(form.Values().PathMode, TPathMode::pmNone);
 
     // The relative item is the third of the group.
-    ClickMenu(&form, MenuPath("&Cut Drive Letter"));
+    ClickMenu(&form, MenuPath(kCutItem));
     ClickMenu(&form, MenuPath("&Relative To Playlist"));
     QVERIFY(form.RelativeToPlaylist1->isChecked());
     QVERIFY(!form.Cutleft1->isChecked() && !form.RemovePathCompletely1->isChecked());
