@@ -187,9 +187,10 @@ void Write(const std::string& name, const TLineList& lines, TRunReport& report,
 // A per-folder playlist, named after its folder: a name that a FAT or exFAT
 // medium refuses ("AC:DC") is written once more with the characters such media
 // refuse replaced, not made unwritable by a name the user did not choose.
+// `runNames` are the names of all the run's playlists.
 void WritePerFolder(const Options& options, const std::string& playlistName,
-                    const std::string& foundPath, const TLineList& lines, TRunReport& report,
-                    TEngineEvents& events) {
+                    const std::vector<std::string>& runNames, const std::string& foundPath,
+                    const TLineList& lines, TRunReport& report, TEngineEvents& events) {
   const std::string name = PerFolderPlaylistPath(options, playlistName, foundPath);
   const uint32_t refused = WriteLinesUnlessNameRefused(name, lines);
   if (refused == 0) {
@@ -199,12 +200,18 @@ void WritePerFolder(const Options& options, const std::string& playlistName,
   }
   const std::string safe = MediumSafeName(playlistName);
   if (safe == playlistName) throw OndrillError(CannotCreateMessage(name, refused));
-  // Not over a playlist of this run that already has that name ("AC_DC" beside "AC:DC").
-  std::string written = PerFolderPlaylistPath(options, safe, foundPath);
-  for (int n = 2;
-       std::find(report.Written.begin(), report.Written.end(), written) != report.Written.end();
-       ++n) {
-    written = PerFolderPlaylistPath(options, safe + " (" + std::to_string(n) + ")", foundPath);
+  // Not over a playlist of this run that has that name ("AC_DC" beside "AC:DC"),
+  // written already or still to come in the same directory.
+  const auto taken = [&](const std::string& stem, const std::string& path) {
+    return std::find(report.Written.begin(), report.Written.end(), path) != report.Written.end() ||
+           (options.StoreInDirectory &&
+            std::find(runNames.begin(), runNames.end(), stem) != runNames.end());
+  };
+  std::string stem = safe;
+  std::string written = PerFolderPlaylistPath(options, stem, foundPath);
+  for (int n = 2; taken(stem, written); ++n) {
+    stem = safe + " (" + std::to_string(n) + ")";
+    written = PerFolderPlaylistPath(options, stem, foundPath);
   }
   if (WriteLinesUnlessNameRefused(written, lines) != 0) {
     throw OndrillError(CannotCreateMessage(name, refused));
@@ -333,7 +340,8 @@ TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
         report.Skipped.push_back(text);
         events.LeftOut(text);
       } else {
-        WritePerFolder(options, playlistName, std::string(file.FoundPath), lines, report, events);
+        WritePerFolder(options, playlistName, names, std::string(file.FoundPath), lines, report,
+                       events);
       }
     }
   } catch (const OndrillError& error) {

@@ -265,8 +265,9 @@ int FatRename(const char* from, const char* to) {
 
 TEST_F(PlaylistRunsTest, ANameTheMediumRefusesIsWrittenWithThoseCharactersReplaced) {
   const auto at = [this](const std::string& name) { return root + name; };
+  // "AC_DC" is taken both before and after the refused name.
   const std::vector<std::string> songs = {"/AC_DC/1.mp3", "/AC:DC/2.mp3", "/Rock/3.mp3",
-                                          "/What? Live./4.mp3"};
+                                          "/What? Live./4.mp3", "/x/AC_DC (2)/5.mp3"};
   list.clear();
   for (const auto& song : songs) list.push_back({at(song), at(song)});
   test::WriteFile(at("/lists/What_ Live.m3u"), "old\r\n");
@@ -277,17 +278,17 @@ TEST_F(PlaylistRunsTest, ANameTheMediumRefusesIsWrittenWithThoseCharactersReplac
     return PerFolder();
   }();
   EXPECT_EQ(report.Error, "");
-  const std::vector<std::string> names = {"AC_DC", "AC_DC (2)", "Rock", "What_ Live"};
+  const std::vector<std::string> names = {"AC_DC", "AC_DC (3)", "Rock", "What_ Live", "AC_DC (2)"};
   ASSERT_EQ(report.Written.size(), names.size());
   for (size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(report.Written[i], at("/lists/") + names[i] + ".m3u");
     EXPECT_EQ(test::ReadFile(report.Written[i]), Crlf({at(songs[i])})) << names[i];
   }
   EXPECT_EQ(report.Renamed, (std::vector<std::string>{
-                                at("/lists/AC:DC.m3u") + " written as AC_DC (2).m3u",
+                                at("/lists/AC:DC.m3u") + " written as AC_DC (3).m3u",
                                 at("/lists/What? Live..m3u") + " written as What_ Live.m3u"}));
   EXPECT_EQ(events.Renamed, (std::vector<std::string>{
-                                at("/lists/AC:DC.m3u -> ") + at("/lists/AC_DC (2).m3u"),
+                                at("/lists/AC:DC.m3u -> ") + at("/lists/AC_DC (3).m3u"),
                                 at("/lists/What? Live..m3u -> ") + at("/lists/What_ Live.m3u")}));
   std::vector<std::string> inLists;
   for (const auto& entry : std::filesystem::directory_iterator(at("/lists"))) {
