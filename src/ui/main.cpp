@@ -7,7 +7,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Ondrill");
   QApplication::setApplicationVersion(ONDRILL_VERSION);
-  QApplication::setDesktopFileName("ondrill");
+  QApplication::setDesktopFileName("io.github.ondrill.Ondrill");
 
   ondrill::TAppWindows windows;
   windows.Form1().show();
