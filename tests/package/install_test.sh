@@ -38,15 +38,23 @@ export DEBIAN_FRONTEND=noninteractive
 apt=(apt-get -o DPkg::Lock::Timeout=600)
 
 work="$(mktemp -d)"
-cleanup() {
+purge() {
   if dpkg-query -W ondrill >/dev/null 2>&1; then
-    "${apt[@]}" purge -y -qq ondrill >/dev/null 2>&1 ||
+    "${apt[@]}" purge -y -qq ondrill >/dev/null 2>&1 || dpkg --purge ondrill >/dev/null 2>&1 ||
       echo "FAIL  could not purge ondrill: apt-get purge ondrill by hand" >&2
   fi
+}
+cleanup() {
+  purge
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
+# A step that stops the script says where, rather than ending it silently.
+trap 'echo "FAIL  line $LINENO: $BASH_COMMAND" >&2' ERR
 
+# In CI a package left from before would make apt keep it instead of this one.
+purge
 echo "== apt-get install $deb"
 "${apt[@]}" install -y -q "$deb" || true
 installed || { echo "FAIL  ondrill is not installed" >&2; exit 1; }
