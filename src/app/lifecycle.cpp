@@ -1,5 +1,8 @@
 #include "app/lifecycle.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/settings.h"
 #include "platform/directory.h"
 #include "platform/error.h"
@@ -16,19 +19,26 @@ TStartUp StartUp() {
   } catch (const OndrillError& error) {
     start.WorkingDirError = error.what();
   }
-  // A root working directory gives two separators in a row; the system takes that.
-  start.SettingsPath = start.WorkingDir + kHostSeparator + kSettingsFileName;
+  start.SettingsPath = SettingsFilePath(start.WorkingDir);
   TSettings settings = LoadSettings(ProfileFile(start.SettingsPath), start.WorkingDir);
   start.Values = std::move(settings.Values);
   start.StartFolder = std::move(settings.StartFolder);
+  start.Window = settings.Window;
   DeriveSearchPatterns(start.Values, /*atStartUp=*/true);
   return start;
 }
 
 void ShutDown(const Options& options, const std::string& selectedFolder,
-              const std::string& settingsPath) {
+              const std::string& settingsPath, const std::optional<TWindowPlace>& window) {
+  // The configuration folder is made when the settings are first written there.
+  const std::filesystem::path folder = std::filesystem::path(settingsPath).parent_path();
+  std::error_code error;
+  if (!folder.empty() && !std::filesystem::exists(folder, error)) {
+    std::filesystem::create_directories(folder, error);
+    if (error) throw OndrillError("Unable to write to " + settingsPath + ": " + error.message());
+  }
   ProfileFile file(settingsPath);
-  SaveSettings(options, selectedFolder, file);
+  SaveSettings(options, selectedFolder, file, window);
 }
 
 }  // namespace ondrill

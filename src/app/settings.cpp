@@ -1,10 +1,15 @@
 #include "app/settings.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 #include "app/format_table.h"
 #include "platform/error.h"
 #include "platform/int_parse.h"
+#include "platform/path_style.h"
 
 namespace ondrill {
 namespace {
@@ -35,7 +40,9 @@ class Writer {
     // own: such a value (a folder named so) is not stored, and the key keeps what it held.
     if (value.find_first_of("\r\n") != std::string::npos) return;
     if (!file_.WriteString(section, key, value)) {
-      throw OndrillError("Unable to write to " + file_.Path());
+      const std::string reason = file_.LastError();
+      throw OndrillError("Unable to write to " + file_.Path() + (reason.empty() ? "" : ": ") +
+                         reason);
     }
   }
   void Integer(const char* section, const char* key, int32_t value) {
@@ -49,7 +56,41 @@ class Writer {
   ProfileFile& file_;
 };
 
+std::optional<TWindowPlace> ReadWindowPlace(const ProfileFile& file) {
+  const auto number = [&file](const char* key) -> std::optional<int32_t> {
+    return ParseInt32(file.ReadString("window", key, ""));
+  };
+  const auto left = number("left"), top = number("top");
+  const auto width = number("width"), height = number("height");
+  // A place is all four numbers or none: half a place would put the window anywhere.
+  if (!left || !top || !width || !height || *width <= 0 || *height <= 0) return std::nullopt;
+  return TWindowPlace{*left, *top, *width, *height, ReadBool(file, "window", "maximized", false)};
+}
+
 }  // namespace
+
+std::string SettingsFilePath(const std::string& workingDir) {
+  // A root working directory gives two separators in a row; the system takes that.
+  std::string inWorkingDir = workingDir + kHostSeparator + kSettingsFileName;
+#ifdef _WIN32
+  return inWorkingDir;
+#else
+  struct stat st {};
+  // Any entry of that name counts: one that cannot be read is reported as such.
+  if (::lstat(inWorkingDir.c_str(), &st) == 0) return inWorkingDir;
+  std::string config;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
+    config = xdg;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+    config = std::string(home) + "/.config";
+  } else {
+    return inWorkingDir;
+  }
+  while (config.size() > 1 && config.back() == '/') config.pop_back();
+  if (config == "/") config.clear();
+  return config + "/ondrill/" + kSettingsFileName;
+#endif
+}
 
 TSettings LoadSettings(const ProfileFile& file, const std::string& workingDir) {
   TSettings settings;
@@ -70,10 +111,12 @@ TSettings LoadSettings(const ProfileFile& file, const std::string& workingDir) {
   for (const TFormatInfo& format : kFormats) {
     o.FormatFlags.*format.Flag = ReadBool(file, "formats", format.SettingsKey, false);
   }
+  settings.Window = ReadWindowPlace(file);
   return settings;
 }
 
-void SaveSettings(const Options& options, const std::string& startFolder, ProfileFile& file) {
+void SaveSettings(const Options& options, const std::string& startFolder, ProfileFile& file,
+                  const std::optional<TWindowPlace>& window) {
   Writer w(file);
   for (size_t i = 0; i < 5; ++i) w.Integer("m3uorder", kOrderKeys[i], options.FieldOrder[i]);
 
@@ -100,6 +143,15 @@ void SaveSettings(const Options& options, const std::string& startFolder, Profil
   if (stored(options.Utf8Names, "m3u8")) w.Bool("extended", "m3u8", options.Utf8Names);
   if (stored(options.OrderByTags, "order")) {
     w.Text("extended", "order", options.OrderByTags ? "tags" : "name");
+  }
+  // Only a window that was moved or resized has a place to keep: files of
+  // users who never did stay as they were.
+  if (window) {
+    w.Integer("window", "left", window->Left);
+    w.Integer("window", "top", window->Top);
+    w.Integer("window", "width", window->Width);
+    w.Integer("window", "height", window->Height);
+    w.Bool("window", "maximized", window->Maximized);
   }
 }
 

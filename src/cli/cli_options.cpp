@@ -77,8 +77,14 @@ const char* UsageText() {
          "  --quiet                 no status lines\n"
          "  --help, --version\n"
          "\n"
-         "Without --settings or --no-settings, folderplaylist.ini in the working directory\n"
-         "gives the defaults when there is one; it is never written.\n"
+         "Without --settings or --no-settings, the defaults come from folderplaylist.ini\n"
+#ifdef _WIN32
+         "in the working directory when there is one; it is never written.\n"
+#else
+         "in the working directory when there is one, else from\n"
+         "$XDG_CONFIG_HOME/ondrill/folderplaylist.ini (~/.config/ondrill/ when\n"
+         "XDG_CONFIG_HOME is unset), the window's settings; it is never written.\n"
+#endif
          "Exit status: 0 done, 1 a run-ending error, 2 a usage error.\n";
 }
 

@@ -13,7 +13,6 @@
 #include "platform/directory.h"
 #include "platform/error.h"
 #include "platform/input_file.h"
-#include "platform/path_style.h"
 #include "platform/profile_file.h"
 #include "playlist/playlist_runs.h"
 #include "search/folder_scan.h"
@@ -50,8 +49,7 @@ int Run(const CliOptions& cli) {
   Options options;
   options.PlaylistDirectory = workingDir;
   if (!cli.NoSettings) {
-    const std::string path =
-        cli.SettingsFile.value_or(workingDir + kHostSeparator + kSettingsFileName);
+    const std::string path = cli.SettingsFile.value_or(SettingsFilePath(workingDir));
     // Only a readability check: the profile file reads the settings itself.
     if (cli.SettingsFile && !InputFile(*cli.SettingsFile).IsOpen()) {
       throw OndrillError("Cannot read settings file " + *cli.SettingsFile);

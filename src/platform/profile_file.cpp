@@ -1,5 +1,7 @@
 #include "platform/profile_file.h"
 
+#include <cstring>
+
 #include "platform/ascii.h"
 #include "platform/text_file.h"
 
@@ -119,7 +121,11 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view key,
   for (size_t i = 0; i + 1 < lines.size(); ++i) {
     if (lines[i].Ending.empty()) lines[i].Ending = "\r\n";
   }
-  if (!Store(lines)) return false;
+  if (const int error = Store(lines)) {
+    lastError_ = std::strerror(error);
+    return false;
+  }
+  lastError_.clear();
   lines_ = std::move(lines);
   return true;
 }

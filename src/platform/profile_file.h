@@ -30,9 +30,12 @@ class ProfileFile {
   // a temporary file in the same folder, so a failure never leaves half a file.
   // False when the file cannot be written (read-only file or folder, ...).
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+  // The system's reason the last write failed; empty after a write that did not.
+  const std::string& LastError() const { return lastError_; }
 
  private:
   std::string path_;
+  std::string lastError_;
 #ifdef _WIN32
   std::string fullPath_;
 #else
@@ -45,7 +48,8 @@ class ProfileFile {
 
   void Load() const;
   std::optional<size_t> FindSection(std::string_view section) const;
-  bool Store(const std::vector<Line>& lines) const;
+  // 0, or the system's error code.
+  int Store(const std::vector<Line>& lines) const;
 
   mutable bool loaded_ = false;
   mutable std::vector<Line> lines_;

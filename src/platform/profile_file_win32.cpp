@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/profile_file.h"
+#include "platform/system_message_win32.h"
 
 namespace ondrill {
 namespace {
@@ -32,8 +33,10 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view key,
   const std::string sectionText(section), keyText(key), valueText(value);
   if (::WritePrivateProfileStringA(sectionText.c_str(), keyText.c_str(), valueText.c_str(),
                                    fullPath_.c_str()) == 0) {
+    lastError_ = SystemMessage(::GetLastError());
     return false;
   }
+  lastError_.clear();
   // Three empty arguments flush the system's cache of the file, so the bytes on
   // disk are the settings as written before anyone reads the file directly.
   ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, fullPath_.c_str());

@@ -261,7 +261,7 @@ bool PerFolderRunAllowed(const Options& options) {
   if (!options.StoreInDirectory) return true;
   if (options.PlaylistDirectory.empty()) return false;
   if (!DirectoryExists(options.PlaylistDirectory))
-    throw OndrillError("Error, Check Directory Name");
+    throw OndrillError("Error, Check Directory Name: " + options.PlaylistDirectory);
   return true;
 }
 

@@ -50,7 +50,7 @@ TRunReport RunConsolidated(Options options, TFileList files, std::string scanRoo
 
 // The per-folder command's check before anything is shown: false when there
 // is nothing to do (storing in a directory whose name is empty); raises
-// "Error, Check Directory Name" when that directory does not exist.
+// "Error, Check Directory Name: DIR" when that directory does not exist.
 bool PerFolderRunAllowed(const Options& options);
 
 // The per-folder run: one playlist per folder, next to its songs or in the

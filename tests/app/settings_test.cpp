@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <vector>
@@ -177,9 +180,42 @@ TEST(SaveSettings, UnwritableFileRaisesAndKeepsWhatWasThere) {
     SaveSettings(s, "/keep", file);
     FAIL() << "no error";
   } catch (const OndrillError& e) {
-    EXPECT_EQ(std::string(e.what()), "Unable to write to " + settingsPath);
+    // The system's reason follows the path.
+    const std::string message = e.what();
+    EXPECT_EQ(message.rfind("Unable to write to " + settingsPath + ": ", 0), 0u) << message;
+    EXPECT_GT(message.size(), ("Unable to write to " + settingsPath + ": ").size());
+#ifndef _WIN32
+    EXPECT_EQ(message, "Unable to write to " + settingsPath + ": " + std::strerror(EACCES));
+#endif
   }
   EXPECT_EQ(test::ReadFile(settingsPath), before);
+}
+
+TEST(SaveSettings, TheWindowPlaceIsWrittenOnlyWhenGivenAndReadOnlyWhole) {
+  test::TempDir dir;
+  const std::string path = dir / "folderplaylist.ini";
+  Options s;
+  {
+    ProfileFile file(path);
+    SaveSettings(s, "/music", file);
+  }
+  EXPECT_EQ(test::ReadFile(path).find("[window]"), std::string::npos);
+  EXPECT_FALSE(LoadSettings(ProfileFile(path), "/").Window.has_value());
+  {
+    ProfileFile file(path);
+    SaveSettings(s, "/music", file, TWindowPlace{-5, 30, 900, 700, false});
+  }
+  const auto place = LoadSettings(ProfileFile(path), "/").Window;
+  ASSERT_TRUE(place.has_value());
+  EXPECT_EQ(*place, (TWindowPlace{-5, 30, 900, 700, false}));
+
+  // Half a place, or a size of nothing, is no place.
+  for (const char* text :
+       {"[window]\nleft=1\ntop=2\nwidth=300\n", "[window]\nleft=1\ntop=2\nwidth=0\nheight=300\n",
+        "[window]\nleft=x\ntop=2\nwidth=300\nheight=300\n"}) {
+    test::WriteFile(path, text);
+    EXPECT_FALSE(LoadSettings(ProfileFile(path), "/").Window.has_value()) << text;
+  }
 }
 
 TEST(SaveSettings, UnknownKeysSurviveAnUpdate) {

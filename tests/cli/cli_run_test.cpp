@@ -4,6 +4,7 @@
 #include "platform/code_page.h"
 #include "search/path_helpers.h"
 #include "support/run_command.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace ondrill {
@@ -71,6 +72,24 @@ TEST_F(CliListTest, ListsWithSettingsFromTheWorkingDirectory) {
   EXPECT_EQ(test::ReadFile(dir / "folderplaylist.ini"), "[formats]\nogg=1\n[extended]\ncase=1\n");
 }
 
+#ifndef _WIN32
+TEST_F(CliListTest, WithoutAFileInTheWorkingDirectoryTheWindowsSettingsAreRead) {
+  const test::ScopedEnv config("XDG_CONFIG_HOME", dir / "config");
+  test::WriteFile(dir / "config/ondrill/folderplaylist.ini", "[formats]\nogg=1\n");
+  auto r = Cli(dir, {"m", "--list", "--quiet"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(r.Out, dir / "m/pop/c.ogg\n");
+  // One in the working directory still comes first.
+  test::WriteFile(dir / "folderplaylist.ini", "[formats]\nmp3=1\n");
+  r = Cli(dir, {"m", "--list", "--quiet"});
+  EXPECT_EQ(r.Out, dir / "m/x.mp3\n" + dir / "m/Rock/a.mp3\n" + dir / "m/Rock/B.MP3\n");
+  // --help names both.
+  r = Cli(dir, {"--help"});
+  EXPECT_NE(r.Out.find("$XDG_CONFIG_HOME/ondrill/folderplaylist.ini"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("folderplaylist.ini\nin the working directory"), std::string::npos);
+}
+#endif
+
 TEST_F(CliListTest, OptionsOverrideAndErrorsExitNonZero) {
   test::WriteFile(dir / "other.ini", "[formats]\nwma=1\n");
   auto r =
@@ -95,7 +114,8 @@ TEST_F(CliListTest, OptionsOverrideAndErrorsExitNonZero) {
   EXPECT_NE(r.Err.find("--form takes plain, m3u or pls"), std::string::npos);
   r = Cli(dir, {"--version"});
   EXPECT_EQ(r.ExitCode, 0);
-  EXPECT_EQ(r.Out.rfind("ondrill-cli ", 0), 0u);
+  // The build's one version number, the one the window's About box shows.
+  EXPECT_EQ(r.Out, std::string("ondrill-cli ") + ONDRILL_VERSION + "\n");
 }
 
 TEST_F(CliListTest, AnEmptyFolderFindsNothing) {
@@ -178,7 +198,8 @@ TEST_F(CliPlaylistTest, IntoADirectoryAndItsErrors) {
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_EQ(
       r.Err,
-      "Total  Found: 3\nMessage: Finished Search\nondrill-cli: Error, Check Directory Name\n");
+      "Total  Found: 3\nMessage: Finished Search\nondrill-cli: Error, Check Directory Name: " +
+          (dir / "nope") + "\n");
 }
 
 TEST(CliInjection, APathHoldingALineBreakIsLeftOutAndNamed) {

@@ -351,7 +351,9 @@ TEST_F(PlaylistRunsTest, StoreInDirectoryWithAndWithoutTrailingSeparator) {
     PerFolderRunAllowed(options);
     FAIL();
   } catch (const OndrillError& e) {
-    EXPECT_STREQ(e.what(), "Error, Check Directory Name");
+    // The message names the directory it checked.
+    EXPECT_EQ(std::string(e.what()),
+              "Error, Check Directory Name: " + root + test::HostPath("/missing"));
   }
 }
 
