@@ -22,9 +22,47 @@ QString QtFilterList(const QString& list) {
   return filters.join(";;");
 }
 
-QString QuoteChosenName(const QString& name) {
-  if (name.contains(' ') && !name.startsWith('"')) return '"' + name + '"';
-  return name;
+namespace {
+
+QString WithoutQuotes(const QString& text) {
+  QString name = text;
+  name.remove('"');
+  return name.trimmed();
+}
+
+}  // namespace
+
+QString PlaylistSaveStart(const QString& text, const QString& musicFolder) {
+  const QString name = WithoutQuotes(text);
+  if (!name.isEmpty()) {
+    // A relative name lands in the searched folder.
+    const QFileInfo typed = QFileInfo(name).isRelative() && !musicFolder.isEmpty()
+                                ? QFileInfo(QDir(musicFolder), name)
+                                : QFileInfo(name);
+    if (typed.absoluteDir().exists()) return typed.absoluteFilePath();
+  }
+  if (!musicFolder.isEmpty() && QFileInfo(musicFolder).isDir()) return musicFolder;
+  return QDir::homePath();
+}
+
+std::unique_ptr<QFileDialog> MakePlaylistSaveDialog(QWidget* parent, const QString& start) {
+  auto dialog = std::make_unique<QFileDialog>(parent, "Save Playlist As", QString(),
+                                              QtFilterList(kPlaylistFilter));
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  const QFileInfo info(start);
+  if (info.isDir()) {
+    dialog->setDirectory(start);
+  } else {
+    dialog->setDirectory(info.absolutePath());
+    dialog->selectFile(info.fileName());
+  }
+  return dialog;
+}
+
+bool NamesPlaylistFile(const QString& text) {
+  const QString name = WithoutQuotes(text);
+  return !name.isEmpty() && !QFileInfo(name).fileName().isEmpty();
 }
 
 QString FolderPickerStart(const QString& text, const QString& initialFolder) {
@@ -37,7 +75,7 @@ QString FolderPickerStart(const QString& text, const QString& initialFolder) {
 TBrowseEdit::TBrowseEdit(QWidget* parent)
     : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this)) {
   button_->setText("...");
-  button_->setFocusPolicy(Qt::NoFocus);
+  button_->setFocusPolicy(Qt::StrongFocus);
   connect(button_, &QToolButton::clicked, this, [this] { Browse(); });
   connect(edit_, &QLineEdit::textChanged, this, &TBrowseEdit::textChanged);
 }
@@ -50,20 +88,21 @@ void TBrowseEdit::resizeEvent(QResizeEvent* event) {
 }
 
 TFileNameEdit::TFileNameEdit(QWidget* parent) : TBrowseEdit(parent) {
-  chooser_ = [](QWidget* owner, const QString& start, const QString& filter) {
-    QFileDialog dialog(owner, QString(), start, filter);
-    dialog.setFileMode(QFileDialog::AnyFile);  // a new playlist may be named too
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return QDir::toNativeSeparators(dialog.selectedFiles().first());
+  chooser_ = [](QWidget* owner, const QString& start, const QString&) {
+    const auto dialog = MakePlaylistSaveDialog(owner, start);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return QString();
+    return QDir::toNativeSeparators(dialog->selectedFiles().first());
   };
 }
 
 void TFileNameEdit::Browse() {
-  const QString chosen = chooser_(window(), initialFolder_, QtFilterList(kPlaylistFilter));
+  const QString music = musicFolder_ ? musicFolder_() : initialFolder_;
+  const QString chosen =
+      chooser_(window(), PlaylistSaveStart(Text(), music), QtFilterList(kPlaylistFilter));
   if (chosen.isEmpty()) return;
   initialFolder_ = QFileInfo(chosen).absolutePath();
-  SetText(QuoteChosenName(chosen));
+  // The run takes the name as it stands, spaces and all: no quotes needed.
+  SetText(chosen);
 }
 
 TFolderEdit::TFolderEdit(QWidget* parent) : TBrowseEdit(parent) {

@@ -3,20 +3,30 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+class QFileDialog;
 class QToolButton;
 
 namespace ondrill {
 
 // The file-name field's filter list, in the "description|patterns|..." form.
 inline constexpr const char* kPlaylistFilter =
-    "Playlist Files (m3u, pls)|*.m3u;*.pls|All Files|*.*";
+    "Playlist Files (m3u, m3u8, pls)|*.m3u;*.m3u8;*.pls|M3U Playlists|*.m3u|"
+    "UTF-8 M3U Playlists|*.m3u8|PLS Playlists|*.pls|All Files|*.*";
 
 // Turns a "description|patterns|..." list into Qt's filter form.
 QString QtFilterList(const QString& list);
-// A chosen name holding a space is put between double quotes unless it
-// already begins with one.
-QString QuoteChosenName(const QString& name);
+// Where the playlist's save dialog starts: the name already typed (without
+// quotes; a relative one in the music folder) when its folder exists, else the
+// music folder, else the home folder.
+QString PlaylistSaveStart(const QString& text, const QString& musicFolder);
+// The save dialog for the consolidated playlist, starting at `start` (a folder,
+// or a file whose name is filled in).
+std::unique_ptr<QFileDialog> MakePlaylistSaveDialog(QWidget* parent, const QString& start);
+// A consolidated playlist name that names a file: not empty (quotes and blanks
+// aside) and not a folder.
+bool NamesPlaylistFile(const QString& text);
 // Where the folder picker starts: the field's text; when empty, the initial
 // folder (or the root); the root when the folder so chosen does not exist.
 QString FolderPickerStart(const QString& text, const QString& initialFolder);
@@ -49,23 +59,26 @@ class TBrowseEdit : public QWidget {
   QToolButton* button_;
 };
 
-// Asks the user for a name: (parent, start folder, Qt filter) -> chosen name or empty.
+// Asks the user for a name: (parent, start folder or file, Qt filter) -> chosen name or empty.
 using TFileChooser = std::function<QString(QWidget*, const QString&, const QString&)>;
 // Asks the user for a folder: (parent, start folder) -> chosen folder or empty.
 using TFolderChooser = std::function<QString(QWidget*, const QString&)>;
 
-// The consolidated playlist's name, chosen in a file-open dialog or typed.
+// The consolidated playlist's name, chosen in a save dialog or typed.
 class TFileNameEdit : public TBrowseEdit {
   Q_OBJECT
  public:
   explicit TFileNameEdit(QWidget* parent = nullptr);
   void SetChooser(TFileChooser chooser) { chooser_ = std::move(chooser); }
+  // The folder about to be searched, where the dialog starts.
+  void SetMusicFolder(std::function<QString()> folder) { musicFolder_ = std::move(folder); }
 
  protected:
   void Browse() override;
 
  private:
   TFileChooser chooser_;
+  std::function<QString()> musicFolder_;
 };
 
 // A folder, chosen in the folder picker (which can make new folders) or typed.

@@ -6,14 +6,16 @@
 #include <string>
 
 class QAction;
-class QFileSystemModel;
 class QMenu;
 
 namespace ondrill {
 
+class TFolderModel;
+
 // The folder tree: folders only (no hidden ones) from the file-system root,
 // renamed in place on the disk (F2 or the context menu's "Rename" only), no
-// drag and drop.
+// drag and drop. Long names scroll sideways; a folder found to hold no
+// folders loses its expand arrow.
 class TFolderTree : public QTreeView {
   Q_OBJECT
  public:
@@ -29,11 +31,15 @@ class TFolderTree : public QTreeView {
   QMenu* ContextMenu() const { return contextMenu_; }
   QAction* RenameAction() const { return renameAction_; }
 
+ signals:
+  // A rename in the tree that did not happen, and why.
+  void RenameRefused(const QString& message);
+
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  std::unique_ptr<QFileSystemModel> model_;
+  std::unique_ptr<TFolderModel> model_;
   // The folder selected by path, scrolled into view again as its parents load.
   QPersistentModelIndex pendingScroll_;
   bool scrollQueued_ = false;

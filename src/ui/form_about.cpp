@@ -32,7 +32,8 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
   MakeFixedDialog(this, 422, 269);
 
   // Created bottom to top: later controls lie above earlier ones.
-  Label1 = new QLabel("Ondrill ver 0.95", this);
+  // The one version number, the build's own.
+  Label1 = new QLabel("Ondrill ver " ONDRILL_VERSION, this);
   Label1->setFont(DialogFont(8, true));
   Place(Label1, 16, 168, 106, 13);
 

@@ -60,7 +60,8 @@ TFormInfo::TFormInfo(QWidget* parent) : QDialog(parent) {
   Place(LabelDisplay, 16, 58, 241, 32);
 
   odxDone = new QPushButton("&OK", Panel1);
-  odxDone->setAutoDefault(false);
+  // Enter answers OK once the run has ended (earlier presses are ignored).
+  odxDone->setDefault(true);
   Place(odxDone, 281, 62, 41, 25);
   OnButtonClick(odxDone, [this] { odxDoneClick(); });
 }
@@ -141,6 +142,7 @@ void TFormInfo::SetDisplayText(const std::string& text) {
 
 void TFormInfo::SetOkVisible(bool visible) {
   odxDone->setVisible(visible);
+  if (visible) odxDone->setFocus();
 }
 
 }  // namespace ondrill

@@ -71,8 +71,11 @@ TFoundFilesView::TFoundFilesView(const TFileList& files, QWidget* parent)
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformItemSizes(true);
-  setLayoutMode(QListView::Batched);
-  setBatchSize(20000);
+  // In one pass: a batched layout starts again from the first row at every
+  // batch of new rows, so during a long search it never got to draw any. Of
+  // rows of one size the pass only adds up positions, some milliseconds for
+  // a million rows.
+  setLayoutMode(QListView::SinglePass);
   setTextElideMode(Qt::ElideNone);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }

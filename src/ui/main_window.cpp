@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -13,12 +14,15 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 
 #include "app/lifecycle.h"
 #include "platform/directory.h"
 #include "platform/error.h"
+#include "tags/taglib_tags.h"
 #include "ui/browse_edits.h"
+#include "ui/elided_label.h"
 #include "ui/error_display.h"
 #include "ui/event_adapters.h"
 #include "ui/folder_tree.h"
@@ -35,7 +39,7 @@ namespace ondrill {
 namespace {
 
 constexpr int kMinWidth = 600;
-constexpr int kHeight = 525;
+constexpr int kHeight = 525;  // also the least height; the tree and the list take the rest
 constexpr std::array<int, 3> kPanelWidths = {150, 200, 200};  // the last one at least
 constexpr size_t kMessagePanel = 2;
 
@@ -48,7 +52,8 @@ TClickLabel* MakeClickLabel(const char* name, const char* text, QWidget* parent)
 QPushButton* MakeButton(const char* name, const char* caption, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
-  button->setFocusPolicy(Qt::NoFocus);
+  button->setFocusPolicy(Qt::StrongFocus);
+  button->setAutoDefault(false);
   return button;
 }
 
@@ -78,7 +83,7 @@ TForm1::TForm1() {
   setWindowTitle("Ondrill");
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+                 Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(DialogFont());
   CreateMenu();
   CreateControls();
@@ -93,6 +98,31 @@ TForm1::TForm1() {
   ShowStartFolder(start.StartFolder);
   editSinglePlaylists->SetInitialFolder(ToQString(start.WorkingDir));
   ShowOptionState();
+  storedPlace_ = start.Window;
+  if (storedPlace_ && !RestorePlace()) storedPlace_.reset();
+  firstSize_ = size();
+}
+
+bool TForm1::RestorePlace() {
+  const TWindowPlace& place = *storedPlace_;
+  // A screen unplugged since, or a smaller one: the window starts as it did at first.
+  const QRect wanted(place.Left, place.Top, std::max(place.Width, kMinWidth),
+                     std::max(place.Height, kHeight));
+  const QScreen* screen =
+      QGuiApplication::screenAt(wanted.topLeft() + QPoint(wanted.width() / 2, 8));
+  if (screen == nullptr) return false;
+  const QRect room = screen->availableGeometry();
+  resize(std::min(wanted.width(), std::max(room.width(), kMinWidth)),
+         std::min(wanted.height(), std::max(room.height(), kHeight)));
+  move(wanted.topLeft());
+  if (place.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
+  return true;
+}
+
+TWindowPlace TForm1::WindowPlace() const {
+  // A maximized window keeps the place it goes back to.
+  const QRect normal = isMaximized() ? normalGeometry() : QRect(pos(), size());
+  return {normal.x(), normal.y(), normal.width(), normal.height(), isMaximized()};
 }
 
 void TForm1::ShowStartFolder(const std::string& folder) {
@@ -140,10 +170,15 @@ void TForm1::CreateMenu() {
   RelativeToPlaylist1 = action(manipulation, "RelativeToPlaylist1", "&Relative To Playlist");
   ReplacePathWith1 = action(manipulation, "ReplacePathWith1", "Replace Path With...");
   ReplacePathWith1->setVisible(false);
+  // Without TagLib only MP3 and Ogg files give their titles and play times.
+  const bool allTitles = HaveTagLib();
   ExtendedM3UPlaylists1 =
-      action(options, "ExtendedM3UPlaylists1", "Extended M3U Playlists (MP3+OGG Only)");
+      action(options, "ExtendedM3UPlaylists1",
+             allTitles ? "Extended M3U Playlists" : "Extended M3U Playlists (MP3+OGG Only)");
   // The PLS form works fully: offered here as on the command line.
-  ExtendedPLSPLSv21 = action(options, "ExtendedPLSPLSv21", "Extended PLS, ver 2  (MP3+OGG Only)");
+  ExtendedPLSPLSv21 =
+      action(options, "ExtendedPLSPLSv21",
+             allTitles ? "Extended PLS, ver 2" : "Extended PLS, ver 2  (MP3+OGG Only)");
   Utf8Names1 = action(options, "Utf8Names1", "&UTF-8 Names (.m3u8)");
   OrderByTags1 = action(options, "OrderByTags1", "&Order Folders by Disc and Track");
   options->addSeparator()->setObjectName("N1");
@@ -194,11 +229,11 @@ void TForm1::CreateControls() {
       MakeClickLabel("labelConsolidatedPlaylist", "Consolidated Playlist", client);
   Place(labelConsolidatedPlaylist, 26, 316, 96, 13);
 
-  btnCreateSingle = MakeButton("btnCreateSingle", "Create Single Playlist", client);
+  btnCreateSingle = MakeButton("btnCreateSingle", "&Create Single Playlist", client);
   Place(btnCreateSingle, 439, 280, 145, 33);
   btnCreateSingle->hide();
   btnCreateSingle->setEnabled(false);
-  btnCreateAll = MakeButton("btnCreateAll", "Create All Playlists", client);
+  btnCreateAll = MakeButton("btnCreateAll", "Create &All Playlists", client);
   Place(btnCreateAll, 439, 280, 145, 33);
   btnCreateAll->hide();
   btnCreateAll->setEnabled(false);
@@ -233,7 +268,7 @@ void TForm1::CreateControls() {
   Place(radioConsolidatedPlaylist, 8, 317, 17, 13);
 
   for (size_t i = 0; i < StatusPanels.size(); ++i) {
-    auto* panel = new QLabel(statusBar());
+    QLabel* panel = i == kMessagePanel ? new TElidedLabel(statusBar()) : new QLabel(statusBar());
     panel->setObjectName(QString("StatusPanel%1").arg(i));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     if (i == kMessagePanel) {
@@ -271,6 +306,61 @@ void TForm1::CreateControls() {
           [this](const QString& text) { options_.PlaylistDirectory = ToText(text); });
   connect(editConsolidatedPlaylist, &TBrowseEdit::textChanged, this,
           [this](const QString& text) { options_.ConsolidatedFileName = ToText(text); });
+  editConsolidatedPlaylist->SetMusicFolder(
+      [this] { return ToQString(ShellTreeView1->SelectedPath()); });
+  connect(ShellTreeView1, &TFolderTree::RenameRefused, this,
+          [this](const QString& message) { ShowError(this, ToText(message)); });
+
+  // The browse buttons' keys, beside the buttons' own: Alt+B/S search, Alt+A and
+  // Alt+C create, Alt+F, Alt+O and Alt+H the menus.
+  struct Browse {
+    TBrowseEdit* edit;
+    const char* name;
+    const char* tip;
+    QKeySequence key;
+  };
+  for (const Browse& browse : {
+           Browse{editSinglePlaylists, "Choose the directory",
+                  "Choose the directory for the playlists (Alt+D)", QKeySequence("Alt+D")},
+           Browse{editConsolidatedPlaylist, "Choose the playlist file",
+                  "Choose where to save the playlist (Alt+N)", QKeySequence("Alt+N")},
+       }) {
+    browse.edit->BrowseButton()->setShortcut(browse.key);
+    browse.edit->BrowseButton()->setAccessibleName(browse.name);
+    browse.edit->BrowseButton()->setToolTip(browse.tip);
+  }
+
+  // Everything below the tree and the list moves down as the window grows.
+  for (QObject* child : client->children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget != nullptr && widget != panelBROWSE && widget != panelMUSIC) {
+      lowerControls_.emplace_back(widget, widget->y());
+    }
+  }
+  SetTabOrder();
+}
+
+void TForm1::SetTabOrder() {
+  // The tree and the list, the per-folder choice, the consolidated one, then the
+  // commands; hidden controls are passed over. Of the two radios Tab stops at
+  // the checked one (the arrows move between them): a radio checked through
+  // its label would otherwise leave the stop on the one focused last.
+  for (QRadioButton* radio : {radioSinglePlaylists, radioConsolidatedPlaylist}) {
+    radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+  }
+  const std::vector<QWidget*> order = {ShellTreeView1,
+                                       MP3List,
+                                       radioSinglePlaylists,
+                                       checkboxSinglePlaylists,
+                                       editSinglePlaylists->Edit(),
+                                       editSinglePlaylists->BrowseButton(),
+                                       radioConsolidatedPlaylist,
+                                       editConsolidatedPlaylist->Edit(),
+                                       editConsolidatedPlaylist->BrowseButton(),
+                                       btnSearchForMusic,
+                                       btnCreateAll,
+                                       btnCreateSingle};
+  for (size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
 // Settings loaded into the options reach the controls as if the user had set them.
@@ -294,7 +384,8 @@ void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shownOnce_) return;
   shownOnce_ = true;
-  if (const QScreen* screen = this->screen()) {
+  const QScreen* screen = this->screen();
+  if (!storedPlace_ && screen != nullptr) {
     move(screen->availableGeometry().center() - rect().center());
   }
   if (!startupError_.empty()) {
@@ -305,19 +396,36 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   FormConstrainedResize();
+  if (activatedOnce_ && size() != firstSize_) placeChanged_ = true;
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  // Before the first activation the moves are the platform's placing, not the user's.
+  if (activatedOnce_) placeChanged_ = true;
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) activatedOnce_ = true;
+  if (event->type() == QEvent::WindowStateChange && activatedOnce_) placeChanged_ = true;
 }
 
 void TForm1::FormConstrainedResize() {
   setMinimumSize(kMinWidth, kHeight);
-  setMaximumSize(QWIDGETSIZE_MAX, kHeight);
   const int w = width();
+  const int extra = std::max(height() - kHeight, 0);
   const int split = std::min(w - 305, 450);
-  panelBROWSE->setGeometry(-1, 0, split, 235);
-  panelMUSIC->setGeometry(split, -1, w - split - 10, 236);
+  panelBROWSE->setGeometry(-1, 0, split, 235 + extra);
+  panelMUSIC->setGeometry(split, -1, w - split - 10, 236 + extra);
   // The tree and the list are docked to the bottom of their panels.
-  ShellTreeView1->setGeometry(2, panelBROWSE->height() - 2 - 217, panelBROWSE->width() - 4, 217);
-  MP3List->setGeometry(2, panelMUSIC->height() - 2 - 217, panelMUSIC->width() - 4, 217);
+  const int listHeight = 217 + extra;
+  ShellTreeView1->setGeometry(2, panelBROWSE->height() - 2 - listHeight, panelBROWSE->width() - 4,
+                              listHeight);
+  MP3List->setGeometry(2, panelMUSIC->height() - 2 - listHeight, panelMUSIC->width() - 4,
+                       listHeight);
   MP3List->SetScrollExtent(panelMUSIC->width() + 300);
+  for (const auto& [control, top] : lowerControls_) control->move(control->x(), top + extra);
   const int buttonLeft = w >= 470 ? w - 170 : 295;
   btnCreateSingle->move(buttonLeft, btnCreateSingle->y());
   btnCreateAll->move(buttonLeft, btnCreateAll->y());
@@ -327,7 +435,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
   // A search must not go on walking the disk behind a closed window.
   if (search_.Active()) search_.RequestStop();
   const std::string selected = ShellTreeView1->SelectedPath();
-  RunHandler(this, [this, &selected] { ShutDown(options_, selected, settingsPath_); });
+  // A place once stored is kept up to date; a window never moved or resized stores none.
+  std::optional<TWindowPlace> place;
+  if (placeChanged_ || storedPlace_) place = WindowPlace();
+  RunHandler(this,
+             [this, &selected, &place] { ShutDown(options_, selected, settingsPath_, place); });
   event->accept();
 }
 
@@ -391,7 +503,10 @@ void TForm1::ProperCaseSkipped() {
 }
 
 void TForm1::SearchEnded(int32_t found, bool halted) {
+  // A stopped search keeps what it found: the count, the list and the runs all show those.
+  shownCount_ = found;
   ShowCount();
+  MP3List->Sync();
   shownFolder_.reset();  // the message below replaces it
   ShellTreeView1->setEnabled(true);
   btnSearchForMusic->setText("&Begin Searching");
@@ -429,6 +544,8 @@ void TForm1::PlaylistWritten(const std::string& name) {
 }
 
 void TForm1::RunFailed(const std::string& message) {
+  // Not the last run's "Playlist stored in": this one wrote nothing more.
+  SetStatusText(kMessagePanel, "Message: " + message);
   QWidget* over = run_ == TRun::rnPerFolder && formInfo_ != nullptr
                       ? static_cast<QWidget*>(formInfo_)
                       : static_cast<QWidget*>(this);
@@ -480,6 +597,13 @@ class TRunGuard {
 void TForm1::btnCreateSingleClick() {
   // The run pauses for the window and blocks nothing, so a second press can arrive meanwhile.
   if (run_ != TRun::rnNone) return;
+  if (!NamesPlaylistFile(editConsolidatedPlaylist->Text())) {
+    // An empty name would write a hidden ".m3u" in the searched folder.
+    const std::string message = "Type a name for the consolidated playlist";
+    SetStatusText(kMessagePanel, "Message: " + message);
+    ShowError(this, message);
+    return;
+  }
   TRunGuard guard(run_, TRun::rnConsolidated);
   sincePause_.invalidate();  // the run's first pause handles the window's events
   // The run takes the options and the list as they are at the press: a search
@@ -493,7 +617,14 @@ void TForm1::btnCreateSingleClick() {
 
 void TForm1::btnCreateAllClick() {
   if (run_ != TRun::rnNone || formInfo_ == nullptr) return;
-  if (!PerFolderRunAllowed(options_)) return;
+  if (!PerFolderRunAllowed(options_)) {
+    const std::string message =
+        "Type the directory to store the playlists in, or clear \"Store all created playlists "
+        "in specific directory\"";
+    SetStatusText(kMessagePanel, "Message: " + message);
+    ShowError(this, message);
+    return;
+  }
   TRunGuard guard(run_, TRun::rnPerFolder);
   sincePause_.invalidate();
   lastRun_ = {};
@@ -520,6 +651,7 @@ void TForm1::ShowRunNotice() {
 
 void TForm1::radioSinglePlaylistsClick() {
   options_.Consolidated = false;
+  SetTabOrder();
   btnCreateSingle->hide();
   btnCreateAll->show();
   labelBatchStorePlaylists->show();
@@ -530,6 +662,7 @@ void TForm1::radioSinglePlaylistsClick() {
 
 void TForm1::radioConsolidatedPlaylistClick() {
   options_.Consolidated = true;
+  SetTabOrder();
   editConsolidatedPlaylist->show();
   editSinglePlaylists->hide();
   checkboxSinglePlaylists->hide();

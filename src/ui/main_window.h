@@ -5,10 +5,13 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/engine_events.h"
 #include "app/found_file.h"
 #include "app/options.h"
+#include "app/settings.h"
 #include "playlist/playlist_runs.h"
 #include "search/folder_scan.h"
 
@@ -53,6 +56,10 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   const TRunReport& LastRun() const { return lastRun_; }
   // The error FormCreate raised, shown once the window is on screen.
   const std::string& StartupError() const { return startupError_; }
+  // The settings file read at start-up and written at close.
+  const std::string& SettingsPath() const { return settingsPath_; }
+  // Where the window is and how large; stored at close once moved or resized.
+  TWindowPlace WindowPlace() const;
 
   // Size rule, run on every resize.
   void FormConstrainedResize();
@@ -106,6 +113,8 @@ class TForm1 : public QMainWindow, public TEngineEvents {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -113,6 +122,9 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   void CreateMenu();
   void ShowOptionState();
   void ShowStartFolder(const std::string& folder);
+  void SetTabOrder();
+  // The stored place, when it still lies on a screen.
+  bool RestorePlace();
   void SetStatusText(size_t panel, const std::string& text);
   void ShowCount();
 
@@ -154,6 +166,12 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   int folderBarMax_ = 1;     // the folder bar keeps its maximum when a run has no entries
   TRunReport lastRun_;
   bool shownOnce_ = false;
+  std::optional<TWindowPlace> storedPlace_;  // from the settings file
+  bool activatedOnce_ = false;  // the platform's own placing comes before the first activation
+  bool placeChanged_ = false;   // moved or resized by the user
+  QSize firstSize_;
+  // The controls below the tree and the list, with their top at the first size.
+  std::vector<std::pair<QWidget*, int>> lowerControls_;
   QElapsedTimer sinceListSync_;
   QElapsedTimer sincePause_;  // since the window last handled its events
 

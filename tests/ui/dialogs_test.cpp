@@ -255,7 +255,8 @@ class TestDialogs : public QObject {
       Open(about);
       QCOMPARE(about.windowTitle(), QString("About Ondrill"));
       QCOMPARE(about.size(), QSize(422, 269));
-      QCOMPARE(about.Label1->text(), QString("Ondrill ver 0.95"));
+      // The build's one version number, the one ondrill-cli --version gives.
+      QCOMPARE(about.Label1->text(), QString("Ondrill ver " ONDRILL_VERSION));
       QCOMPARE(about.Label4->text(), QString("Freeware"));
       QVERIFY(!about.Memo1->isEnabled());
       QCOMPARE(about.Memo1->toPlainText().split('\n').size(), 8);

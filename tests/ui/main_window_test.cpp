@@ -1,8 +1,10 @@
 // The main window driven as a user drives it: clicks and key presses.
+#include <QAbstractFileIconProvider>
 #include <QAction>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -15,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -84,7 +88,6 @@ class TestMainWindow : public QObject {
     for (QPushButton* button : {form.btnCreateSingle, form.btnCreateAll}) {
       QVERIFY(!button->isVisible());
       QVERIFY(!button->isEnabled());
-      QCOMPARE(button->focusPolicy(), Qt::NoFocus);
     }
     QCOMPARE(form.btnSearchForMusic->text(), QString("&Begin Searching"));
     QVERIFY(!form.editSinglePlaylists->isVisible());
@@ -103,9 +106,17 @@ class TestMainWindow : public QObject {
     QCOMPARE(form.ShellTreeView1->SelectedPath(), QDir::homePath().toStdString());
 
     QVERIFY(form.ShellTreeView1->SelectPath(cwd / "Music"));
+    // No settings file in the working directory: the user's configuration folder,
+    // made as the settings are written.
+    const std::string config = cwd / "config/ondrill/folderplaylist.ini";
+    QCOMPARE(form.SettingsPath(), config);
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(cwd / "config")));
     form.close();
-    const ProfileFile settings(cwd / "folderplaylist.ini");
+    QVERIFY(!QFileInfo::exists("folderplaylist.ini"));
+    const ProfileFile settings(config);
     QCOMPARE(settings.ReadString("formats", "mp3", ""), std::string("1"));
+    // Neither moved nor resized: no place stored.
+    QCOMPARE(settings.ReadString("window", "width", "none"), std::string("none"));
     QCOMPARE(settings.ReadString("extended", "start", ""), cwd / "Music");
     QCOMPARE(settings.ReadString("extended", "plspath", ""), cwd.Path());
     QCOMPARE(settings.ReadString("extended", "consol", ""), std::string("0"));
@@ -234,10 +245,93 @@ class TestMainWindow : public QObject {
     QCOMPARE(listed, static_cast<qsizetype>(form.FoundFiles().size()));
     QCOMPARE(form.btnCreateAll->isEnabled(), listed > 0);
     QVERIFY(form.Search().Halted());
-    // The press resets the count; the walk may count once more before it unwinds.
-    const QString total = form.StatusPanels[0]->text();
-    QVERIFY2(total == "Total  Found:" || total == QString("Total  Found: %1").arg(listed),
-             qPrintable(total));
+    // What was found before the stop: counted, listed, and what Create writes.
+    QCOMPARE(form.StatusPanels[0]->text(), QString("Total  Found: %1").arg(listed));
+    if (listed == 0) return;
+    Click(form.labelConsolidatedPlaylist);
+    form.editConsolidatedPlaylist->SetText("stopped");
+    Click(form.btnCreateSingle);
+    QCOMPARE(form.LastRun().Written, std::vector<std::string>{"stopped.m3u"});
+    QCOMPARE(static_cast<qsizetype>(form.MusicLines().size()), listed);
+    for (qsizetype row = 0; row < listed; ++row) {
+      QCOMPARE(QString::fromStdString(form.MusicLines()[static_cast<size_t>(row)]),
+               form.MP3List->Texts()[row]);
+    }
+  }
+
+  void everyCommandIsReachedByTabAndHasItsOwnKey() {
+    TempWorkingDir cwd;
+    ErrorRecorder errors;
+    WriteFile(cwd / "Music/a.mp3", "");
+    WriteSettings("[extended]\nstart=" + (cwd / "Music") + "\nstorepls=1\nplspath=" + cwd.Path() +
+                  "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    Click(form.btnSearchForMusic);
+
+    // Tab from the tree visits each control shown, once, and comes back to the tree.
+    auto tabCycle = [&form] {
+      form.ShellTreeView1->setFocus();
+      QList<QWidget*> seen;
+      for (int press = 0; press < 30; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == form.ShellTreeView1) break;
+        seen << QApplication::focusWidget();
+      }
+      return seen;
+    };
+    const QList<QWidget*> perFolder = tabCycle();
+    const QList<QWidget*> expectPerFolder = {form.MP3List,
+                                             form.radioSinglePlaylists,
+                                             form.checkboxSinglePlaylists,
+                                             form.editSinglePlaylists->Edit(),
+                                             form.editSinglePlaylists->BrowseButton(),
+                                             form.btnSearchForMusic,
+                                             form.btnCreateAll};
+    QCOMPARE(perFolder, expectPerFolder);
+    Click(form.labelConsolidatedPlaylist);
+    const QList<QWidget*> consolidated = tabCycle();
+    const QList<QWidget*> expectConsolidated = {form.MP3List,
+                                                form.radioConsolidatedPlaylist,
+                                                form.editConsolidatedPlaylist->Edit(),
+                                                form.editConsolidatedPlaylist->BrowseButton(),
+                                                form.btnSearchForMusic,
+                                                form.btnCreateSingle};
+    QCOMPARE(consolidated, expectConsolidated);
+
+    // One key each, clashing with no other key of the window.
+    QList<QKeySequence> keys;
+    for (QAction* menu : form.menuBar()->actions()) keys << QKeySequence::mnemonic(menu->text());
+    for (QPushButton* button : {form.btnSearchForMusic, form.btnCreateAll, form.btnCreateSingle}) {
+      keys << button->shortcut();
+    }
+    keys << form.editSinglePlaylists->BrowseButton()->shortcut()
+         << form.editConsolidatedPlaylist->BrowseButton()->shortcut();
+    for (const QKeySequence& key : keys) {
+      QVERIFY2(!key.isEmpty(), qPrintable(key.toString()));
+      QCOMPARE(keys.count(key), 1);
+    }
+
+    // The keys press their buttons: Alt+N browses for the playlist, Alt+C creates it.
+    int browsed = 0;
+    form.editConsolidatedPlaylist->SetChooser([&](QWidget*, const QString&, const QString&) {
+      ++browsed;
+      return QString::fromStdString(cwd / "Music/by key.m3u");
+    });
+    // A key presses its button as a click would, a moment later.
+    QTest::keyClick(&form, Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(browsed, 1);
+    QTest::keyClick(&form, Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(form.LastRun().Written, std::vector<std::string>{cwd / "Music/by key.m3u"});
+    Click(form.labelSinglePlaylist);
+    int folders = 0;
+    form.editSinglePlaylists->SetChooser([&](QWidget*, const QString&) {
+      ++folders;
+      return QString();
+    });
+    QTest::keyClick(&form, Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(folders, 1);
+    QVERIFY(errors.Messages.empty());
   }
 
   void closingTheWindowOrExitDuringASearchStopsItAndSavesTheSettings() {
@@ -447,7 +541,7 @@ class TestMainWindow : public QObject {
       edit->clear();
       QTest::keyClicks(edit, c.before);
 
-      ClickMenu(&form, {"&Options", "Extended M3U Playlists (MP3+OGG Only)"});
+      ClickMenu(&form, {"&Options", "Extended M3U Playlists"});
       QVERIFY(form.ExtendedM3UPlaylists1->isChecked());
       QCOMPARE(form.Values().ExtendedMode, TExtendedMode::emM3u);
       QCOMPARE(edit->text(), QString(c.afterOn));
@@ -456,7 +550,7 @@ class TestMainWindow : public QObject {
       // Switching it off changes no name.
       edit->clear();
       QTest::keyClicks(edit, "C:\\Playlist.m3u");
-      ClickMenu(&form, {"&Options", "Extended M3U Playlists (MP3+OGG Only)"});
+      ClickMenu(&form, {"&Options", "Extended M3U Playlists"});
       QVERIFY(!form.ExtendedM3UPlaylists1->isChecked());
       QCOMPARE(form.Values().ExtendedMode, TExtendedMode::emNone);
       QCOMPARE(edit->text(), QString("C:\\Playlist.m3u"));
@@ -478,7 +572,7 @@ class TestMainWindow : public QObject {
       QVERIFY(!form.Utf8Names1->isChecked() && !form.Values().Utf8Names);
       ClickMenu(&form, {"&Options", "&Order Folders by Disc and Track"});
       QVERIFY(!form.OrderByTags1->isChecked() && !form.Values().OrderByTags);
-      ClickMenu(&form, {"&Options", "Extended PLS, ver 2  (MP3+OGG Only)"});
+      ClickMenu(&form, {"&Options", "Extended PLS, ver 2"});
       QCOMPARE(form.Values().ExtendedMode, TExtendedMode::emPls);
 
       // A picture of the menu with its items.
@@ -508,12 +602,12 @@ class TestMainWindow : public QObject {
     QVERIFY(form.ExtendedPLSPLSv21->isChecked());
     QVERIFY(form.ExtendedPLSPLSv21->isVisible());
     form.editConsolidatedPlaylist->SetText("C:\\Playlist.pls");
-    ClickMenu(&form, {"&Options", "Extended M3U Playlists (MP3+OGG Only)"});
+    ClickMenu(&form, {"&Options", "Extended M3U Playlists"});
     QVERIFY(!form.ExtendedPLSPLSv21->isChecked());
     QVERIFY(form.ExtendedM3UPlaylists1->isChecked());
     QCOMPARE(form.editConsolidatedPlaylist->Text(), QString("C:\\Playlist.m3u"));
     // The PLS item is the mirror image of the M3U rule.
-    ClickMenu(&form, {"&Options", "Extended PLS, ver 2  (MP3+OGG Only)"});
+    ClickMenu(&form, {"&Options", "Extended PLS, ver 2"});
     QVERIFY(form.ExtendedPLSPLSv21->isChecked());
     QVERIFY(!form.ExtendedM3UPlaylists1->isChecked());
     QCOMPARE(form.editConsolidatedPlaylist->Text(), QString("C:\\Playlist.pls"));
@@ -566,32 +660,78 @@ class TestMainWindow : public QObject {
     QCOMPARE(form.Values().PlaylistDirectory, std::string("/tmp/lists"));
   }
 
-  void theSizeRuleChangesOnlyTheWidth() {
+  void theTreeAndTheListTakeTheRoomOfAResizedWindow() {
     TempWorkingDir cwd;
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
+    QCOMPARE(form.size(), QSize(600, 525));  // the first size
+    const int searchTop = form.btnSearchForMusic->y();
+    const int radioTop = form.radioConsolidatedPlaylist->y();
     struct Case {
-      int width, split, musicWidth, buttonLeft, extent;
+      int width, height, split, musicWidth, buttonLeft, extent;
     };
-    const Case cases[] = {{600, 295, 295, 430, 595}, {1000, 450, 540, 830, 840}};
+    const Case cases[] = {{600, 525, 295, 295, 430, 595}, {1000, 700, 450, 540, 830, 840}};
     for (const Case& c : cases) {
-      form.resize(c.width, 700);
-      QTRY_COMPARE(form.width(), c.width);
-      QCOMPARE(form.height(), 525);
+      form.resize(c.width, c.height);
+      QTRY_COMPARE(form.size(), QSize(c.width, c.height));
+      const int extra = c.height - 525;
       QCOMPARE(form.panelBROWSE->width(), c.split);
       QCOMPARE(form.panelMUSIC->x(), c.split);
       QCOMPARE(form.panelMUSIC->width(), c.musicWidth);
       QCOMPARE(form.btnCreateSingle->x(), c.buttonLeft);
       QCOMPARE(form.btnCreateAll->x(), c.buttonLeft);
       QCOMPARE(form.MP3List->ScrollExtent(), c.extent);
-      QCOMPARE(form.ShellTreeView1->height(), 217);
+      QCOMPARE(form.ShellTreeView1->height(), 217 + extra);
       QCOMPARE(form.ShellTreeView1->width(), c.split - 4);
-      QCOMPARE(form.MP3List->height(), 217);
-      SaveShot(&form, QString("main_window_%1").arg(c.width));
+      QCOMPARE(form.MP3List->height(), 217 + extra);
+      // What lies below the tree and the list moves down with their bottoms.
+      QCOMPARE(form.btnSearchForMusic->y(), searchTop + extra);
+      QCOMPARE(form.radioConsolidatedPlaylist->y(), radioTop + extra);
+      QVERIFY(form.panelBROWSE->geometry().bottom() < form.labelSinglePlaylist->y());
+      QVERIFY(form.btnSearchForMusic->geometry().bottom() < form.centralWidget()->height());
+      SaveShot(&form, QString("main_window_%1x%2").arg(c.width).arg(c.height));
     }
     form.resize(400, 300);
-    QTRY_COMPARE(form.width(), 600);
-    QCOMPARE(form.height(), 525);
+    QTRY_COMPARE(form.size(), QSize(600, 525));
+  }
+
+  void aMovedOrResizedWindowKeepsItsPlaceInTheSettings() {
+    TempWorkingDir cwd;
+    WriteSettings("[extended]\nconsol=0\n");
+    {
+      auto windows = StartWindows();
+      TForm1& form = windows->Form1();
+      form.resize(760, 580);
+      form.move(40, 30);
+      QTRY_COMPARE(form.pos(), QPoint(40, 30));
+      form.close();
+    }
+    const ProfileFile settings("folderplaylist.ini");
+    QCOMPARE(settings.ReadString("window", "left", ""), std::string("40"));
+    QCOMPARE(settings.ReadString("window", "top", ""), std::string("30"));
+    QCOMPARE(settings.ReadString("window", "width", ""), std::string("760"));
+    QCOMPARE(settings.ReadString("window", "height", ""), std::string("580"));
+    QCOMPARE(settings.ReadString("window", "maximized", ""), std::string("0"));
+    {
+      auto windows = StartWindows();
+      TForm1& form = windows->Form1();
+      QCOMPARE(form.size(), QSize(760, 580));
+      QCOMPARE(form.pos(), QPoint(40, 30));
+      QCOMPARE(form.ShellTreeView1->height(), 217 + 55);
+      SaveShot(&form, "main_window_resized");
+      form.close();  // not moved this time: the stored place is written as it is
+    }
+    QCOMPARE(ProfileFile("folderplaylist.ini").ReadString("window", "width", ""),
+             std::string("760"));
+
+    // A place off every screen, or half a place, is not taken.
+    for (const char* place : {"[window]\nleft=-30000\ntop=-30000\nwidth=700\nheight=600\n",
+                              "[window]\nleft=10\nwidth=700\nheight=600\n"}) {
+      WriteSettings(place);
+      auto windows = StartWindows();
+      QCOMPARE(windows->Form1().size(), QSize(600, 525));
+      windows->Form1().hide();
+    }
   }
 
   void functionKeysOpenTheOptionDialogs() {
@@ -737,7 +877,79 @@ class TestMainWindow : public QObject {
     ClickMenu(&form, {"&File", "E&xit"});
     QVERIFY(!form.isVisible());
     QCOMPARE(errors.Messages.size(), size_t{1});
-    QCOMPARE(errors.Messages[0], "Unable to write to " + (cwd / "folderplaylist.ini"));
+    // With the system's reason, as the other write errors give it.
+    QCOMPARE(errors.Messages[0],
+             "Unable to write to " + (cwd / "folderplaylist.ini") + ": " + std::strerror(EISDIR));
+  }
+
+  void aFolderRenamedToANameThatExistsIsRefusedWithAMessage() {
+    TempWorkingDir cwd;
+    ErrorRecorder errors;
+    MakeDirs(cwd / "Music/Old");
+    WriteFile(cwd / "Music/Old/keep.mp3", "");
+    MakeDirs(cwd / "Music/Other");
+    WriteSettings("[extended]\nstart=" + (cwd / "Music/Old") + "\n");
+    auto windows = StartWindows();
+    TFolderTree* tree = windows->Form1().ShellTreeView1;
+    const QModelIndex old = tree->currentIndex();
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F2);
+    QWidget* editor = tree->indexWidget(old);
+    QVERIFY(editor != nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "Other");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(errors.Messages.size(), size_t{1});
+    QCOMPARE(errors.Messages[0],
+             "\"Old\" cannot be renamed: \"Other\" already exists in " + (cwd / "Music"));
+    QVERIFY(QFileInfo::exists(QString::fromStdString(cwd / "Music/Old/keep.mp3")));
+    QVERIFY(QFileInfo(QString::fromStdString(cwd / "Music/Other")).isDir());
+    QCOMPARE(tree->SelectedPath(), cwd / "Music/Old");
+  }
+
+  void theTreeShowsFoldersOnlyAndKeepsItsSelection() {
+    TempWorkingDir cwd;
+    const std::string longName(160, 'L');
+    MakeDirs(cwd / "Music/B/Leaf");
+    MakeDirs(cwd / ("Music/B/" + longName));
+    MakeDirs(cwd / "Music/C");
+    WriteFile(cwd / "Music/B/song.mp3", "");
+    WriteSettings("[extended]\nstart=" + (cwd / "Music/B") + "\n");
+    auto windows = StartWindows();
+    TFolderTree* tree = windows->Form1().ShellTreeView1;
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    QVERIFY(model != nullptr);
+
+    // No icon and no type is looked up for a file; folders have theirs.
+    const QFileInfo song(QString::fromStdString(cwd / "Music/B/song.mp3"));
+    QVERIFY(model->iconProvider()->icon(song).isNull());
+    QCOMPARE(model->iconProvider()->type(song), QString());
+    QCOMPARE(model->iconProvider()->type(QFileInfo(song.absolutePath())), QString("Folder"));
+
+    // A folder with no folders in it loses its arrow once it has been looked at.
+    tree->expand(model->index(QString::fromStdString(cwd / "Music/B")));
+    const QModelIndex leaf = model->index(QString::fromStdString(cwd / "Music/B/Leaf"));
+    QTRY_VERIFY(leaf.isValid() && model->hasChildren(leaf));
+    tree->expand(leaf);
+    QTRY_VERIFY(!model->hasChildren(leaf));
+    QVERIFY(model->hasChildren(model->index(QString::fromStdString(cwd / "Music/B"))));
+
+    // A long name scrolls sideways.
+    QTRY_VERIFY(tree->horizontalScrollBar()->maximum() > 0);
+
+    // Folders coming and going beside the selected one leave the selection on it.
+    const QModelIndex music = model->index(QString::fromStdString(cwd / "Music"));
+    QTRY_COMPARE(model->rowCount(music), 2);
+    int folders = 2;
+    for (const char* name : {"A0", "A1", "Ba", "Z9"}) {
+      MakeDirs(cwd / ("Music/" + std::string(name)));
+      ++folders;
+      QTRY_COMPARE(model->rowCount(music), folders);
+      QCOMPARE(tree->SelectedPath(), cwd / "Music/B");
+    }
+    QDir(QString::fromStdString(cwd / "Music/C")).removeRecursively();
+    QTRY_COMPARE(model->rowCount(music), folders - 1);
+    QCOMPARE(tree->SelectedPath(), cwd / "Music/B");
   }
 
   void aFolderIsRenamedOnlyByF2OrTheContextMenu() {
@@ -792,20 +1004,43 @@ class TestMainWindow : public QObject {
     QCOMPARE(tree->dragDropMode(), QAbstractItemView::NoDragDrop);
   }
 
-  void browseFieldsQuoteAndStartWhereTheRulesSay() {
-    QCOMPARE(QtFilterList(kPlaylistFilter),
-             QString("Playlist Files (m3u, pls) (*.m3u *.pls);;All Files (*)"));
-    QCOMPARE(QuoteChosenName("/a b/list.m3u"), QString("\"/a b/list.m3u\""));
-    QCOMPARE(QuoteChosenName("\"/a b/list.m3u"), QString("\"/a b/list.m3u"));
-    QCOMPARE(QuoteChosenName("/ab/list.m3u"), QString("/ab/list.m3u"));
-
+  void thePlaylistIsChosenInASaveDialogThatStartsInTheMusicFolder() {
     TempWorkingDir cwd;
     MakeDirs(cwd / "Start");
+    MakeDirs(cwd / "Music/Lists");
+    const QString music = QString::fromStdString(cwd / "Music");
     QCOMPARE(FolderPickerStart("", QString::fromStdString(cwd / "Start")),
              QString::fromStdString(cwd / "Start"));
     QCOMPARE(FolderPickerStart("", ""), QString("/"));
     QCOMPARE(FolderPickerStart(QString::fromStdString(cwd / "Nope"), "/x"), QString("/"));
 
+    // Where the save dialog starts: the typed name's folder, else the music folder.
+    struct StartCase {
+      QString typed, music, start;
+    };
+    const StartCase starts[] = {
+        {"", music, music},
+        {"\"Lists/my list\"", music, music + "/Lists/my list"},
+        {QString::fromStdString(cwd / "Start/a b.m3u"), music,
+         QString::fromStdString(cwd / "Start/a b.m3u")},
+        {QString::fromStdString(cwd / "Gone/a.m3u"), music, music},
+        {"", "", QDir::homePath()},
+    };
+    for (const StartCase& c : starts) {
+      QCOMPARE(PlaylistSaveStart(c.typed, c.music), c.start);
+    }
+    // A save dialog, offering .m3u8 beside the other playlist forms.
+    const auto dialog = MakePlaylistSaveDialog(nullptr, music + "/Lists/my list");
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
+    QCOMPARE(dialog->directory().absolutePath(), music + "/Lists");
+    QCOMPARE(dialog->nameFilters(),
+             QStringList({"Playlist Files (m3u, m3u8, pls) (*.m3u *.m3u8 *.pls)",
+                          "M3U Playlists (*.m3u)", "UTF-8 M3U Playlists (*.m3u8)",
+                          "PLS Playlists (*.pls)", "All Files (*)"}));
+    QCOMPARE(MakePlaylistSaveDialog(nullptr, music)->directory().absolutePath(), music);
+
+    WriteSettings("[extended]\nstart=" + (cwd / "Music") + "\n");
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
     QString fileStart;
@@ -814,11 +1049,13 @@ class TestMainWindow : public QObject {
       return QString::fromStdString(cwd / "My Lists/all.m3u");
     });
     Click(form.labelConsolidatedPlaylist);
+    form.editConsolidatedPlaylist->SetText("");
     Click(form.editConsolidatedPlaylist->BrowseButton());
+    QCOMPARE(fileStart, music);  // the folder selected in the tree
+    // A name with spaces as chosen: the run takes it without quotes.
     const std::string chosen = cwd / "My Lists/all.m3u";
-    QCOMPARE(form.editConsolidatedPlaylist->Text(), "\"" + QString::fromStdString(chosen) + "\"");
-    QCOMPARE(form.editConsolidatedPlaylist->InitialFolder(),
-             QString::fromStdString(cwd / "My Lists"));
+    QCOMPARE(form.editConsolidatedPlaylist->Text(), QString::fromStdString(chosen));
+    QCOMPARE(form.Values().ConsolidatedFileName, chosen);
 
     QString folderStart;
     form.editSinglePlaylists->SetChooser([&](QWidget*, const QString& start) {

@@ -1,6 +1,7 @@
 // Both playlist runs started from the main window's buttons.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "ui/browse_edits.h"
+#include "ui/elided_label.h"
 #include "ui/event_adapters.h"
 #include "ui/folder_tree.h"
 #include "ui/form_info.h"
@@ -265,16 +267,20 @@ class TestRuns : public QObject {
     Click(form.labelBatchStorePlaylists);
     QLineEdit* folder = form.editSinglePlaylists->Edit();
 
-    // No name: the press does nothing at all.
+    // No name: a message says what is missing, and no window opens.
     folder->clear();
     Click(form.btnCreateAll);
-    QVERIFY(errors.Messages.empty());
+    const std::string noName =
+        "Type the directory to store the playlists in, or clear \"Store all created playlists in "
+        "specific directory\"";
+    QCOMPARE(errors.Messages, std::vector<std::string>{noName});
+    QCOMPARE(form.StatusPanels[2]->text(), QString::fromStdString("Message: " + noName));
     QVERIFY(!windows->FormInfo().isVisible());
 
-    // A missing directory: the error, and no window.
+    // A missing directory: the error names it, and no window.
     QTest::keyClicks(folder, QString::fromStdString(cwd / "Lists"));
     Click(form.btnCreateAll);
-    QCOMPARE(errors.Messages, std::vector<std::string>{"Error, Check Directory Name"});
+    QCOMPARE(errors.Messages.back(), "Error, Check Directory Name: " + (cwd / "Lists"));
     QVERIFY(form.isVisible() && form.btnCreateAll->isEnabled());
 
     MakeDirs(cwd / "Lists");
@@ -316,6 +322,85 @@ class TestRuns : public QObject {
     QVERIFY(seen.OkVisible);
     QCOMPARE(errors.Messages.size(), size_t{1});
     QVERIFY(QFile::exists(QString::fromStdString(cwd / "Music/Sub/Pop/Pop.m3u")));
+  }
+
+  void theProgressWindowAnswersEnterAndEscapeOnceTheRunHasEnded() {
+    TempWorkingDir cwd;
+    MakeMusic(cwd);
+    WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    TFormInfo& info = windows->FormInfo();
+    Click(form.btnSearchForMusic);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+      bool okHadFocus = false;
+      WhenReady(
+          &info, [&info] { return info.isVisible() && info.Finished(); },
+          [&info, &okHadFocus, key] {
+            okHadFocus = info.focusWidget() == info.odxDone;
+            QWidget* target = info.focusWidget() != nullptr ? info.focusWidget() : &info;
+            QTest::keyClick(target, key);
+          });
+      Click(form.btnCreateAll);
+      QVERIFY2(!info.isVisible(), qPrintable(QKeySequence(key).toString()));
+      QVERIFY(okHadFocus);
+      QVERIFY(info.odxDone->isDefault());
+      Activate(&form);
+    }
+  }
+
+  void anEmptyPlaylistNameIsRefusedWithAMessage() {
+    TempWorkingDir cwd;
+    ErrorRecorder errors;
+    MakeMusic(cwd);
+    WriteFile("folderplaylist.ini",
+              "[extended]\nstart=" + (cwd / "Music") + "\nconsol=1\npath=remove\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    Click(form.btnSearchForMusic);
+    const QString music = QString::fromStdString(cwd / "Music");
+    for (const char* name : {"", "  \"\" ", "sub/"}) {
+      form.editConsolidatedPlaylist->SetText(name);
+      Click(form.btnCreateSingle);
+      QCOMPARE(errors.Messages.back(), std::string("Type a name for the consolidated playlist"));
+      QCOMPARE(form.StatusPanels[2]->text(),
+               QString("Message: Type a name for the consolidated playlist"));
+    }
+    QCOMPARE(errors.Messages.size(), size_t{3});
+    QVERIFY(form.LastRun().Written.empty());
+    for (const char* hidden : {"/.m3u", "/.pls", "/sub/.m3u"}) {
+      QVERIFY2(!QFileInfo::exists(music + hidden), hidden);
+    }
+  }
+
+  void aFailedRunReplacesTheLastMessageAndALongOneIsCutInItsMiddle() {
+    TempWorkingDir cwd;
+    ErrorRecorder errors;
+    MakeMusic(cwd);
+    const std::string longName(150, 'n');
+    MakeDirs(cwd / ("Music/" + longName + ".m3u"));  // a folder where the playlist goes
+    WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\nconsol=1\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    Click(form.btnSearchForMusic);
+    form.editConsolidatedPlaylist->SetText("first");
+    Click(form.btnCreateSingle);
+    QCOMPARE(form.StatusPanels[2]->text(), QString("Playlist stored in first.m3u"));
+
+    form.editConsolidatedPlaylist->SetText(QString::fromStdString(longName));
+    Click(form.btnCreateSingle);
+    QCOMPARE(errors.Messages.size(), size_t{1});
+    auto* panel = qobject_cast<TElidedLabel*>(form.StatusPanels[2]);
+    QVERIFY(panel != nullptr);
+    QCOMPARE(panel->text(), QString::fromStdString("Message: " + errors.Messages[0]));
+    QCOMPARE(panel->toolTip(), panel->text());
+    // Drawn cut in its middle with "…", whole letters only, inside the panel.
+    const QString shown = panel->ShownText();
+    QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(shown.startsWith("Message: "));
+    QVERIFY(shown.endsWith(panel->text().right(4)));
+    QVERIFY(panel->fontMetrics().horizontalAdvance(shown) <= panel->contentsRect().width());
+    SaveShot(&form, "main_window_failed_run");
   }
 
   void createSingleWritesTheConsolidatedPlaylistInTheSearchedFolder() {

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/directory.h"
@@ -22,9 +23,16 @@ namespace ondrill::test {
 
 TempWorkingDir::TempWorkingDir() : previous_(GetCurrentDir()) {
   if (::chdir(dir_.Path().c_str()) != 0) throw std::runtime_error("chdir failed");
+  if (const char* config = std::getenv("XDG_CONFIG_HOME")) previousConfig_ = config;
+  ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
 }
 
 TempWorkingDir::~TempWorkingDir() {
+  if (previousConfig_) {
+    ::setenv("XDG_CONFIG_HOME", previousConfig_->c_str(), 1);
+  } else {
+    ::unsetenv("XDG_CONFIG_HOME");
+  }
   if (::chdir(previous_.c_str()) != 0) {
     // Nothing sensible is left to do in a destructor.
   }

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 
 namespace ondrill::test {
 
-// A fresh working directory for one test, left again when the object goes.
+// A fresh working directory for one test, left again when the object goes;
+// XDG_CONFIG_HOME names its "config" folder meanwhile, so a window whose
+// working directory holds no settings file writes none into the user's home.
 class TempWorkingDir {
  public:
   TempWorkingDir();
@@ -27,6 +30,7 @@ class TempWorkingDir {
  private:
   TempDir dir_;
   std::string previous_;
+  std::optional<std::string> previousConfig_;
 };
 
 // Takes the messages of the error display, and the notices after runs, for
