@@ -13,9 +13,9 @@ namespace ondrill {
 class TFolderModel;
 
 // The folder tree: folders only (no hidden ones) from the file-system root,
-// renamed in place on the disk (F2 or the context menu's "Rename" only), no
-// drag and drop. Long names scroll sideways; a folder found to hold no
-// folders loses its expand arrow.
+// kept up to date as folders come and go, renamed in place on the disk (F2 or
+// the context menu's "Rename" only), no drag and drop. Long names scroll
+// sideways; a folder found to hold no folders loses its expand arrow.
 class TFolderTree : public QTreeView {
   Q_OBJECT
  public:
@@ -26,6 +26,8 @@ class TFolderTree : public QTreeView {
   std::string SelectedPath() const;
   // Selects the folder and shows it; false when there is no such folder.
   bool SelectPath(const std::string& path);
+  // The folder's row (its parents listed on the way); invalid when there is none.
+  QModelIndex IndexOf(const std::string& path);
 
   // The context menu and its one item.
   QMenu* ContextMenu() const { return contextMenu_; }

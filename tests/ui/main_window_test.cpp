@@ -1,12 +1,10 @@
 // The main window driven as a user drives it: clicks and key presses.
-#include <QAbstractFileIconProvider>
 #include <QAction>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -662,9 +660,15 @@ class TestMainWindow : public QObject {
 
   void theTreeAndTheListTakeTheRoomOfAResizedWindow() {
     TempWorkingDir cwd;
+    for (const char* song : {"Live/01 Intro.mp3", "Live/02 Overture.mp3", "Studio/01 Dawn.mp3",
+                             "Studio/02 Noon.mp3", "Studio/03 Dusk.mp3"}) {
+      WriteFile(cwd / ("Music/" + std::string(song)), "");
+    }
+    WriteSettings("[extended]\nstart=" + (cwd / "Music") + "\n");
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
     QCOMPARE(form.size(), QSize(600, 525));  // the first size
+    Click(form.btnSearchForMusic);
     const int searchTop = form.btnSearchForMusic->y();
     const int radioTop = form.radioConsolidatedPlaylist->y();
     struct Case {
@@ -917,28 +921,27 @@ class TestMainWindow : public QObject {
     WriteSettings("[extended]\nstart=" + (cwd / "Music/B") + "\n");
     auto windows = StartWindows();
     TFolderTree* tree = windows->Form1().ShellTreeView1;
-    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
-    QVERIFY(model != nullptr);
+    QAbstractItemModel* model = tree->model();
 
-    // No icon and no type is looked up for a file; folders have theirs.
-    const QFileInfo song(QString::fromStdString(cwd / "Music/B/song.mp3"));
-    QVERIFY(model->iconProvider()->icon(song).isNull());
-    QCOMPARE(model->iconProvider()->type(song), QString());
-    QCOMPARE(model->iconProvider()->type(QFileInfo(song.absolutePath())), QString("Folder"));
+    // Folders only: the files beside them are no rows.
+    const QModelIndex b = tree->IndexOf(cwd / "Music/B");
+    QVERIFY(b.isValid());
+    tree->expand(b);
+    QTRY_COMPARE(model->rowCount(b), 2);
+    QVERIFY(!tree->IndexOf(cwd / "Music/B/song.mp3").isValid());
 
     // A folder with no folders in it loses its arrow once it has been looked at.
-    tree->expand(model->index(QString::fromStdString(cwd / "Music/B")));
-    const QModelIndex leaf = model->index(QString::fromStdString(cwd / "Music/B/Leaf"));
-    QTRY_VERIFY(leaf.isValid() && model->hasChildren(leaf));
+    const QModelIndex leaf = tree->IndexOf(cwd / "Music/B/Leaf");
+    QVERIFY(leaf.isValid() && model->hasChildren(leaf));
     tree->expand(leaf);
     QTRY_VERIFY(!model->hasChildren(leaf));
-    QVERIFY(model->hasChildren(model->index(QString::fromStdString(cwd / "Music/B"))));
+    QVERIFY(model->hasChildren(b));
 
     // A long name scrolls sideways.
     QTRY_VERIFY(tree->horizontalScrollBar()->maximum() > 0);
 
     // Folders coming and going beside the selected one leave the selection on it.
-    const QModelIndex music = model->index(QString::fromStdString(cwd / "Music"));
+    const QModelIndex music = tree->IndexOf(cwd / "Music");
     QTRY_COMPARE(model->rowCount(music), 2);
     int folders = 2;
     for (const char* name : {"A0", "A1", "Ba", "Z9"}) {
@@ -982,8 +985,7 @@ class TestMainWindow : public QObject {
     QVERIFY(!QFileInfo::exists(QString::fromStdString(cwd / "Music/Old")));
 
     // So does the context menu's one item, on the folder clicked.
-    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
-    const QModelIndex other = model->index(QString::fromStdString(cwd / "Music/Other"));
+    const QModelIndex other = tree->IndexOf(cwd / "Music/Other");
     QTRY_VERIFY(tree->visualRect(other).isValid());
     const QPoint at = tree->visualRect(other).center();
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
