@@ -47,6 +47,8 @@ void BM_WindowSearch(benchmark::State& state) {
   fs::create_directories(work);
   const fs::path previous = fs::current_path();
   fs::current_path(work);
+  // Nothing of the user's settings: a configuration folder of the bench's own.
+  setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
   ondrill::TAppWindows windows;
   ondrill::TForm1& form = windows.Form1();
   form.show();
