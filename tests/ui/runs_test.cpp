@@ -334,15 +334,18 @@ class TestRuns : public QObject {
     Click(form.btnSearchForMusic);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
       bool okHadFocus = false;
+      bool closedByKey = false;
       WhenReady(
           &info, [&info] { return info.isVisible() && info.Finished(); },
-          [&info, &okHadFocus, key] {
+          [&info, &okHadFocus, &closedByKey, key] {
             okHadFocus = info.focusWidget() == info.odxDone;
             QWidget* target = info.focusWidget() != nullptr ? info.focusWidget() : &info;
             QTest::keyClick(target, key);
+            closedByKey = !info.isVisible();
+            if (!closedByKey) Click(info.odxDone);  // so that a failure ends the run
           });
       Click(form.btnCreateAll);
-      QVERIFY2(!info.isVisible(), qPrintable(QKeySequence(key).toString()));
+      QVERIFY2(closedByKey, qPrintable(QKeySequence(key).toString()));
       QVERIFY(okHadFocus);
       QVERIFY(info.odxDone->isDefault());
       Activate(&form);
