@@ -7,6 +7,8 @@
 #include <tdebuglistener.h>
 #include <tpropertymap.h>
 
+#include <limits>
+
 #include "platform/code_page.h"
 #include "platform/input_file.h"
 #endif
@@ -27,6 +29,12 @@ void SilenceTagLib() {
   static SilentListener listener;
   static const bool once = (TagLib::setDebugListener(&listener), true);
   (void)once;
+}
+
+// TagLib hands a negative number back as a large unsigned one: as for Ogg
+// files, only a number above 0 is a track or a year.
+unsigned PositiveOrZero(unsigned number) {
+  return number <= static_cast<unsigned>(std::numeric_limits<int>::max()) ? number : 0;
 }
 
 std::string SystemText(const TagLib::String& text) {
@@ -53,8 +61,8 @@ std::optional<TTagLibValues> ReadTagLibTags(const std::string& path, TListedAs l
       values.Artist = SystemText(tag->artist());
       values.Album = SystemText(tag->album());
       values.Title = SystemText(tag->title());
-      values.Year = tag->year();
-      values.Track = tag->track();
+      values.Year = PositiveOrZero(tag->year());
+      values.Track = PositiveOrZero(tag->track());
     }
     // Every format's own disc field goes by this one name in TagLib's map.
     const TagLib::PropertyMap properties = file.file()->properties();

@@ -47,6 +47,28 @@ TEST_F(TagLibTagsTest, FlacCommentsAndStreamLength) {
   EXPECT_DOUBLE_EQ(bare->Duration, 1.0);
 }
 
+// The rule of the Ogg reader: a track or a year is a number above 0, else no value.
+TEST_F(TagLibTagsTest, OnlyNumbersAbove0AreTracksAndYears) {
+  const struct {
+    const char* track;
+    const char* date;
+    unsigned expectedTrack, expectedYear;
+  } cases[] = {
+      {"-3", "-5", 0, 0},
+      {"-3/12", "2003", 0, 2003},
+      {"0", "0", 0, 0},
+      {"4", "-2003", 4, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.track) + " " + c.date);
+    const auto values = Read("n.flac", test::FlacFile(44100, {std::string("TRACKNUMBER=") + c.track,
+                                                              std::string("DATE=") + c.date}));
+    ASSERT_TRUE(values);
+    EXPECT_EQ(values->Track, c.expectedTrack);
+    EXPECT_EQ(values->Year, c.expectedYear);
+  }
+}
+
 // TagLib takes some damaged files as valid ones without tags or length.
 bool GivesNothing(const std::optional<TTagLibValues>& values) {
   return !values || (values->Artist.empty() && values->Album.empty() && values->Title.empty() &&
