@@ -43,14 +43,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
 }
 
 bool ListingOrderLess(std::string_view a, std::string_view b) {
-  const size_t common = std::min(a.size(), b.size());
-  for (size_t i = 0; i < common; ++i) {
-    const auto ca = static_cast<unsigned char>(UpperAscii(a[i]));
-    const auto cb = static_cast<unsigned char>(UpperAscii(b[i]));
-    if (ca != cb) return ca < cb;
-  }
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
+  return NameOrderLess(a, b);
 }
 
 namespace {

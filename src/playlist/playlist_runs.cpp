@@ -41,8 +41,8 @@ std::string FolderOf(const std::string& path) {
 
 // One playlist as it is built: its lines and the entries written so far. With
 // the order by tags, the entries of one folder wait until the folder ends and
-// then go in by disc and track number; those without come after, and ties keep
-// the walk's order, which is the order of their names.
+// then go in by disc and track number; those without come after, and ties go
+// by name (the walk lists a folder's files format by format).
 class TPlaylistLines {
  public:
   explicit TPlaylistLines(const Options& options)
@@ -58,7 +58,7 @@ class TPlaylistLines {
     std::string folder = DirectoryPart(foundPath);
     if (folder != pendingFolder_) FlushFolder();
     pendingFolder_ = std::move(folder);
-    pending_.push_back({entryPath, info, OrderKey(info)});
+    pending_.push_back({entryPath, info, OrderKey(info), BareFileName(foundPath)});
   }
   TLineList Finish() {
     FlushFolder();
@@ -75,6 +75,7 @@ class TPlaylistLines {
     std::string EntryPath;
     TrackInfo Info;
     std::pair<int64_t, int64_t> Key;  // disc, track; numberless last
+    std::string Name;                 // the file's name in its folder
   };
 
   static std::pair<int64_t, int64_t> OrderKey(const TrackInfo& info) {
@@ -85,8 +86,9 @@ class TPlaylistLines {
   }
 
   void FlushFolder() {
-    std::stable_sort(pending_.begin(), pending_.end(),
-                     [](const TPending& a, const TPending& b) { return a.Key < b.Key; });
+    std::stable_sort(pending_.begin(), pending_.end(), [](const TPending& a, const TPending& b) {
+      return a.Key != b.Key ? a.Key < b.Key : NameOrderLess(a.Name, b.Name);
+    });
     for (const TPending& entry : pending_) {
       AddEntryLines(lines_, form_, order_, entry.EntryPath, ++count_, entry.Info);
     }

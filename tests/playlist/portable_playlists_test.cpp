@@ -219,6 +219,34 @@ TEST_F(PortablePlaylists, OrderByDiscAndTrackWithinEachFolder) {
   EXPECT_EQ(test::ReadFile(music + "/Flac/Flac.m3u"), Crlf({"b.flac", "a.flac"}));
 }
 
+TEST_F(PortablePlaylists, EqualNumbersAndNoNumbersFollowByName) {
+  // The walk lists a folder's files format by format: every "*.mp3" before any "*.ogg".
+  list.clear();
+  const struct {
+    const char* name;
+    const char* track;  // none when empty
+  } files[] = {
+      {"/Mixed/B.mp3", ""}, {"/Mixed/d.mp3", "1"}, {"/Mixed/a.ogg", ""}, {"/Mixed/c.ogg", "1"}};
+  for (const auto& f : files) {
+    const std::string track = f.track;
+    if (std::string(f.name).ends_with(".ogg")) {
+      test::OggSpec ogg;
+      if (!track.empty()) ogg.Comments = {"TRACKNUMBER=" + track};
+      test::WriteFile(music + f.name, test::OggFile(ogg));
+    } else {
+      test::WriteFile(
+          music + f.name,
+          (track.empty() ? std::string() : test::Id3v23({{"TRCK", track}})) + test::Audio());
+    }
+    list.push_back({music + f.name, music + f.name});
+  }
+  options.OrderByTags = true;
+  options.PathMode = TPathMode::pmRemove;
+  PerFolder();
+  // Names compare as the listing compares them: "a.ogg" before "B.mp3".
+  EXPECT_EQ(test::ReadFile(music + "/Mixed/Mixed.m3u"), Crlf({"c.ogg", "d.mp3", "a.ogg", "B.mp3"}));
+}
+
 TEST(RelativeEntryPath, AnotherDriveKeepsTheFullPath) {
 #ifndef _WIN32
   GTEST_SKIP() << "drive letters are Windows's";
