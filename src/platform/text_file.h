@@ -22,7 +22,8 @@ std::string CannotCreateMessage(const std::string& path, uint32_t error);
 // The bytes of a text file: each line followed by CR LF.
 std::string JoinLinesCrlf(const std::vector<std::string>& lines);
 
-// The whole file as bytes; false when it cannot be read.
+// The whole file as bytes; false when it cannot be read or is no regular
+// file (a FIFO, a device, a folder), which is never waited on.
 bool ReadWholeFile(const std::string& path, std::string& contents);
 
 }  // namespace ondrill

@@ -1,10 +1,7 @@
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "platform/error.h"
+#include "platform/input_file.h"
 #include "platform/replace_file.h"
 #include "platform/text_file.h"
 
@@ -32,19 +29,18 @@ uint32_t WriteLinesUnlessNameRefused(const std::string& path,
 
 bool ReadWholeFile(const std::string& path, std::string& contents) {
   contents.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  // Opened as the audio files are: a FIFO put there would wait for a writer,
+  // and a device might never end.
+  InputFile file(path);
+  if (!file.IsOpen()) return false;
   char buffer[65536];
-  bool ok = true;
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ok = false;
-    if (got <= 0) break;
-    contents.append(buffer, static_cast<size_t>(got));
+    const size_t got = file.ReadAt(static_cast<int64_t>(contents.size()), buffer, sizeof buffer);
+    if (got == 0) break;
+    contents.append(buffer, got);
   }
-  ::close(fd);
-  return ok;
+  // Short of its size: a read failed.
+  return static_cast<int64_t>(contents.size()) >= file.Size();
 }
 
 }  // namespace ondrill

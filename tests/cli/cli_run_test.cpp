@@ -5,6 +5,7 @@
 #include "search/path_helpers.h"
 #include "support/run_command.h"
 #include "support/scoped_env.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace ondrill {
@@ -117,6 +118,19 @@ TEST_F(CliListTest, OptionsOverrideAndErrorsExitNonZero) {
   // The build's one version number, the one the window's About box shows.
   EXPECT_EQ(r.Out, std::string("ondrill-cli ") + ONDRILL_VERSION + "\n");
 }
+
+#ifndef _WIN32
+// A FIFO where the settings file belongs is never waited on.
+TEST_F(CliListTest, ASettingsFileThatIsNoRegularFileIsNotRead) {
+  test::MakeFifo(dir / "folderplaylist.ini");
+  auto r = Cli(dir, {"m", "--list", "--quiet"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(r.Out, dir / "m/x.mp3\n" + dir / "m/Rock/a.mp3\n" + dir / "m/Rock/B.MP3\n");
+  r = Cli(dir, {"--settings", "folderplaylist.ini", "--list", "m"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Err, "ondrill-cli: Cannot read settings file folderplaylist.ini\n");
+}
+#endif
 
 TEST_F(CliListTest, AnEmptyFolderFindsNothing) {
   test::MakeDirs(dir / "empty");

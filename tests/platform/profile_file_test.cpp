@@ -4,6 +4,7 @@
 #endif
 
 #include "platform/profile_file.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace ondrill {
@@ -45,6 +46,19 @@ TEST(ProfileFile, WritesUpdateInPlaceAppendToSectionAndAppendSection) {
   // Untouched lines keep their own ends; new and rewritten lines end with CR LF.
   EXPECT_EQ(test::ReadFile(path), "[one]\nkeep=me\na=2\nb=3\r\n\n[two]\nz=9\n[three]\r\nc=4\r\n");
   EXPECT_EQ(ProfileFile(path).ReadString("one", "A", ""), "2");
+}
+
+// A settings file that is no regular file is no settings file, and reading it
+// never waits: a FIFO would wait for a writer, a device might never end.
+TEST(ProfileFile, ANameThatIsNoRegularFileReadsAsNoFile) {
+  test::TempDir dir;
+  test::MakeFifo(dir / "fifo.ini");
+  test::MakeSymlink("/dev/zero", dir / "zero.ini");
+  test::MakeDirs(dir / "folder.ini");
+  for (const char* name : {"fifo.ini", "zero.ini", "folder.ini"}) {
+    EXPECT_EQ(ProfileFile(dir / name).ReadString("extended", "mode", "none"), "none") << name;
+    EXPECT_FALSE(ProfileFile(dir / name).WriteString("extended", "mode", "m3u")) << name;
+  }
 }
 
 #endif  // _WIN32
