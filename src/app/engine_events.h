@@ -25,6 +25,9 @@ class TEngineEvents {
   // apart by case. Once a search.
   virtual void ProperCaseSkipped() {}
   virtual void SearchEnded(int32_t /*found*/, bool /*halted*/) {}
+  // Reported instead of SearchEnded when the walk fails (memory ran out): it
+  // ended early, and the files found before stay listed.
+  virtual void SearchFailed(int32_t /*found*/, const std::string& /*message*/) {}
 
   // Consolidated runs report rpEntries only. `done` counts the entries handled
   // so far: 0 as a pass begins, `total` once its last entry is handled.

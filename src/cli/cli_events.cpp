@@ -107,6 +107,12 @@ void TCliEvents::SearchEnded(int32_t found, bool halted) {
   if (halted) Message("Halted By User");
 }
 
+void TCliEvents::SearchFailed(int32_t, const std::string& message) {
+  if (!counterSaid_ && counterShown_) Say(Counter());
+  counterSaid_ = true;
+  Warn("ondrill-cli: " + message);
+}
+
 void TCliEvents::RunProgress(TRunPhase phase, int done, int total, const std::string& folder) {
   if (phase != TRunPhase::rpEntries || done == 0 || quiet_ || !terminal_) return;
   const std::string count = std::to_string(done) + "/" + std::to_string(total);

@@ -31,6 +31,7 @@ class TCliEvents : public TEngineEvents {
   void FilesFound(int32_t count) override;
   void ProperCaseSkipped() override;
   void SearchEnded(int32_t found, bool halted) override;
+  void SearchFailed(int32_t found, const std::string& message) override;
   void RunProgress(TRunPhase phase, int done, int total, const std::string& folder) override;
 
  private:

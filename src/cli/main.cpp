@@ -79,7 +79,7 @@ int Run(const CliOptions& cli) {
     }
     std::fflush(stdout);
   }
-  if (search.Halted()) return 1;
+  if (search.Halted() || !search.Failure().empty()) return 1;
   if (cli.List || search.Found().empty()) return 0;
 
   const TRunSettings run{cli.Jobs};

@@ -1,6 +1,7 @@
 #include "search/folder_scan.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 #include "platform/input_file.h"
@@ -105,12 +106,13 @@ void TMusicSearch::ScanFolder(const std::string& folder, [[maybe_unused]] const 
                                 found.resize(dir.size());
                                 found.append(name);
                                 if (IsAppleDouble(name, found, plainFile)) return true;
-                                ++filesFound_;
                                 if (cut || options_->ProperCase) {
                                   found_.push_back({listedOf(found), found, plainFile});
                                 } else {
                                   found_.push_back({found, found, plainFile});
                                 }
+                                // Counted once listed: a list that could not grow keeps the count.
+                                ++filesFound_;
                                 events_->FilesFound(filesFound_);
                                 return true;
                               });
@@ -138,6 +140,7 @@ void TMusicSearch::Run(const Options& options, const std::string& folder, TEngin
   ActiveRun active(active_);
   found_.clear();
   stop_.Reset();
+  failure_.clear();
   filesFound_ = 0;
   walkPath_.clear();
   properCaser_ = TProperCaser();
@@ -148,18 +151,24 @@ void TMusicSearch::Run(const Options& options, const std::string& folder, TEngin
     if (!folder.empty() && folder.front() != '/') absolutePrefix_ = GetCurrentDir() + '/';
 #endif
     ScanFolder(folder, nullptr);
+  } catch (const std::bad_alloc&) {
+    // A failure, not a stop: what was listed before stays, and the stop state
+    // is left to a real stop.
+    failure_ = "Out of memory: the search ended early";
+  } catch (const std::exception& error) {
+    failure_ = error.what();
   } catch (...) {
-    // However the walk ends, the search is idle again and says so.
-    options_ = nullptr;
-    events_ = nullptr;
-    events.SearchEnded(filesFound_, true);
-    throw;
+    failure_ = "Unknown error";
   }
   scanRoot_ = folder;
   if (properCaser_.Skipped()) events.ProperCaseSkipped();
   options_ = nullptr;
   events_ = nullptr;
-  events.SearchEnded(filesFound_, stop_.Requested());
+  if (failure_.empty()) {
+    events.SearchEnded(filesFound_, stop_.Requested());
+  } else {
+    events.SearchFailed(filesFound_, failure_);
+  }
 }
 
 }  // namespace ondrill

@@ -28,6 +28,8 @@ class TMusicSearch {
 
   bool Active() const { return active_; }
   bool Halted() const { return stop_.Requested(); }
+  // Why the last search failed; empty when it did not.
+  const std::string& Failure() const { return failure_; }
   const TFileList& Found() const { return found_; }
   // The files found, handed over: the search holds none after.
   TFileList TakeFound() { return std::move(found_); }
@@ -51,6 +53,7 @@ class TMusicSearch {
 
   TStopToken stop_;
   bool active_ = false;
+  std::string failure_;
   TFileList found_;
   int32_t filesFound_ = 0;
   std::string scanRoot_;

@@ -524,6 +524,12 @@ void TForm1::SearchEnded(int32_t found, bool halted) {
   SetStatusText(2, message);
 }
 
+void TForm1::SearchFailed(int32_t found, const std::string& message) {
+  SearchEnded(found, /*halted=*/false);
+  SetStatusText(2, "Message: " + message);
+  ShowError(this, message);
+}
+
 void TForm1::RunProgress(TRunPhase phase, int done, int total, const std::string& folder) {
   if (run_ != TRun::rnPerFolder || formInfo_ == nullptr) return;
   if (phase == TRunPhase::rpFolders) {

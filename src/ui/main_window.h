@@ -71,6 +71,7 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   void FilesFound(int32_t count) override;
   void ProperCaseSkipped() override;
   void SearchEnded(int32_t found, bool halted) override;
+  void SearchFailed(int32_t found, const std::string& message) override;
   void RunProgress(TRunPhase phase, int done, int total, const std::string& folder) override;
   void PlaylistWritten(const std::string& name) override;
   void RunFailed(const std::string& message) override;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 
 #include "platform/directory.h"
 #include "platform/path_style.h"
@@ -136,6 +137,27 @@ TEST_F(FolderScanTest, AStopRequestEndsTheScanAndKeepsWhatWasListed) {
   Search(dir.Path());  // the next search starts afresh
   EXPECT_EQ(Found().size(), 3u);
   EXPECT_EQ(events.Log.back(), "search ended 3");
+}
+
+TEST_F(FolderScanTest, MemoryRunningOutIsAFailureNotAStop) {
+  test::WriteFile(dir / "a/1.mp3", "");
+  test::WriteFile(dir / "b/2.mp3", "");
+  // An allocation fails while in "b".
+  events.OnIdle = [&] {
+    if (events.Idles == 3) throw std::bad_alloc();
+  };
+  Search(dir.Path());
+  EXPECT_EQ(Listed(), std::vector<std::string>{"/a/1.mp3"});
+  EXPECT_EQ(events.Log.back(), "search failed 1: Out of memory: the search ended early");
+  EXPECT_EQ(search.Failure(), "Out of memory: the search ended early");
+  EXPECT_FALSE(search.Halted());
+  EXPECT_FALSE(search.Active());
+  EXPECT_EQ(search.ScanRoot(), dir.Path());
+
+  events.OnIdle = nullptr;
+  Search(dir.Path());
+  EXPECT_EQ(events.Log.back(), "search ended 2");
+  EXPECT_EQ(search.Failure(), "");
 }
 
 TEST_F(FolderScanTest, ASearchTakesTheOptionsAsTheyAreWhenItStarts) {

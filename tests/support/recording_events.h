@@ -48,6 +48,10 @@ class RecordingEvents : public TEngineEvents {
     Log.push_back("search ended " + std::to_string(found) + (halted ? " halted" : ""));
     Note(Log.back());
   }
+  void SearchFailed(int32_t found, const std::string& message) override {
+    Log.push_back("search failed " + std::to_string(found) + ": " + message);
+    Note(Log.back());
+  }
   void RunProgress(TRunPhase phase, int done, int total, const std::string& folder) override {
     Steps.push_back({phase, done, total, folder});
     Note("progress " + std::to_string(static_cast<int>(phase)) + " " + std::to_string(done) + "/" +
