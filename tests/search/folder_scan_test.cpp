@@ -17,6 +17,7 @@
 #include "search/path_helpers.h"
 #include "support/recording_events.h"
 #include "support/temp_dir.h"
+#include "support/tmpfs_mount.h"
 #include "support/vfat_mount.h"
 
 namespace ondrill {
@@ -203,15 +204,39 @@ TEST_F(FolderScanTest, ProperCaseAppliesBelowAFolderOnACaseInsensitiveFileSystem
   if (!vfat.Mounted()) GTEST_SKIP() << "no FAT file system can be mounted here";
   test::WriteFile(stick + "/MUSIC/back in sine/SONG one.mp3", "x");
   test::WriteFile(stick + "/MUSIC/back in sine/two.MP3", "x");
+  // Walked after the stick, back on the case-sensitive disk: decided afresh.
+  test::WriteFile(dir / "zz disk/bb song.mp3", "x");
   options.ProperCase = true;
   Search(dir.Path());
-  ASSERT_EQ(Found().size(), 2u);
+  ASSERT_EQ(Found().size(), 3u);
   // The stick's own folder lies on the case-sensitive disk; what is below it does not.
   EXPECT_EQ(Found()[0].Listed, stick + "/Music/Back In Sine/Song One.mp3");
   EXPECT_EQ(Found()[1].Listed, stick + "/Music/Back In Sine/Two.mp3");
+  EXPECT_EQ(Found()[2].Listed, dir / "zz disk/bb song.mp3");
   for (const auto& file : Found())
     EXPECT_EQ(test::ReadFile(std::string(file.Listed)), "x") << file.Listed;
-  EXPECT_EQ(events.ProperCaseNotes, 1);  // "usb STICK" kept its case
+  EXPECT_EQ(events.ProperCaseNotes, 1);  // "usb STICK" and the disk's names kept their case
+#endif
+}
+
+// Whether a file system ignores case is told by its first entry that proper-casing
+// changes. Here that entry cannot tell: "mix" has a sibling "MIX". A fresh file
+// system, so that nothing met before has decided it.
+TEST_F(FolderScanTest, ProperCaseKeepsTheCaseWhereTheFileSystemIsUndecided) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names always ignore case there";
+#else
+  const std::string fresh = dir / "fresh";
+  test::TmpfsMount tmpfs(fresh);
+  if (!tmpfs.Mounted()) GTEST_SKIP() << "no file system can be mounted here (needs root)";
+  test::WriteFile(fresh + "/mix/Song.mp3", "x");
+  test::WriteFile(fresh + "/MIX/Song.mp3", "x");
+  options.ProperCase = true;
+  Search(fresh);
+  ASSERT_EQ(Found().size(), 2u);
+  EXPECT_EQ(Found()[0].Listed, fresh + "/MIX/Song.mp3");
+  EXPECT_EQ(Found()[1].Listed, fresh + "/mix/Song.mp3");
+  EXPECT_EQ(events.ProperCaseNotes, 1);
 #endif
 }
 
