@@ -451,9 +451,13 @@ class LineInjectionTest : public ::testing::Test {
     ogg.Granule = 441000;
     test::WriteFile(At("/Pop/a.ogg"), test::OggFile(ogg));
     test::WriteFile(At("/Bad\nDir/c.mp3"), test::Audio());
+    // A lone CR ends a line for readers that split on CR alone.
+    test::WriteFile(At("/Rock/02 x\r#EXTINF:1,injected\rhttp:evil.mp3"), test::Audio());
+    test::WriteFile(At("/Cr\rDir/d.mp3"), test::Audio());
     for (const char* name :
          {"/Rock/01.mp3", "/Rock/02.mp3", "/Rock/evil\r\n#EXTINF:1,injected\r\nother.mp3",
-          "/Pop/a.ogg", "/Bad\nDir/c.mp3"}) {
+          "/Rock/02 x\r#EXTINF:1,injected\rhttp:evil.mp3", "/Pop/a.ogg", "/Bad\nDir/c.mp3",
+          "/Cr\rDir/d.mp3"}) {
       list.push_back({At(name), At(name)});
     }
     scanRoot = root;
@@ -479,6 +483,7 @@ class LineInjectionTest : public ::testing::Test {
 
 TEST_F(LineInjectionTest, OnlyTheLinesOfTheFormReachThePlaylists) {
   const std::string evil = "evil\\r\\n#EXTINF:1,injected\\r\\nother.mp3";
+  const std::string crEvil = "02 x\\r#EXTINF:1,injected\\rhttp:evil.mp3";
   const struct {
     bool consolidated;
     TExtendedMode form;
@@ -494,8 +499,11 @@ TEST_F(LineInjectionTest, OnlyTheLinesOfTheFormReachThePlaylists) {
                At("/Rock/01.mp3"), "#EXTINF:3,V1  #EXTINF:1,x - Art", At("/Rock/02.mp3")})},
         {"/Pop/Pop.m3u", Crlf({"#EXTM3U", "#EXTINF:10,Ogg  Title - ", At("/Pop/a.ogg")})}},
        {At("/Rock/") + evil + ": left out, the path holds a line break",
+        At("/Rock/") + crEvil + ": left out, the path holds a line break",
         At("/Bad\\nDir/c.mp3") + ": left out, the path holds a line break",
-        At("/Bad\\nDir/Bad\\nDir.m3u") + ": not written, the folder name holds a line break"}},
+        At("/Bad\\nDir/Bad\\nDir.m3u") + ": not written, the folder name holds a line break",
+        At("/Cr\\rDir/d.mp3") + ": left out, the path holds a line break",
+        At("/Cr\\rDir/Cr\\rDir.m3u") + ": not written, the folder name holds a line break"}},
       {false,
        TExtendedMode::emPls,
        TPathMode::pmRemove,
@@ -506,13 +514,17 @@ TEST_F(LineInjectionTest, OnlyTheLinesOfTheFormReachThePlaylists) {
         {"/Pop/Pop.pls", Crlf({"[playlist]", "File1=a.ogg", "Title1=Ogg  Title", "Length1=10",
                                "NumberOfEntries=1", "Version=2"})}},
        {evil + ": left out, the path holds a line break",
-        At("/Bad\\nDir/Bad\\nDir.pls") + ": not written, the folder name holds a line break"}},
+        crEvil + ": left out, the path holds a line break",
+        At("/Bad\\nDir/Bad\\nDir.pls") + ": not written, the folder name holds a line break",
+        At("/Cr\\rDir/Cr\\rDir.pls") + ": not written, the folder name holds a line break"}},
       {true,
        TExtendedMode::emNone,
        TPathMode::pmNone,
        {{"/all.m3u", Crlf({At("/Rock/01.mp3"), At("/Rock/02.mp3"), At("/Pop/a.ogg")})}},
        {At("/Rock/") + evil + ": left out, the path holds a line break",
-        At("/Bad\\nDir/c.mp3") + ": left out, the path holds a line break"}},
+        At("/Rock/") + crEvil + ": left out, the path holds a line break",
+        At("/Bad\\nDir/c.mp3") + ": left out, the path holds a line break",
+        At("/Cr\\rDir/d.mp3") + ": left out, the path holds a line break"}},
       {true,
        TExtendedMode::emPls,
        TPathMode::pmNone,
@@ -522,15 +534,19 @@ TEST_F(LineInjectionTest, OnlyTheLinesOfTheFormReachThePlaylists) {
                            "File3=" + At("/Pop/a.ogg"), "Title3=Ogg  Title", "Length3=10",
                            "NumberOfEntries=3", "Version=2"})}},
        {At("/Rock/") + evil + ": left out, the path holds a line break",
-        At("/Bad\\nDir/c.mp3") + ": left out, the path holds a line break"}},
+        At("/Rock/") + crEvil + ": left out, the path holds a line break",
+        At("/Bad\\nDir/c.mp3") + ": left out, the path holds a line break",
+        At("/Cr\\rDir/d.mp3") + ": left out, the path holds a line break"}},
       {true,
        TExtendedMode::emM3u,
        TPathMode::pmRemove,
        {{"/all.m3u",
          Crlf({"#EXTM3U", "#EXTINF:3,Song  http://attacker.invalid/evil.mp3 - Band X", "01.mp3",
                "#EXTINF:3,V1  #EXTINF:1,x - Art", "02.mp3", "#EXTINF:10,Ogg  Title - ", "a.ogg",
-               "#EXTINF:3,(no songname) - (no artist)", "c.mp3"})}},
-       {evil + ": left out, the path holds a line break"}},
+               "#EXTINF:3,(no songname) - (no artist)", "c.mp3",
+               "#EXTINF:3,(no songname) - (no artist)", "d.mp3"})}},
+       {evil + ": left out, the path holds a line break",
+        crEvil + ": left out, the path holds a line break"}},
   };
   for (const auto& c : cases) {
     options.ExtendedMode = c.form;
@@ -552,6 +568,7 @@ TEST_F(LineInjectionTest, OnlyTheLinesOfTheFormReachThePlaylists) {
     }
     EXPECT_EQ(report.Skipped, c.skipped);
     EXPECT_FALSE(std::filesystem::exists(At("/Bad\nDir/Bad\nDir.m3u")));
+    EXPECT_FALSE(std::filesystem::exists(At("/Cr\rDir/Cr\rDir.m3u")));
   }
 }
 
