@@ -9,8 +9,9 @@
 
 #include <limits>
 
+#include "audio/asf_header.h"
 #include "platform/code_page.h"
-#include "platform/input_file.h"
+#include "platform/file_bytes.h"
 #endif
 
 namespace ondrill {
@@ -51,8 +52,12 @@ std::optional<TTagLibValues> ReadTagLibTags(const std::string& path, TListedAs l
   try {
     SilenceTagLib();
     // TagLib opens the file itself, and would wait for ever on a FIFO or read a
-    // device without end: only what opens as a regular file goes to it.
-    if (!InputFile(path, listed).IsOpen()) return std::nullopt;
+    // device without end: only what opens as a regular file goes to it. Nor
+    // does a WMA file whose header would keep it busy far beyond its size.
+    {
+      FileBytes bytes(path, listed);
+      if (!bytes.IsOpen() || !AsfHeaderHoldsTogether(bytes)) return std::nullopt;
+    }
     const TagLib::FileRef file(path.c_str(), /*readAudioProperties=*/true,
                                TagLib::AudioProperties::Accurate);
     if (file.isNull()) return std::nullopt;

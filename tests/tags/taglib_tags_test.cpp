@@ -3,6 +3,13 @@
 #include "tags/taglib_tags.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <functional>
 
 #include "support/temp_dir.h"
 #include "tags/flac_file.h"
@@ -85,6 +92,43 @@ TEST_F(TagLibTagsTest, FilesItCannotReadGiveNothing) {
   }
   EXPECT_TRUE(GivesNothing(Read("cut.flac", flac.substr(0, 30))));
 }
+
+#ifndef _WIN32
+// How much a call raises the peak memory of a process, in KiB: measured in a
+// child process, whose peak starts at what it holds.
+long PeakGrowthKib(const std::function<void()>& call) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
+    call();
+    ::getrusage(RUSAGE_SELF, &after);
+    const long grown = after.ru_maxrss - before.ru_maxrss;
+    const bool sent = ::write(pipe[1], &grown, sizeof grown) == sizeof grown;
+    ::_exit(sent ? 0 : 1);
+  }
+  ::close(pipe[1]);
+  long grown = -1;
+  if (child < 0 || ::read(pipe[0], &grown, sizeof grown) != sizeof grown) grown = -1;
+  ::close(pipe[0]);
+  if (child > 0) ::waitpid(child, nullptr, 0);
+  return grown;
+}
+
+// Found by fuzzing: a header object that claims to run far past the end of a
+// 766-byte file held TagLib for 0.4 s and 55 MB. The file gives nothing either
+// way; reading it stays as small as the file.
+TEST_F(TagLibTagsTest, ADamagedWmaHeaderCostsLittle) {
+  const std::string path = std::string(ONDRILL_TEST_DATA) + "/tags/slow_asf_object_past_end.wma";
+  // Measured first: memory freed by a read in this process would serve the next.
+  const long grown = PeakGrowthKib([&] { ReadTagLibTags(path); });
+  ASSERT_GE(grown, 0);
+  EXPECT_LT(grown, 8 * 1024);
+  EXPECT_TRUE(GivesNothing(ReadTagLibTags(path)));
+}
+#endif
 
 }  // namespace
 }  // namespace ondrill
