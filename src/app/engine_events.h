@@ -37,6 +37,13 @@ class TEngineEvents {
   // The medium refused the playlist's name `asked`: it was written as `written`,
   // that name with the characters such media refuse replaced.
   virtual void PlaylistRenamed(const std::string& /*asked*/, const std::string& /*written*/) {}
+  // The playlist already held what the run would write: left as it was.
+  virtual void PlaylistUnchanged(const std::string& /*name*/) {}
+  // A playlist an earlier run wrote, for a folder that holds no listed file
+  // any more, was removed.
+  virtual void PlaylistRemoved(const std::string& /*name*/) {}
+  // What the track cache had to say (moved aside, not used); each once a run.
+  virtual void CacheNote(const std::string& /*message*/) {}
   // The entry was written with the values found without its ID3v2 tag.
   virtual void TagSkipped(const std::string& /*file*/, const std::string& /*message*/) {}
   // An entry or a playlist left out: its path or name would add lines.

@@ -60,6 +60,8 @@ struct Options {
   std::string ConsolidatedFileName;
   bool Utf8Names = false;    // M3U playlists named ".m3u8"
   bool OrderByTags = false;  // a folder's entries by disc and track number
+  bool TrackCache = true;    // values read from files kept for the next run
+  bool Prune = false;        // per-folder runs remove the stale playlists they wrote
 };
 
 // The words the settings file stores.

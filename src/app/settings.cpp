@@ -108,6 +108,8 @@ TSettings LoadSettings(const ProfileFile& file, const std::string& workingDir) {
   o.ProperCase = ReadBool(file, "extended", "case", false);
   o.Utf8Names = ReadBool(file, "extended", "m3u8", false);
   o.OrderByTags = file.ReadString("extended", "order", "name") == "tags";
+  o.TrackCache = ReadBool(file, "extended", "cache", true);
+  o.Prune = ReadBool(file, "extended", "prune", false);
   for (const TFormatInfo& format : kFormats) {
     o.FormatFlags.*format.Flag = ReadBool(file, "formats", format.SettingsKey, false);
   }
@@ -144,6 +146,8 @@ void SaveSettings(const Options& options, const std::string& startFolder, Profil
   if (stored(options.OrderByTags, "order")) {
     w.Text("extended", "order", options.OrderByTags ? "tags" : "name");
   }
+  if (stored(!options.TrackCache, "cache")) w.Bool("extended", "cache", options.TrackCache);
+  if (stored(options.Prune, "prune")) w.Bool("extended", "prune", options.Prune);
   // Only a window that was moved or resized has a place to keep: files of
   // users who never did stay as they were.
   if (window) {

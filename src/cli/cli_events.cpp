@@ -15,6 +15,12 @@ extern "C" void OnInterrupt(int) {
 
 }  // namespace
 
+std::string WrittenCountText(const TRunReport& report) {
+  const size_t written = report.Written.size() - report.Unchanged.size();
+  return std::to_string(written) + (written == 1 ? " playlist" : " playlists") + " written, " +
+         std::to_string(report.Unchanged.size()) + " unchanged";
+}
+
 void InstallInterruptHandler(TStopToken& token) {
   gInterruptToken.store(&token);
 #ifdef _WIN32

@@ -6,6 +6,7 @@
 
 #include "app/engine_events.h"
 #include "app/stop_token.h"
+#include "playlist/playlist_runs.h"
 
 namespace ondrill {
 
@@ -51,6 +52,10 @@ class TCliEvents : public TEngineEvents {
   bool stopSeen_ = false;
   std::chrono::steady_clock::time_point lastDraw_{};
 };
+
+// "12 playlists written, 3 unchanged": of the run's playlists, those written
+// anew and those left as they were.
+std::string WrittenCountText(const TRunReport& report);
 
 // Ctrl+C requests a stop through `token`, as the search button does; a second
 // press ends the program at once.

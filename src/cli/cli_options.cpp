@@ -71,6 +71,9 @@ const char* UsageText() {
          "                          track number from the tags\n"
          "  --jobs N                files read at a time where tags are read, 1 to 64\n"
          "                          (1: one after the other, no threads)\n"
+         "  --no-cache              read every file; keep nothing in the track cache\n"
+         "  --prune                 remove per-folder playlists written by earlier runs\n"
+         "                          for folders that hold no listed file any more\n"
          "  --settings FILE         take defaults from this settings file\n"
          "  --no-settings           built-in defaults (no settings file)\n"
          "  --list                  search only: print the found files, write nothing\n"
@@ -186,6 +189,16 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
          o.Jobs = jobs;
          return "";
        }},
+      {"--no-cache", false,
+       [&](const std::string&) {
+         o.NoCache = true;
+         return std::string();
+       }},
+      {"--prune", false,
+       [&](const std::string&) {
+         o.Prune = true;
+         return std::string();
+       }},
       {"--settings", true,
        [&](const std::string& v) {
          o.SettingsFile = v;
@@ -286,6 +299,8 @@ void ApplyCliOptions(const CliOptions& cli, Options& options) {
   if (cli.ProperCase) options.ProperCase = true;
   if (cli.Utf8Names) options.Utf8Names = true;
   if (cli.OrderByTags) options.OrderByTags = *cli.OrderByTags;
+  if (cli.NoCache) options.TrackCache = false;
+  if (cli.Prune) options.Prune = true;
   if (cli.ConsolidatedFile) {
     options.Consolidated = true;
     options.ConsolidatedFileName = *cli.ConsolidatedFile;

@@ -24,6 +24,8 @@ struct CliOptions {
   std::optional<std::string> SettingsFile;
   bool NoSettings = false;
   int Jobs = 0;  // files read at a time by the extended runs; 0: the runs' default
+  bool NoCache = false;
+  bool Prune = false;
   bool List = false;
   bool Quiet = false;
   bool Help = false;

@@ -8,6 +8,7 @@
 #include "app/found_file.h"
 #include "app/options.h"
 #include "app/settings.h"
+#include "cache/track_cache.h"
 #include "cli/cli_events.h"
 #include "cli/cli_options.h"
 #include "platform/directory.h"
@@ -30,12 +31,15 @@ std::string AbsoluteFolder(const std::string& folder) {
 // Finishes a run: its failure, or what it wrote and left out.
 int Report(TCliEvents& events, const TRunReport& report) {
   events.EndProgress();
+  for (const auto& note : report.CacheNotes) events.Warn("ondrill-cli: " + note);
   if (!report.Error.empty()) {
     events.Warn("ondrill-cli: " + report.Error);
     return 1;
   }
   for (const auto& name : report.Written) events.Say("Playlist stored in " + name);
   for (const auto& renamed : report.Renamed) events.Warn(renamed);
+  if (!report.Unchanged.empty()) events.Say(WrittenCountText(report));
+  for (const auto& name : report.Removed) events.Say("Stale playlist removed: " + name);
   for (const auto& error : report.TagErrors) {
     events.Warn("ondrill-cli: ID3v2 tag not read, entry written without it: " + error);
   }
@@ -82,7 +86,7 @@ int Run(const CliOptions& cli) {
   if (search.Halted() || !search.Failure().empty()) return 1;
   if (cli.List || search.Found().empty()) return 0;
 
-  const TRunSettings run{cli.Jobs};
+  const TRunSettings run{cli.Jobs, options.TrackCache ? DefaultTrackCachePath() : ""};
   if (options.Consolidated) {
     const TRunReport report =
         RunConsolidated(options, search.TakeFound(), search.ScanRoot(), events, run);

@@ -138,4 +138,13 @@ TrackInfo GatherTrackInfo(const std::string& openPath, TReaderSet& readers,
   return info;
 }
 
+TrackInfo WithPlaceholders(TrackInfo info, const std::string& openPath,
+                           const TPlaceholders& placeholders) {
+  if (ReaderFor(openPath) == TReaderKind::rkMpeg) {
+    if (info.Album.empty()) info.Album = placeholders.Album;
+    if (info.Song.empty()) info.Song = placeholders.Song;
+  }
+  return info;
+}
+
 }  // namespace ondrill

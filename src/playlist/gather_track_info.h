@@ -17,8 +17,20 @@ struct TReaderSet;
 // reader fails on the file, the values are gathered as if it had no ID3v2 tag
 // and the reader's message goes to `tagError`. `listed` tells what the
 // search saw at `openPath`.
+// Changes whenever a reader's rules change what it gives for a file, so that
+// values kept from older rules are read again.
+inline constexpr int kReaderVersion = 1;
+
+// Gathering with these leaves missing MP3 values empty, for WithPlaceholders.
+inline constexpr TPlaceholders kNoPlaceholders = {"", ""};
+
 TrackInfo GatherTrackInfo(const std::string& openPath, TReaderSet& readers,
                           const TPlaceholders& placeholders, std::string& tagError,
                           TListedAs listed = TListedAs::Unknown);
+
+// The values gathered with kNoPlaceholders from the file at `openPath`, as
+// gathering them with `placeholders` gives them.
+TrackInfo WithPlaceholders(TrackInfo info, const std::string& openPath,
+                           const TPlaceholders& placeholders);
 
 }  // namespace ondrill

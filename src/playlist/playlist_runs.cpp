@@ -5,12 +5,14 @@
 #include "platform/ascii.h"
 #include "platform/directory.h"
 #include "platform/error.h"
+#include "platform/input_file.h"
 #include "platform/int_parse.h"
 #include "platform/path_style.h"
 #include "platform/text_file.h"
 #include "playlist/entry_format.h"
 #include "playlist/entry_path.h"
 #include "playlist/playlist_names.h"
+#include "playlist/run_cache.h"
 #include "playlist/track_gatherer.h"
 #include "search/path_helpers.h"
 
@@ -109,8 +111,8 @@ class TPlaylistLines {
 // order by tags, in the plain form too).
 class TEntryMaker {
  public:
-  TEntryMaker(const Options& options, TRunReport& report, TEngineEvents& events)
-      : options_(options), report_(report), events_(events) {}
+  TEntryMaker(const Options& options, TRunReport& report, TEngineEvents& events, TRunCache& cache)
+      : options_(options), report_(report), events_(events), cache_(cache) {}
 
   // Whether an entry whose line will hold `entry` is gathered.
   bool Gathered(const std::string& entry) const {
@@ -130,6 +132,7 @@ class TEntryMaker {
     TrackInfo info;
     if (Gathered(entry)) {
       TGathered gathered = gatherer.Take(index);
+      cache_.Keep(file.FoundPath, gathered);
       if (!gathered.TagError.empty()) {
         const std::string found(file.FoundPath);
         report_.TagErrors.push_back(found + ": " + gathered.TagError);
@@ -145,6 +148,7 @@ class TEntryMaker {
   const Options& options_;
   TRunReport& report_;
   TEngineEvents& events_;
+  TRunCache& cache_;
 };
 
 // The path each entry's line gets, worked out once per run (the relative mode
@@ -179,8 +183,30 @@ int JobsOf(const TRunSettings& settings) {
   return settings.Jobs <= 0 ? kDefaultJobs : std::min(settings.Jobs, kMaxJobs);
 }
 
+// Whether the file at `path` holds exactly `bytes`.
+bool FileHolds(const std::string& path, std::string_view bytes) {
+  InputFile file(path);
+  if (!file.IsOpen() || file.Size() != static_cast<int64_t>(bytes.size())) return false;
+  std::string held(bytes.size(), '\0');
+  return file.ReadAt(0, held.data(), held.size()) == held.size() && held == bytes;
+}
+
+// A playlist rewritten with its own bytes would still look new to sync tools
+// and media servers: one that holds them already is left alone, inode and time
+// and all. True when it did.
+bool LeftAsItWas(const std::string& name, std::string_view bytes, TRunReport& report) {
+  if (!FileHolds(name, bytes)) return false;
+  report.Written.push_back(name);
+  report.Unchanged.push_back(name);
+  return true;
+}
+
 void Write(const std::string& name, const TLineList& lines, TRunReport& report,
            TEngineEvents& events) {
+  if (LeftAsItWas(name, JoinLinesCrlf(lines), report)) {
+    events.PlaylistUnchanged(name);
+    return;
+  }
   WriteLinesToFile(name, lines);
   report.Written.push_back(name);
   events.PlaylistWritten(name);
@@ -189,15 +215,25 @@ void Write(const std::string& name, const TLineList& lines, TRunReport& report,
 // A per-folder playlist, named after its folder: a name that a FAT or exFAT
 // medium refuses ("AC:DC") is written once more with the characters such media
 // refuse replaced, not made unwritable by a name the user did not choose.
-// `runNames` are the names of all the run's playlists.
+// `runNames` are the names of all the run's playlists. The cache records what
+// went where, for the stale playlists of later runs.
 void WritePerFolder(const Options& options, const std::string& playlistName,
                     const std::vector<std::string>& runNames, const std::string& foundPath,
-                    const TLineList& lines, TRunReport& report, TEngineEvents& events) {
+                    const TLineList& lines, TRunReport& report, TEngineEvents& events,
+                    TRunCache& cache, const std::string& scanRoot) {
+  const std::string bytes = JoinLinesCrlf(lines);
+  const std::string folder = FolderOf(foundPath);
   const std::string name = PerFolderPlaylistPath(options, playlistName, foundPath);
+  if (LeftAsItWas(name, bytes, report)) {
+    events.PlaylistUnchanged(name);
+    cache.Wrote(AbsolutePath(name, scanRoot), folder, bytes);
+    return;
+  }
   const uint32_t refused = WriteLinesUnlessNameRefused(name, lines);
   if (refused == 0) {
     report.Written.push_back(name);
     events.PlaylistWritten(name);
+    cache.Wrote(AbsolutePath(name, scanRoot), folder, bytes);
     return;
   }
   const std::string safe = MediumSafeName(playlistName);
@@ -215,13 +251,21 @@ void WritePerFolder(const Options& options, const std::string& playlistName,
     stem = safe + " (" + std::to_string(n) + ")";
     written = PerFolderPlaylistPath(options, stem, foundPath);
   }
-  if (WriteLinesUnlessNameRefused(written, lines) != 0) {
-    throw OndrillError(CannotCreateMessage(name, refused));
+  const bool unchanged = LeftAsItWas(written, bytes, report);
+  if (!unchanged) {
+    if (WriteLinesUnlessNameRefused(written, lines) != 0) {
+      throw OndrillError(CannotCreateMessage(name, refused));
+    }
+    report.Written.push_back(written);
   }
-  report.Written.push_back(written);
   report.Renamed.push_back(ShownInReport(name) + " written as " + BareFileName(written));
   events.PlaylistRenamed(name, written);
-  events.PlaylistWritten(written);
+  if (unchanged) {
+    events.PlaylistUnchanged(written);
+  } else {
+    events.PlaylistWritten(written);
+  }
+  cache.Wrote(AbsolutePath(written, scanRoot), folder, bytes);
 }
 
 }  // namespace
@@ -230,17 +274,20 @@ TRunReport RunConsolidated(Options options, TFileList files, std::string scanRoo
                            TEngineEvents& events, const TRunSettings& settings) {
   TRunReport report;
   if (files.empty()) return report;
+  TRunCache cache(settings.TrackCache, report, events);
   try {
     const std::string name = ConsolidatedPlaylistName(options);
     const std::string playlistFolder = FolderOf(AbsolutePath(name, scanRoot));
     TPlaylistLines playlist(options);
-    TEntryMaker maker(options, report, events);
+    TEntryMaker maker(options, report, events, cache);
     const auto listedOf = [&](size_t i) { return std::string(TrimControls(files[i].Listed)); };
     const auto folderOf = [&](size_t) { return playlistFolder; };
     const std::vector<std::string> entries = EntryPaths(options, files, listedOf, folderOf);
     const std::vector<size_t> plan = GatherPlan(maker, entries);
     {
-      TTrackGatherer gatherer(files, plan, kConsolidatedPlaceholders, JobsOf(settings));
+      TTrackGatherer gatherer(files, plan, kConsolidatedPlaceholders, JobsOf(settings),
+                              TTrackGatherer::kDefaultWindow, ThreadWaits,
+                              cache.Known(files, plan));
       const int total = static_cast<int>(files.size());
       for (int index = 0; index < total; ++index) {
         const size_t at = static_cast<size_t>(index);
@@ -256,6 +303,7 @@ TRunReport RunConsolidated(Options options, TFileList files, std::string scanRoo
     report.Error = error.what();
     events.RunFailed(report.Error);
   }
+  cache.Finish(files, scanRoot, report.Error.empty());
   return report;
 }
 
@@ -270,6 +318,8 @@ bool PerFolderRunAllowed(const Options& options) {
 TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
                         TEngineEvents& events, const TRunSettings& settings) {
   TRunReport report;
+  TRunCache cache(settings.TrackCache, report, events);
+  std::string directory;  // where the playlists go, when all go to one
   try {
     SetCurrentDir(scanRoot);
 
@@ -310,17 +360,17 @@ TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
       return std::string(
           options.PathMode == TPathMode::pmRemove || !extended ? listed : TrimControls(listed));
     };
-    const std::string directory =
-        options.StoreInDirectory ? AbsolutePath(options.PlaylistDirectory, scanRoot) : "";
+    if (options.StoreInDirectory) directory = AbsolutePath(options.PlaylistDirectory, scanRoot);
     const auto folderOf = [&](size_t i) {
       return options.StoreInDirectory ? directory : FolderOf(std::string(files[i].FoundPath));
     };
     TPlaylistLines playlist(options);
-    TEntryMaker maker(options, report, events);
+    TEntryMaker maker(options, report, events, cache);
     const std::vector<std::string> entries = EntryPaths(options, files, listedOf, folderOf);
     const std::vector<size_t> plan = GatherPlan(maker, entries);
     // Gone before the run ends, however it ends: a failed write stops the workers.
-    TTrackGatherer gatherer(files, plan, kPerFolderPlaceholders, JobsOf(settings));
+    TTrackGatherer gatherer(files, plan, kPerFolderPlaceholders, JobsOf(settings),
+                            TTrackGatherer::kDefaultWindow, ThreadWaits, cache.Known(files, plan));
     for (int i = 0; i < total; ++i) {
       const size_t at = static_cast<size_t>(i);
       const TFoundFile file = files[at];
@@ -343,13 +393,15 @@ TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
         events.LeftOut(text);
       } else {
         WritePerFolder(options, playlistName, names, std::string(file.FoundPath), lines, report,
-                       events);
+                       events, cache, scanRoot);
       }
     }
   } catch (const OndrillError& error) {
     report.Error = error.what();
     events.RunFailed(report.Error);
   }
+  cache.Finish(files, scanRoot, report.Error.empty());
+  if (options.Prune && report.Error.empty()) cache.Prune(files, scanRoot, directory);
   return report;
 }
 

@@ -16,11 +16,17 @@ struct TRunReport {
   std::vector<std::string> TagErrors;
   // Entries and playlists left out ("path: reason").
   std::vector<std::string> Skipped;
-  // The playlist files written, in order.
+  // The playlist files written, in order, those left as they were included.
   std::vector<std::string> Written;
   // Playlists written under another name than their own, which the medium
   // refused ("path written as name").
   std::vector<std::string> Renamed;
+  // Those of them that already held what the run would write.
+  std::vector<std::string> Unchanged;
+  // Stale playlists removed.
+  std::vector<std::string> Removed;
+  // What the track cache had to say.
+  std::vector<std::string> CacheNotes;
   // The consolidated playlist's lines.
   TLineList Lines;
   // The message of the failure that ended the run early; empty when it did not.
@@ -33,6 +39,9 @@ struct TRunSettings {
   // calling thread, more read ahead on worker threads; 0 is kDefaultJobs.
   // The playlists and the events are the same either way.
   int Jobs = 0;
+  // The track cache's database; empty: every file is read, nothing is kept.
+  // The playlists and the events are the same either way.
+  std::string TrackCache;
 };
 // Reads waiting on the disk overlap: on two cores, 20,000 MP3s from a cold
 // cache took a third of the time with 16 jobs; 32 gained nothing more.

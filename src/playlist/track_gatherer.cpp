@@ -17,21 +17,35 @@ constexpr size_t kWaitsToWiden = 4;
 // Asking for the count is a system call: a worker watches one gathering in this many.
 constexpr size_t kWatchEvery = 4;
 
-// The one place a run asks the readers for an entry's values.
-TGathered Gather(const TFoundFile& file, TReaderSet& readers, const TPlaceholders& placeholders) {
+}  // namespace
+
+// The one place a run asks the readers, or the cache, for an entry's values.
+TGathered TTrackGatherer::Gather(size_t entry, TReaderSet& readers) const {
+  const TFoundFile file = files_[plan_[entry]];
+  const std::string path(file.FoundPath);
   TGathered gathered;
-  gathered.Info =
-      GatherTrackInfo(std::string(file.FoundPath), readers, placeholders, gathered.TagError,
-                      file.PlainFile ? TListedAs::RegularFile : TListedAs::Unknown);
+  std::optional<TFileStamp> stamp;
+  if (known_ != nullptr) {
+    stamp = StampOf(path);
+    const std::optional<TCachedTrack>& row = (*known_)[entry];
+    if (stamp && row && row->Stamp == *stamp) {
+      gathered.Info = WithPlaceholders(row->Values, path, placeholders_);
+      gathered.TagError = row->TagError;
+      return gathered;
+    }
+  }
+  // Read without placeholders, so the row serves both runs.
+  TrackInfo values = GatherTrackInfo(path, readers, kNoPlaceholders, gathered.TagError,
+                                     file.PlainFile ? TListedAs::RegularFile : TListedAs::Unknown);
+  if (stamp) gathered.Fresh = TCachedTrack{*stamp, values, gathered.TagError};
+  gathered.Info = WithPlaceholders(std::move(values), path, placeholders_);
   return gathered;
 }
 
-}  // namespace
-
 TTrackGatherer::TTrackGatherer(const TFileList& files, const std::vector<size_t>& plan,
                                const TPlaceholders& placeholders, int jobs, size_t window,
-                               TWaitCount waits)
-    : files_(files), plan_(plan), placeholders_(placeholders), waits_(waits) {
+                               TWaitCount waits, const TKnownTracks* known)
+    : files_(files), plan_(plan), placeholders_(placeholders), waits_(waits), known_(known) {
   const size_t threads = jobs > 1 ? std::min(static_cast<size_t>(jobs), plan.size()) : 0;
   if (threads > 0) {
     slots_.resize(std::max<size_t>(window, 1));
@@ -90,7 +104,7 @@ void TTrackGatherer::Work(std::stop_token stop, size_t worker) {
     const std::optional<uint64_t> waitsBefore = watched ? waits_() : std::nullopt;
     TSlot done;
     try {
-      done.Gathered = Gather(files_[plan_[entry]], readers, placeholders_);
+      done.Gathered = Gather(entry, readers);
     } catch (...) {
       done.Error = std::current_exception();
     }
@@ -124,8 +138,7 @@ TGathered TTrackGatherer::Take(size_t index) {
     throw std::logic_error("entries taken out of the gathering's order");
   }
   if (workers_.empty()) {
-    ++taken_;
-    return Gather(files_[index], *readers_, placeholders_);
+    return Gather(taken_++, *readers_);
   }
   TSlot slot;
   {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/found_file.h"
+#include "cache/track_cache.h"
 #include "platform/thread_waits.h"
 #include "playlist/track_info.h"
 
@@ -21,7 +22,12 @@ struct TReaderSet;
 struct TGathered {
   TrackInfo Info;
   std::string TagError;  // the ID3v2 reader's message when it gave up on the tag
+  // What the file gave when it was read and its stamp could be had, for the cache.
+  std::optional<TCachedTrack> Fresh;
 };
+
+// What the cache holds of a run's entries, one per entry of the plan.
+using TKnownTracks = std::vector<std::optional<TCachedTrack>>;
 
 // Gathers the track information of a run's entries for a writer that takes
 // them in the run's order. With more than one job, worker threads (each with
@@ -30,6 +36,10 @@ struct TGathered {
 // way the writer gets the same values, and a failure of the gathering reaches
 // it at the entry where it happened. Destroying the gatherer stops handing
 // out work and waits for the workers, whatever state the writer is in.
+//
+// With `known` (the cache's rows), a file whose stamp matches its row is not
+// opened: its values come from the row. The stamps are taken where the files
+// are read, so they cost no more waits on the calling thread.
 //
 // Workers beyond the processor count help only while reads wait for the
 // disk; on cached files they would just take turns. So only as many workers
@@ -45,11 +55,11 @@ class TTrackGatherer {
   // Counts the calling thread's waits; empty where they cannot be counted.
   using TWaitCount = std::optional<uint64_t> (*)();
 
-  // `plan` lists the indexes of `files` to gather, in increasing order; both
-  // must outlive the gatherer.
+  // `plan` lists the indexes of `files` to gather, in increasing order; they
+  // and `known` (nothing, or one per entry of the plan) must outlive the gatherer.
   TTrackGatherer(const TFileList& files, const std::vector<size_t>& plan,
                  const TPlaceholders& placeholders, int jobs, size_t window = kDefaultWindow,
-                 TWaitCount waits = ThreadWaits);
+                 TWaitCount waits = ThreadWaits, const TKnownTracks* known = nullptr);
   ~TTrackGatherer();
   TTrackGatherer(const TTrackGatherer&) = delete;
   TTrackGatherer& operator=(const TTrackGatherer&) = delete;
@@ -71,11 +81,14 @@ class TTrackGatherer {
   };
 
   void Work(std::stop_token stop, size_t worker);
+  // Gathers entry `entry` of the plan.
+  TGathered Gather(size_t entry, TReaderSet& readers) const;
 
   const TFileList& files_;
   const std::vector<size_t>& plan_;
   const TPlaceholders placeholders_;
   const TWaitCount waits_;
+  const TKnownTracks* known_;
   size_t narrow_ = 0;  // workers that gather from the start
 
   // The calling thread's readers, when it gathers itself.

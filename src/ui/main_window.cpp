@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "app/lifecycle.h"
+#include "cache/track_cache.h"
 #include "platform/directory.h"
 #include "platform/error.h"
 #include "tags/taglib_tags.h"
@@ -181,6 +182,8 @@ void TForm1::CreateMenu() {
              allTitles ? "Extended PLS, ver 2" : "Extended PLS, ver 2  (MP3+OGG Only)");
   Utf8Names1 = action(options, "Utf8Names1", "&UTF-8 Names (.m3u8)");
   OrderByTags1 = action(options, "OrderByTags1", "&Order Folders by Disc and Track");
+  ClearStalePlaylists1 =
+      action(options, "ClearStalePlaylists1", "&Clear Stale Playlists Ondrill Wrote");
   options->addSeparator()->setObjectName("N1");
   SelectFormats1 = action(options, "SelectFormats1", "&Select Audio Formats to Search");
   SelectFormats1->setShortcut(Qt::Key_F6);
@@ -194,7 +197,7 @@ void TForm1::CreateMenu() {
 
   for (QAction* item :
        {DoProperCaseofFilenames1, Cutleft1, RemovePathCompletely1, RelativeToPlaylist1,
-        ExtendedM3UPlaylists1, ExtendedPLSPLSv21, Utf8Names1, OrderByTags1}) {
+        ExtendedM3UPlaylists1, ExtendedPLSPLSv21, Utf8Names1, OrderByTags1, ClearStalePlaylists1}) {
     item->setCheckable(true);
   }
   OnMenuClick(Exit1, this, [this] { Exit1Click(); });
@@ -204,6 +207,8 @@ void TForm1::CreateMenu() {
   OnMenuClick(RelativeToPlaylist1, this, [this] { RelativeToPlaylist1Click(); });
   OnMenuClick(Utf8Names1, this, [this] { ToggleOption(Utf8Names1, &Options::Utf8Names); });
   OnMenuClick(OrderByTags1, this, [this] { ToggleOption(OrderByTags1, &Options::OrderByTags); });
+  OnMenuClick(ClearStalePlaylists1, this,
+              [this] { ToggleOption(ClearStalePlaylists1, &Options::Prune); });
   OnMenuClick(ExtendedM3UPlaylists1, this, [this] { ExtendedM3UPlaylists1Click(); });
   OnMenuClick(ExtendedPLSPLSv21, this, [this] { ExtendedPLSPLSv21Click(); });
   OnMenuClick(SelectFormats1, this, [this] { SelectFormats1Click(); });
@@ -372,6 +377,7 @@ void TForm1::ShowOptionState() {
   RelativeToPlaylist1->setChecked(loaded.PathMode == TPathMode::pmRelative);
   Utf8Names1->setChecked(loaded.Utf8Names);
   OrderByTags1->setChecked(loaded.OrderByTags);
+  ClearStalePlaylists1->setChecked(loaded.Prune);
   ExtendedM3UPlaylists1->setChecked(loaded.ExtendedMode == TExtendedMode::emM3u);
   ExtendedPLSPLSv21->setChecked(loaded.ExtendedMode == TExtendedMode::emPls);
   editSinglePlaylists->SetText(ToQString(loaded.PlaylistDirectory));
@@ -615,9 +621,11 @@ void TForm1::btnCreateSingleClick() {
   // The run takes the options and the list as they are at the press: a search
   // started meanwhile refills the list.
   lastRun_ = {};
-  const Options options = options_;
+  Options options = options_;
+  const TRunSettings settings = RunSettingsNow(options);
   const std::string scanRoot = search_.ScanRoot();
-  lastRun_ = RunConsolidated(options, search_.Found(), scanRoot, *this);
+  lastRun_ = RunConsolidated(options, search_.Found(), scanRoot, *this, settings);
+  ShowRunCount();
   ShowRunNotice();
 }
 
@@ -634,11 +642,12 @@ void TForm1::btnCreateAllClick() {
   TRunGuard guard(run_, TRun::rnPerFolder);
   sincePause_.invalidate();
   lastRun_ = {};
-  const Options options = options_;
+  Options options = options_;
+  const TRunSettings settings = RunSettingsNow(options);
   const std::string scanRoot = search_.ScanRoot();
   formInfo_->ShowModalRun(
-      [this, options, scanRoot] {
-        lastRun_ = RunPerFolder(options, search_.Found(), scanRoot, *this);
+      [this, options, settings, scanRoot] {
+        lastRun_ = RunPerFolder(options, search_.Found(), scanRoot, *this, settings);
         if (lastRun_.Error.empty()) formInfo_->SetListBar(folderBarMax_, folderBarMax_);
         formInfo_->SetOkVisible(true);
       },
@@ -647,7 +656,23 @@ void TForm1::btnCreateAllClick() {
         formInfo_->SetListBarVisible(false);
         formInfo_->SetOkVisible(false);
       });
+  ShowRunCount();
   ShowRunNotice();
+}
+
+TRunSettings TForm1::RunSettingsNow(Options& options) const {
+  if (search_.Halted()) options.Prune = false;
+  TRunSettings settings;
+  if (options.TrackCache) settings.TrackCache = DefaultTrackCachePath();
+  return settings;
+}
+
+void TForm1::ShowRunCount() {
+  const TRunReport& run = lastRun_;
+  if (run.Unchanged.empty()) return;
+  const size_t written = run.Written.size() - run.Unchanged.size();
+  SetStatusText(2, std::to_string(written) + (written == 1 ? " playlist" : " playlists") +
+                       " written, " + std::to_string(run.Unchanged.size()) + " unchanged");
 }
 
 void TForm1::ShowRunNotice() {

@@ -107,6 +107,7 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   QAction* ExtendedPLSPLSv21;
   QAction* Utf8Names1;
   QAction* OrderByTags1;
+  QAction* ClearStalePlaylists1;
   QAction* SelectFormats1;
   QAction* SelectExtendedM3USettings1;
   QAction* AboutSuper1;
@@ -140,6 +141,11 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   void DoProperCaseofFilenames1Click();
   // A menu item that stands for one option: its check mark and the option flip together.
   void ToggleOption(QAction* item, bool Options::*option);
+  // How the runs started now go about their work: the track cache, and no
+  // clearing after a halted search, which missed folders rather than lost them.
+  TRunSettings RunSettingsNow(Options& options) const;
+  // After a run: the count of playlists left as they were, when there are any.
+  void ShowRunCount();
   void Cutleft1Click();
   void RemovePathCompletely1Click();
   void RelativeToPlaylist1Click();

@@ -22,6 +22,8 @@ std::string RunNoticeText(const TRunReport& report) {
   AddSection(text, "Written without their ID3v2 tag:", report.TagErrors);
   AddSection(text, "Left out:", report.Skipped);
   AddSection(text, "Renamed for the medium:", report.Renamed);
+  AddSection(text, "Stale playlists removed:", report.Removed);
+  AddSection(text, "Track cache:", report.CacheNotes);
   return text;
 }
 

@@ -100,7 +100,10 @@ class ParallelGatheringTest : public ::testing::Test {
     }
   }
 
-  Outcome Run(bool consolidated, TExtendedMode form, int jobs, bool byTags = false) {
+  // With `cache`, the run keeps values in that database and leaves no playlist
+  // behind, so that every run writes its playlists anew.
+  Outcome Run(bool consolidated, TExtendedMode form, int jobs, bool byTags = false,
+              const std::optional<std::string>& cache = std::nullopt) {
     Options options;
     options.ExtendedMode = form;
     options.OrderByTags = byTags;
@@ -109,10 +112,14 @@ class ParallelGatheringTest : public ::testing::Test {
     options.ConsolidatedFileName = "all";
     test::RecordingEvents events;
     Outcome out;
-    out.Report = consolidated ? RunConsolidated(options, list, root, events, {jobs})
-                              : RunPerFolder(options, list, root, events, {jobs});
+    const TRunSettings settings{jobs, cache.value_or("")};
+    out.Report = consolidated ? RunConsolidated(options, list, root, events, settings)
+                              : RunPerFolder(options, list, root, events, settings);
     for (const std::string& name : out.Report.Written) {
       out.Playlists.push_back(test::ReadFile(consolidated ? dir / name : name));
+    }
+    for (const std::string& name : out.Report.Written) {
+      if (cache) std::filesystem::remove(consolidated ? dir / name : name);
     }
     out.Sequence = std::move(events.Sequence);
     out.ForeignThreadEvents = events.ForeignThreadEvents;
@@ -174,6 +181,40 @@ TEST_F(ParallelGatheringTest, DamagedFilesGiveTheSamePlaylistsAndEvents) {
   ExpectSameAsOneByOne();
   const Outcome serial = Run(true, TExtendedMode::emM3u, 1);
   EXPECT_EQ(serial.Report.TagErrors.size(), 9u);  // the cut, the huge, the vanished
+}
+
+// The cache changes how often files are read, never what a run writes or reports.
+TEST_F(ParallelGatheringTest, ColdWarmAndNoCacheGiveTheSamePlaylistsAndEvents) {
+  MakeSoundLibrary(6);
+  MakeDamagedLibrary();
+  for (const bool consolidated : {false, true}) {
+    for (const TExtendedMode form :
+         {TExtendedMode::emNone, TExtendedMode::emM3u, TExtendedMode::emPls}) {
+      for (const bool byTags : {false, true}) {
+        for (const int jobs : {1, 7}) {
+          SCOPED_TRACE(testing::Message() << (consolidated ? "consolidated" : "per folder")
+                                          << ", form " << static_cast<int>(form) << ", jobs "
+                                          << jobs << (byTags ? ", by tags" : ""));
+          test::TempDir cacheDir;
+          const std::string cache = cacheDir / "tracks.sqlite";
+          const Outcome off = Run(consolidated, form, jobs, byTags, "");
+          const Outcome cold = Run(consolidated, form, jobs, byTags, cache);
+          // The other run's placeholders come from the same rows.
+          Run(!consolidated, form, jobs, byTags, cache);
+          const Outcome warm = Run(consolidated, form, jobs, byTags, cache);
+          EXPECT_FALSE(off.Playlists.empty());
+          for (const Outcome* run : {&cold, &warm}) {
+            EXPECT_EQ(run->Playlists, off.Playlists);
+            EXPECT_EQ(run->Sequence, off.Sequence);
+            EXPECT_EQ(run->ForeignThreadEvents, 0);
+            EXPECT_EQ(run->Report.TagErrors, off.Report.TagErrors);
+            EXPECT_EQ(run->Report.Skipped, off.Report.Skipped);
+          }
+          EXPECT_TRUE(std::filesystem::exists(cache));
+        }
+      }
+    }
+  }
 }
 
 TEST_F(ParallelGatheringTest, AFailedWriteEndsTheRunWithTheEarlierPlaylists) {

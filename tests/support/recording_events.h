@@ -65,6 +65,15 @@ class RecordingEvents : public TEngineEvents {
     Renamed.push_back(asked + " -> " + written);
     Note("renamed " + Renamed.back());
   }
+  void PlaylistUnchanged(const std::string& name) override {
+    Unchanged.push_back(name);
+    Note("unchanged " + name);
+  }
+  void PlaylistRemoved(const std::string& name) override { Note("removed " + name); }
+  void CacheNote(const std::string& message) override {
+    CacheNotes.push_back(message);
+    Note("cache " + message);
+  }
   void TagSkipped(const std::string& file, const std::string& message) override {
     Tags.push_back(file + ": " + message);
     Note("tag skipped " + Tags.back());
@@ -85,7 +94,7 @@ class RecordingEvents : public TEngineEvents {
   std::vector<int32_t> Counts;
   int ProperCaseNotes = 0;
   std::vector<Progress> Steps;
-  std::vector<std::string> Written, Renamed, Tags, LeftOuts, Failures;
+  std::vector<std::string> Written, Renamed, Unchanged, CacheNotes, Tags, LeftOuts, Failures;
   std::vector<std::string> Sequence;
   int ForeignThreadEvents = 0;
 

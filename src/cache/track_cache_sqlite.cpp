@@ -1,0 +1,404 @@
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <utility>
+
+#include "cache/track_cache.h"
+#include "playlist/gather_track_info.h"
+
+namespace ondrill {
+namespace {
+
+// "Ondr": a database that carries another id is not ours to use.
+constexpr int32_t kApplicationId = 0x4f6e6472;
+constexpr int32_t kSchemaVersion = 1;
+// Two runs at once (the window and a cron job) wait for each other's writes.
+constexpr int kBusyMilliseconds = 15000;
+// Values read by other rules, or without TagLib, are read again.
+constexpr int64_t kRowReader = int64_t{kReaderVersion} * 2 + ONDRILL_CACHE_TAGLIB;
+
+constexpr const char* kSchema =
+    "CREATE TABLE tracks(path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER, inode INTEGER,"
+    " reader INTEGER, artist BLOB, album BLOB, track BLOB, song BLOB, year BLOB, disc BLOB,"
+    " duration BLOB, tag_error BLOB) WITHOUT ROWID;"
+    "CREATE TABLE playlists(path BLOB PRIMARY KEY, folder BLOB, hash BLOB, time INTEGER)"
+    " WITHOUT ROWID;";
+
+// A failure of the database; `Broken` when the file is no database of ours.
+struct TCacheError {
+  int Code;
+  std::string Message;
+  bool Broken() const {
+    const int primary = Code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+  }
+};
+
+class TStatement {
+ public:
+  TStatement(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) Fail();
+  }
+  ~TStatement() { sqlite3_finalize(statement_); }
+  TStatement(const TStatement&) = delete;
+  TStatement& operator=(const TStatement&) = delete;
+
+  TStatement& Bind(int at, std::string_view bytes) {
+    Check(sqlite3_bind_blob64(statement_, at, bytes.data(), bytes.size(), SQLITE_TRANSIENT));
+    return *this;
+  }
+  TStatement& Bind(int at, int64_t value) {
+    Check(sqlite3_bind_int64(statement_, at, value));
+    return *this;
+  }
+  // True while there is a row.
+  bool Step() {
+    const int result = sqlite3_step(statement_);
+    if (result == SQLITE_ROW) return true;
+    if (result != SQLITE_DONE) Fail();
+    return false;
+  }
+  void Reset() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  bool IsInteger(int column) const {
+    return sqlite3_column_type(statement_, column) == SQLITE_INTEGER;
+  }
+  bool IsBytes(int column) const {
+    const int type = sqlite3_column_type(statement_, column);
+    return type == SQLITE_BLOB || type == SQLITE_TEXT;
+  }
+  int64_t Integer(int column) const { return sqlite3_column_int64(statement_, column); }
+  std::string Bytes(int column) const {
+    const void* data = sqlite3_column_blob(statement_, column);
+    const int size = sqlite3_column_bytes(statement_, column);
+    return data == nullptr ? std::string() : std::string(static_cast<const char*>(data), size);
+  }
+
+ private:
+  void Check(int result) {
+    if (result != SQLITE_OK) Fail();
+  }
+  [[noreturn]] void Fail() {
+    throw TCacheError{sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)};
+  }
+
+  sqlite3* db_;
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+void Execute(sqlite3* db, const char* sql) {
+  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    throw TCacheError{sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
+  }
+}
+
+// Ends a transaction it began: committed by Commit(), rolled back otherwise.
+class TTransaction {
+ public:
+  TTransaction(sqlite3* db, const char* begin) : db_(db) { Execute(db, begin); }
+  ~TTransaction() {
+    if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  TTransaction(const TTransaction&) = delete;
+  TTransaction& operator=(const TTransaction&) = delete;
+  void Commit() {
+    Execute(db_, "COMMIT");
+    open_ = false;
+  }
+
+ private:
+  sqlite3* db_;
+  bool open_ = true;
+};
+
+// The smallest text above every path that starts with `prefix`, which ends
+// with a separator: the separator's next character in its place.
+std::string PastPrefix(std::string prefix) {
+  prefix.back() = static_cast<char>(prefix.back() + 1);
+  return prefix;
+}
+
+std::string UnderPrefix(const std::string& root) {
+  return !root.empty() && root.back() == '/' ? root : root + "/";
+}
+
+}  // namespace
+
+struct TTrackCache::TImpl {
+  std::string Path;
+  sqlite3* Db = nullptr;
+  std::vector<std::string> Notes;
+  std::set<std::string> Said;
+
+  ~TImpl() { Close(); }
+
+  void Close() {
+    sqlite3_close_v2(Db);
+    Db = nullptr;
+  }
+
+  void Note(const std::string& text) {
+    if (Said.insert(text).second) Notes.push_back(text);
+  }
+
+  // Gives up on the cache for the rest of the run.
+  void GoWithout(const std::string& reason) {
+    Close();
+    Note("Running without the track cache " + Path + ": " + reason);
+  }
+
+  void Open() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(Path).parent_path();
+    std::filesystem::create_directories(folder, error);
+    if (error) return GoWithout(error.message());
+    if (sqlite3_open_v2(Path.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+      const std::string message = Db != nullptr ? sqlite3_errmsg(Db) : "out of memory";
+      return GoWithout(message);
+    }
+    sqlite3_busy_timeout(Db, kBusyMilliseconds);
+    sqlite3_extended_result_codes(Db, 1);
+    try {
+      Prepare();
+    } catch (const TCacheError& e) {
+      if (!e.Broken()) return GoWithout(e.Message);
+      MoveAside();
+    }
+  }
+
+  // Makes the tables in a database that has none; raises a broken error for
+  // one that is not ours.
+  void Prepare() {
+    // Looked at before anything is written: a foreign file is kept as it was.
+    if (!Empty() && !Ours()) throw TCacheError{SQLITE_NOTADB, "not a track cache"};
+    Execute(Db, "PRAGMA journal_mode=WAL");
+    // A synced commit per run: a run killed at any point leaves the last one.
+    Execute(Db, "PRAGMA synchronous=NORMAL");
+    TTransaction transaction(Db, "BEGIN IMMEDIATE");
+    if (Empty()) {
+      Execute(Db, kSchema);
+      Execute(Db, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+      Execute(Db, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+    } else if (!Ours()) {
+      throw TCacheError{SQLITE_NOTADB, "not a track cache"};
+    }
+    transaction.Commit();
+  }
+
+  bool Empty() {
+    TStatement read(Db,
+                    "SELECT (SELECT application_id FROM pragma_application_id) = 0 AND"
+                    " (SELECT user_version FROM pragma_user_version) = 0 AND"
+                    " (SELECT count(*) FROM sqlite_schema) = 0");
+    return read.Step() && read.Integer(0) != 0;
+  }
+  bool Ours() {
+    TStatement read(Db,
+                    "SELECT (SELECT application_id FROM pragma_application_id) = ? AND"
+                    " (SELECT user_version FROM pragma_user_version) = ?");
+    read.Bind(1, kApplicationId).Bind(2, kSchemaVersion);
+    return read.Step() && read.Integer(0) != 0;
+  }
+
+  // The file is damaged or another program's: kept for a look at
+  // PATH.broken, and a new one takes its place.
+  void MoveAside() {
+    Close();
+    const std::string broken = Path + ".broken";
+    std::error_code error;
+    std::filesystem::rename(Path, broken, error);
+    if (error) return GoWithout("cannot move the damaged file aside: " + error.message());
+    // Journals of the old file would be taken for the new one's.
+    for (const char* journal : {"-wal", "-shm", "-journal"}) {
+      std::filesystem::remove(Path + journal, error);
+    }
+    Note("The track cache " + Path + " was damaged or not Ondrill's: moved aside to " + broken +
+         ", a new one made");
+    if (sqlite3_open_v2(Path.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+      return GoWithout(Db != nullptr ? sqlite3_errmsg(Db) : "out of memory");
+    }
+    sqlite3_busy_timeout(Db, kBusyMilliseconds);
+    sqlite3_extended_result_codes(Db, 1);
+    try {
+      Prepare();
+    } catch (const TCacheError& e) {
+      GoWithout(e.Message);
+    }
+  }
+
+  // A failure met while the database was in use.
+  void Failed(const TCacheError& e, const char* what) {
+    if (e.Broken()) {
+      MoveAside();
+    } else {
+      Note(std::string(what) + " " + Path + ": " + e.Message);
+    }
+  }
+};
+
+TTrackCache::TTrackCache(const std::string& path) : impl_(std::make_unique<TImpl>()) {
+  impl_->Path = path;
+  impl_->Open();
+}
+
+TTrackCache::~TTrackCache() = default;
+
+bool TTrackCache::Usable() const {
+  return impl_->Db != nullptr;
+}
+
+std::vector<std::string> TTrackCache::TakeNotes() {
+  return std::exchange(impl_->Notes, {});
+}
+
+std::vector<std::optional<TCachedTrack>> TTrackCache::Lookup(
+    const std::vector<std::string>& paths) {
+  std::vector<std::optional<TCachedTrack>> rows(paths.size());
+  if (!Usable()) return rows;
+  try {
+    TTransaction transaction(impl_->Db, "BEGIN");
+    TStatement read(impl_->Db,
+                    "SELECT size, mtime_ns, inode, reader, artist, album, track, song, year, disc,"
+                    " duration, tag_error FROM tracks WHERE path = ?");
+    for (size_t i = 0; i < paths.size(); ++i) {
+      read.Bind(1, paths[i]);
+      if (read.Step()) {
+        // Nothing is taken on trust: a row of other types is read again.
+        bool sound = read.IsInteger(3) && read.Integer(3) == kRowReader;
+        for (int column = 0; column < 3; ++column) sound = sound && read.IsInteger(column);
+        for (int column = 4; column < 12; ++column) sound = sound && read.IsBytes(column);
+        TCachedTrack row;
+        if (sound) {
+          row.Stamp = {read.Integer(0), read.Integer(1), static_cast<uint64_t>(read.Integer(2))};
+          TrackInfo& v = row.Values;
+          v.Artist = read.Bytes(4), v.Album = read.Bytes(5), v.Track = read.Bytes(6);
+          v.Song = read.Bytes(7), v.Year = read.Bytes(8), v.Disc = read.Bytes(9);
+          v.DurationText = read.Bytes(10);
+          row.TagError = read.Bytes(11);
+          // A play time is whole seconds, as the readers write it.
+          const std::string& d = v.DurationText;
+          const size_t digits = d.size() > 1 && d[0] == '-' ? 1 : 0;
+          sound = d.size() > digits && d.size() < 20 &&
+                  std::all_of(d.begin() + static_cast<std::ptrdiff_t>(digits), d.end(),
+                              [](char c) { return c >= '0' && c <= '9'; });
+        }
+        if (sound) rows[i] = std::move(row);
+      }
+      read.Reset();
+    }
+    transaction.Commit();
+  } catch (const TCacheError& e) {
+    rows.assign(paths.size(), std::nullopt);
+    impl_->Failed(e, "Track cache not read:");
+  }
+  return rows;
+}
+
+void TTrackCache::Store(const std::vector<std::pair<std::string, TCachedTrack>>& rows) {
+  if (!Usable() || rows.empty()) return;
+  try {
+    TTransaction transaction(impl_->Db, "BEGIN IMMEDIATE");
+    TStatement write(impl_->Db,
+                     "INSERT OR REPLACE INTO tracks VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const auto& [path, row] : rows) {
+      const TrackInfo& v = row.Values;
+      write.Bind(1, path).Bind(2, row.Stamp.Size).Bind(3, row.Stamp.MtimeNs);
+      write.Bind(4, static_cast<int64_t>(row.Stamp.Inode)).Bind(5, kRowReader);
+      write.Bind(6, v.Artist).Bind(7, v.Album).Bind(8, v.Track).Bind(9, v.Song);
+      write.Bind(10, v.Year).Bind(11, v.Disc).Bind(12, v.DurationText).Bind(13, row.TagError);
+      write.Step();
+      write.Reset();
+    }
+    transaction.Commit();
+  } catch (const TCacheError& e) {
+    impl_->Failed(e, "Track cache not updated:");
+  }
+}
+
+void TTrackCache::ForgetGone(const std::string& root, const std::vector<std::string>& found) {
+  if (!Usable()) return;
+  try {
+    TTransaction transaction(impl_->Db, "BEGIN IMMEDIATE");
+    const std::string prefix = UnderPrefix(root);
+    std::vector<std::string> gone;
+    {
+      TStatement list(impl_->Db, "SELECT path FROM tracks WHERE path >= ? AND path < ?");
+      list.Bind(1, prefix).Bind(2, PastPrefix(prefix));
+      while (list.Step()) {
+        std::string path = list.Bytes(0);
+        // Files of formats this run did not look for stay.
+        if (!std::binary_search(found.begin(), found.end(), path) && !StampOf(path)) {
+          gone.push_back(std::move(path));
+        }
+      }
+    }
+    TStatement remove(impl_->Db, "DELETE FROM tracks WHERE path = ?");
+    for (const std::string& path : gone) {
+      remove.Bind(1, path);
+      remove.Step();
+      remove.Reset();
+    }
+    transaction.Commit();
+  } catch (const TCacheError& e) {
+    impl_->Failed(e, "Track cache not updated:");
+  }
+}
+
+void TTrackCache::RecordPlaylists(const std::vector<TPlaylistRecord>& records) {
+  if (!Usable() || records.empty()) return;
+  try {
+    TTransaction transaction(impl_->Db, "BEGIN IMMEDIATE");
+    TStatement write(impl_->Db, "INSERT OR REPLACE INTO playlists VALUES(?, ?, ?, ?)");
+    for (const TPlaylistRecord& record : records) {
+      write.Bind(1, record.Path).Bind(2, record.Folder).Bind(3, record.Hash).Bind(4, record.Time);
+      write.Step();
+      write.Reset();
+    }
+    transaction.Commit();
+  } catch (const TCacheError& e) {
+    impl_->Failed(e, "Track cache not updated:");
+  }
+}
+
+std::vector<TPlaylistRecord> TTrackCache::PlaylistsFor(const std::string& root) {
+  std::vector<TPlaylistRecord> records;
+  if (!Usable()) return records;
+  try {
+    const std::string prefix = UnderPrefix(root);
+    TStatement list(impl_->Db,
+                    "SELECT path, folder, hash, time FROM playlists"
+                    " WHERE folder = ? OR (folder >= ? AND folder < ?)");
+    list.Bind(1, root).Bind(2, prefix).Bind(3, PastPrefix(prefix));
+    while (list.Step()) {
+      // A record of other types than these names nothing we wrote.
+      if (!list.IsBytes(0) || !list.IsBytes(1) || !list.IsBytes(2) || !list.IsInteger(3)) continue;
+      records.push_back({list.Bytes(0), list.Bytes(1), list.Bytes(2), list.Integer(3)});
+    }
+  } catch (const TCacheError& e) {
+    records.clear();
+    impl_->Failed(e, "Track cache not read:");
+  }
+  return records;
+}
+
+void TTrackCache::ForgetPlaylist(const std::string& path) {
+  if (!Usable()) return;
+  try {
+    TStatement remove(impl_->Db, "DELETE FROM playlists WHERE path = ?");
+    remove.Bind(1, path);
+    remove.Step();
+  } catch (const TCacheError& e) {
+    impl_->Failed(e, "Track cache not updated:");
+  }
+}
+
+}  // namespace ondrill

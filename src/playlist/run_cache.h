@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/engine_events.h"
+#include "app/found_file.h"
+#include "cache/track_cache.h"
+#include "playlist/playlist_runs.h"
+#include "playlist/track_gatherer.h"
+
+namespace ondrill {
+
+// A run's use of the track cache: the rows of its files before it reads
+// them, the rows and playlists it leaves for the next run, and the stale
+// playlists it clears. Without a database it does nothing; what the
+// database had to say goes to the run's report and events, each note once.
+class TRunCache {
+ public:
+  // `path` empty: no cache.
+  TRunCache(const std::string& path, TRunReport& report, TEngineEvents& events);
+  ~TRunCache();
+  TRunCache(const TRunCache&) = delete;
+  TRunCache& operator=(const TRunCache&) = delete;
+
+  // The rows of the files the plan gathers; nothing without a cache.
+  const TKnownTracks* Known(const TFileList& files, const std::vector<size_t>& plan);
+  // Keeps what reading the file at `path` gave, for the next run.
+  void Keep(std::string_view path, TGathered& gathered);
+  // The playlist `name` (absolute), written or left as it was, lists music
+  // folder `folder` and holds `bytes`.
+  void Wrote(const std::string& name, const std::string& folder, std::string_view bytes);
+  // Stores what the run kept; a run that handled every file also forgets the
+  // rows of files gone from under `scanRoot`.
+  void Finish(const TFileList& files, const std::string& scanRoot, bool complete);
+  // Removes the playlists earlier runs wrote for folders under `scanRoot` that
+  // hold none of `files`, where they still hold what was written: next to
+  // their songs, or in `directory` when it is not empty.
+  void Prune(const TFileList& files, const std::string& scanRoot, const std::string& directory);
+
+ private:
+  void Say();
+
+  std::unique_ptr<TTrackCache> cache_;
+  TRunReport& report_;
+  TEngineEvents& events_;
+  TKnownTracks known_;
+  std::vector<std::pair<std::string, TCachedTrack>> fresh_;
+  std::vector<TPlaylistRecord> written_;
+};
+
+}  // namespace ondrill

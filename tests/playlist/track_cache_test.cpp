@@ -1,0 +1,323 @@
+// Runs over a library they ran over before: playlists that would not change
+// are left alone, values come from the track cache where the files did not
+// change, and a cache that is damaged, foreign or out of reach costs nothing.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "platform/directory.h"
+#include "playlist/playlist_runs.h"
+#include "support/recording_events.h"
+#include "support/temp_dir.h"
+#include "tagged_files.h"
+
+namespace ondrill {
+namespace {
+
+// Titles of one length, so that files may swap titles at the same size.
+std::string Mp3(const std::string& title) {
+  return test::Id3v23({{"TPE1", "Band"}, {"TALB", "Album"}, {"TIT2", title}}) +
+         test::Frames(20 * test::kCbrFrameLength);
+}
+
+struct timespec MtimeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mtim;
+}
+
+void SetMtime(const std::string& path, struct timespec when) {
+  const struct timespec times[2] = {when, when};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// Inode and modification time.
+std::pair<ino_t, int64_t> Identity(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return {st.st_ino, st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec};
+}
+
+void Sql(const std::string& database, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int result = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  const std::string message = error != nullptr ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(result, SQLITE_OK) << message;
+}
+
+class TrackCacheRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    before_ = GetCurrentDir();
+    for (const char* folder : {"A", "B", "C"}) {
+      for (const char* track : {"1", "2"}) {
+        test::WriteFile(Music(folder, track), Mp3(std::string(folder) + track + " song"));
+      }
+    }
+  }
+  void TearDown() override { SetCurrentDir(before_); }
+
+  std::string Music(const std::string& folder, const std::string& track) const {
+    return music / (folder + "/" + track + ".mp3");
+  }
+
+  // The library's MP3s as a search lists them now.
+  TFileList Found() const {
+    TFileList list;
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(music.Path())) {
+      if (entry.path().extension() == ".mp3") paths.push_back(entry.path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths) list.push_back({path, path});
+    return list;
+  }
+
+  TRunReport Run(const std::string& database, std::function<void(Options&)> change = {}) {
+    Options options;
+    options.ExtendedMode = TExtendedMode::emM3u;
+    options.FieldOrder = {4, 0, 0, 0, 0};
+    if (change) change(options);
+    events = {};
+    return RunPerFolder(options, Found(), music.Path(), events, {2, database});
+  }
+
+  std::string Playlist(const std::string& folder) const {
+    return music / (folder + "/" + folder + ".m3u");
+  }
+
+  test::TempDir music;
+  test::TempDir cacheDir;
+  const std::string cache = cacheDir / "ondrill/tracks.sqlite";
+  test::RecordingEvents events;
+
+ private:
+  std::string before_;
+};
+
+TEST_F(TrackCacheRunTest, ARerunLeavesUnchangedPlaylistsAloneAndRewritesTheChangedOne) {
+  for (const std::string& database : {std::string(), cache}) {
+    SCOPED_TRACE(database.empty() ? "no cache" : "cache");
+    const TRunReport first = Run(database);
+    ASSERT_EQ(first.Error, "");
+    ASSERT_EQ(first.Written.size(), 3u);
+    std::map<std::string, std::pair<ino_t, int64_t>> before;
+    for (const std::string& name : first.Written) before[name] = Identity(name);
+
+    const TRunReport again = Run(database);
+    EXPECT_EQ(again.Written, first.Written);
+    EXPECT_EQ(again.Unchanged, first.Written);
+    EXPECT_EQ(events.Written, std::vector<std::string>());
+    EXPECT_EQ(events.Unchanged, first.Written);
+    for (const std::string& name : first.Written) EXPECT_EQ(Identity(name), before[name]) << name;
+    // No temporary file was left beside them either.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(music / "B"),
+                            std::filesystem::directory_iterator()),
+              3);
+
+    test::WriteFile(Music("B", "2"), Mp3("B2 new!"));
+    const TRunReport changed = Run(database);
+    EXPECT_EQ(events.Written, std::vector<std::string>{Playlist("B")});
+    EXPECT_EQ(changed.Unchanged, (std::vector<std::string>{Playlist("A"), Playlist("C")}));
+    EXPECT_NE(test::ReadFile(Playlist("B")).find("B2 new!"), std::string::npos);
+    EXPECT_NE(Identity(Playlist("B")), before[Playlist("B")]);
+    test::WriteFile(Music("B", "2"), Mp3("B2 song"));
+  }
+}
+
+// A file whose size, time and inode match its row is not opened: a change
+// that keeps all three (a test's doing) stays unseen. One that keeps the size
+// and the time but comes as another file is read again.
+TEST_F(TrackCacheRunTest, OnlyAFileWithTheSameStampIsTakenFromTheCache) {
+  ASSERT_EQ(Run(cache).Error, "");
+  const std::string a = Music("A", "1");
+  const struct timespec aTime = MtimeOf(a);
+  test::WriteFile(a, Mp3("A1 edit"));  // in place: the same inode
+  SetMtime(a, aTime);
+
+  const std::string b = Music("B", "1");
+  const std::string replacement = music / "B/new.tmp";
+  test::WriteFile(replacement, Mp3("B1 edit"));
+  SetMtime(replacement, MtimeOf(b));
+  std::filesystem::rename(replacement, b);
+
+  ASSERT_EQ(Run(cache).Error, "");
+  EXPECT_NE(test::ReadFile(Playlist("A")).find("A1 song"), std::string::npos);
+  EXPECT_NE(test::ReadFile(Playlist("B")).find("B1 edit"), std::string::npos);
+  // Without the cache the run sees the edit the stamp hid.
+  ASSERT_EQ(Run("").Error, "");
+  EXPECT_NE(test::ReadFile(Playlist("A")).find("A1 edit"), std::string::npos);
+}
+
+TEST_F(TrackCacheRunTest, RowsThatDoNotParseOrCameFromOtherRulesAreReadAgain) {
+  ASSERT_EQ(Run(cache).Error, "");
+  const std::string expected = test::ReadFile(Playlist("A")) + test::ReadFile(Playlist("B"));
+  // Stale values, kept under rows that must not be trusted.
+  Sql(cache, "UPDATE tracks SET song = 'Bogus'");
+  Sql(cache, "UPDATE tracks SET size = 'big' WHERE path = CAST('" + Music("A", "1") + "' AS BLOB)");
+  Sql(cache,
+      "UPDATE tracks SET duration = 'x' WHERE path = CAST('" + Music("A", "2") + "' AS BLOB)");
+  Sql(cache, "UPDATE tracks SET inode = NULL WHERE path = CAST('" + Music("B", "1") + "' AS BLOB)");
+  Sql(cache,
+      "UPDATE tracks SET reader = reader + 2 WHERE path = CAST('" + Music("B", "2") + "' AS BLOB)");
+  std::filesystem::remove(Playlist("A"));
+  std::filesystem::remove(Playlist("B"));
+  ASSERT_EQ(Run(cache).Error, "");
+  EXPECT_EQ(test::ReadFile(Playlist("A")) + test::ReadFile(Playlist("B")), expected);
+  // Sound rows still serve.
+  EXPECT_NE(test::ReadFile(Playlist("C")).find("Bogus"), std::string::npos);
+}
+
+TEST_F(TrackCacheRunTest, ADamagedOrForeignDatabaseIsMovedAsideOnce) {
+  const std::string expected = (Run(""), test::ReadFile(Playlist("A")));
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"garbage", [&] { test::WriteFile(cache, std::string(8192, 'x')); }},
+      {"cut",
+       [&] {
+         Run(cache);
+         const std::string bytes = test::ReadFile(cache);
+         test::WriteFile(cache, bytes.substr(0, 100));
+       }},
+      {"foreign",
+       [&] { Sql(cache, "CREATE TABLE notes(text); INSERT INTO notes VALUES('mine')"); }},
+  };
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(cacheDir / "ondrill");
+    test::MakeDirs(cacheDir / "ondrill");
+    make();
+    const std::string damaged = test::ReadFile(cache);
+    const TRunReport report = Run(cache);
+    EXPECT_EQ(report.Error, "");
+    ASSERT_EQ(events.CacheNotes.size(), 1u);
+    EXPECT_NE(events.CacheNotes[0].find("moved aside to " + cache + ".broken"), std::string::npos)
+        << events.CacheNotes[0];
+    EXPECT_EQ(report.CacheNotes, events.CacheNotes);
+    EXPECT_TRUE(test::ReadFile(cache + ".broken") == damaged);
+    EXPECT_EQ(test::ReadFile(Playlist("A")), expected);
+    // The new database serves the next run, which has nothing to say.
+    Run(cache);
+    EXPECT_EQ(events.CacheNotes, std::vector<std::string>());
+  }
+}
+
+TEST_F(TrackCacheRunTest, ACacheOutOfReachMeansARunWithoutItAndOneNote) {
+  const std::string expected = (Run(""), test::ReadFile(Playlist("A")));
+  test::WriteFile(cacheDir / "file", "not a folder");
+  for (const std::string& database :
+       {cacheDir / "file/ondrill/tracks.sqlite", std::string("/proc/self/ondrill/tracks.sqlite")}) {
+    SCOPED_TRACE(database);
+    std::filesystem::remove(Playlist("A"));
+    const TRunReport report = Run(database);
+    EXPECT_EQ(report.Error, "");
+    ASSERT_EQ(report.CacheNotes.size(), 1u);
+    EXPECT_NE(report.CacheNotes[0].find("Running without the track cache"), std::string::npos);
+    EXPECT_EQ(test::ReadFile(Playlist("A")), expected);
+  }
+}
+
+TEST_F(TrackCacheRunTest, AReadOnlyCacheFolderMeansARunWithoutItAndOneNote) {
+  const std::string expected = (Run(cache), test::ReadFile(Playlist("A")));
+  ::chmod((cacheDir / "ondrill").c_str(), 0555);
+  ::chmod(cache.c_str(), 0444);
+  if (::access((cacheDir / "ondrill").c_str(), W_OK) == 0) {
+    ::chmod((cacheDir / "ondrill").c_str(), 0755);
+    GTEST_SKIP() << "this user may write into read-only folders (root)";
+  }
+  std::filesystem::remove(cacheDir / "ondrill/tracks.sqlite-shm");
+  std::filesystem::remove(Playlist("A"));
+  const TRunReport report = Run(cache);
+  ::chmod((cacheDir / "ondrill").c_str(), 0755);
+  EXPECT_EQ(report.Error, "");
+  EXPECT_EQ(report.CacheNotes.size(), 1u);
+  EXPECT_EQ(test::ReadFile(Playlist("A")), expected);
+}
+
+TEST_F(TrackCacheRunTest, RowsOfFilesGoneFromTheSearchedFolderAreRemoved) {
+  ASSERT_EQ(Run(cache).Error, "");
+  std::filesystem::remove(Music("C", "1"));
+  test::WriteFile(music / "C/kept.ogg", "");  // not searched, but there
+  Sql(cache, "INSERT INTO tracks(path) VALUES(CAST('" + music / "C/kept.ogg" + "' AS BLOB))");
+  Sql(cache, "INSERT INTO tracks(path) VALUES(CAST('/elsewhere/x.mp3' AS BLOB))");
+  ASSERT_EQ(Run(cache).Error, "");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(cache.c_str(), &db), SQLITE_OK);
+  std::vector<std::string> paths;
+  sqlite3_exec(
+      db, "SELECT path FROM tracks ORDER BY path",
+      [](void* out, int, char** values, char**) {
+        static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
+        return 0;
+      },
+      &paths, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(paths, (std::vector<std::string>{"/elsewhere/x.mp3", Music("A", "1"), Music("A", "2"),
+                                             Music("B", "1"), Music("B", "2"), Music("C", "2"),
+                                             music / "C/kept.ogg"}));
+}
+
+// A stale playlist goes only where a run wrote it and it still holds what the
+// run wrote; edited playlists and the user's own stay.
+TEST_F(TrackCacheRunTest, PruneRemovesOnlyStalePlaylistsItWroteUnedited) {
+  test::TempDir lists;
+  for (const bool into : {false, true}) {
+    SCOPED_TRACE(into ? "into a directory" : "next to the songs");
+    const auto where = [&](Options& o) {
+      o.StoreInDirectory = into;
+      o.PlaylistDirectory = lists.Path();
+    };
+    const auto pruning = [&](Options& o) {
+      where(o);
+      o.Prune = true;
+    };
+    const auto at = [&](const std::string& folder) {
+      return into ? lists / (folder + ".m3u") : Playlist(folder);
+    };
+    ASSERT_EQ(Run(cache, where).Written.size(), 3u);
+    const std::string own = into ? lists / "Mine.m3u" : music / "B/Mine.m3u";
+    test::WriteFile(own, "#EXTM3U\r\n");
+    // A loses its songs, B loses them and its playlist was edited since.
+    for (const char* folder : {"A", "B"}) {
+      std::filesystem::remove(Music(folder, "1"));
+      std::filesystem::remove(Music(folder, "2"));
+    }
+    test::WriteFile(at("B"), test::ReadFile(at("B")) + "extra.mp3\r\n");
+
+    EXPECT_EQ(Run(cache, where).Removed, std::vector<std::string>());
+    EXPECT_TRUE(std::filesystem::exists(at("A")));
+    const TRunReport pruned = Run(cache, pruning);
+    EXPECT_EQ(pruned.Error, "");
+    EXPECT_EQ(pruned.Removed, std::vector<std::string>{at("A")});
+    EXPECT_EQ(events.Sequence.back(), "removed " + at("A"));
+    EXPECT_FALSE(std::filesystem::exists(at("A")));
+    EXPECT_TRUE(std::filesystem::exists(at("B")));
+    EXPECT_TRUE(std::filesystem::exists(own));
+    EXPECT_TRUE(std::filesystem::exists(at("C")));
+    // Without the cache nothing is known of what was written: nothing goes.
+    test::WriteFile(at("A"), "#EXTM3U\r\n");
+    const TRunReport blind = Run("", pruning);
+    EXPECT_EQ(blind.Removed, std::vector<std::string>());
+    EXPECT_EQ(blind.CacheNotes.size(), 1u);
+
+    std::filesystem::remove(at("A"));
+    std::filesystem::remove(at("B"));
+    std::filesystem::remove(own);
+    for (const char* folder : {"A", "B"}) {
+      test::WriteFile(Music(folder, "1"), Mp3(std::string(folder) + "1 song"));
+      test::WriteFile(Music(folder, "2"), Mp3(std::string(folder) + "2 song"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ondrill
