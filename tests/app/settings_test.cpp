@@ -142,24 +142,33 @@ TEST(SaveSettings, TheAddedChoicesRoundTripAndStayOutUntilChosen) {
   const std::string untouched = test::ReadFile(path);
   EXPECT_EQ(untouched.find("\nm3u8="), std::string::npos);
   EXPECT_EQ(untouched.find("\norder="), std::string::npos);
+  EXPECT_EQ(untouched.find("\ncache="), std::string::npos);
+  EXPECT_EQ(untouched.find("\nprune="), std::string::npos);
 
   s.PathMode = TPathMode::pmRelative;
   s.Utf8Names = true;
   s.OrderByTags = true;
+  s.TrackCache = false;
+  s.Prune = true;
   SaveSettings(s, "/music", file);
   const std::string text = test::ReadFile(path);
   EXPECT_NE(text.find("path=relative\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("m3u8=1\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("order=tags\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("cache=0\r\n"), std::string::npos) << text;
   Options back = LoadSettings(ProfileFile(path), "/start").Values;
   EXPECT_EQ(back.PathMode, TPathMode::pmRelative);
-  EXPECT_TRUE(back.Utf8Names && back.OrderByTags);
+  EXPECT_TRUE(back.Utf8Names && back.OrderByTags && back.Prune);
+  EXPECT_FALSE(back.TrackCache);
 
-  // Switched off again: the keys say so.
-  s.Utf8Names = s.OrderByTags = false;
+  // Switched back again: the keys say so.
+  s.Utf8Names = s.OrderByTags = s.Prune = false;
+  s.TrackCache = true;
   SaveSettings(s, "/music", file);
   back = LoadSettings(ProfileFile(path), "/start").Values;
-  EXPECT_FALSE(back.Utf8Names || back.OrderByTags);
+  EXPECT_FALSE(back.Utf8Names || back.OrderByTags || back.Prune);
+  EXPECT_TRUE(back.TrackCache);
+  EXPECT_NE(test::ReadFile(path).find("cache=1\r\n"), std::string::npos);
   EXPECT_NE(test::ReadFile(path).find("order=name\r\n"), std::string::npos);
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
 #include "../playlist/tagged_files.h"
 #include "platform/code_page.h"
 #include "search/path_helpers.h"
@@ -215,6 +220,88 @@ TEST_F(CliPlaylistTest, IntoADirectoryAndItsErrors) {
       "Total  Found: 3\nMessage: Finished Search\nondrill-cli: Error, Check Directory Name: " +
           (dir / "nope") + "\n");
 }
+
+#ifndef _WIN32
+// The track cache in a folder of the test's own, as $XDG_CACHE_HOME says.
+class CliCacheTest : public CliPlaylistTest {
+ protected:
+  void SetUp() override {
+    CliPlaylistTest::SetUp();
+    const char* before = std::getenv("XDG_CACHE_HOME");
+    before_ = before != nullptr ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+  }
+  void TearDown() override {
+    if (before_) {
+      ::setenv("XDG_CACHE_HOME", before_->c_str(), 1);
+    } else {
+      ::unsetenv("XDG_CACHE_HOME");
+    }
+  }
+  std::string Database() const { return dir / "cache/ondrill/tracks.sqlite"; }
+
+ private:
+  std::optional<std::string> before_;
+};
+
+TEST_F(CliCacheTest, ARerunCountsThePlaylistsItLeftAlone) {
+  const std::vector<std::string> args = {"--no-settings", "--formats", "mp3,ogg",
+                                         "--form",        "m3u",       "music"};
+  const std::string stored =
+      "Playlist stored in " + m + "/Pop/Pop.m3u\nPlaylist stored in " + m + "/Rock/Rock.m3u\n";
+  const std::string tag = "ondrill-cli: ID3v2 tag not read, entry written without it: " + m +
+                          "/Pop/broken.mp3: Stream read error\n";
+  auto r = Cli(dir, args);
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(r.Err, "Total  Found: 4\nMessage: Finished Search\n" + stored + tag);
+  EXPECT_TRUE(std::filesystem::exists(Database()));
+  // The second run takes the values from the cache, the tag's message too.
+  r = Cli(dir, args);
+  EXPECT_EQ(r.Err, "Total  Found: 4\nMessage: Finished Search\n" + stored +
+                       "0 playlists written, 2 unchanged\n" + tag);
+  test::WriteFile(m + "/Rock/3.mp3", test::Audio());
+  r = Cli(dir, args);
+  EXPECT_NE(r.Err.find("1 playlist written, 1 unchanged\n"), std::string::npos) << r.Err;
+}
+
+TEST_F(CliCacheTest, NoCacheAndTheSettingsKeyKeepNothing) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--no-settings", "--no-cache", "--form", "m3u", "music"},
+        std::vector<std::string>{"--form", "m3u", "music"}}) {
+    test::WriteFile(dir / "folderplaylist.ini", "[extended]\ncache=0\n");
+    const auto r = Cli(dir, args);
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "cache/ondrill")) << args[1];
+  }
+}
+
+// The window and a cron job at once: both finish, neither has a word to say
+// about the cache, and both write the same playlists.
+TEST_F(CliCacheTest, TwoRunsAtOnceBothFinish) {
+  const std::string song = test::ReadFile(m + "/Rock/1.mp3");
+  for (int i = 0; i < 300; ++i) {
+    test::WriteFile(m + "/Many " + std::to_string(i % 10) + "/" + std::to_string(i) + ".mp3", song);
+  }
+  for (int round = 0; round < 2; ++round) {
+    std::filesystem::remove_all(dir / "cache");
+    test::CommandResult results[2];
+    std::vector<std::thread> runs;
+    for (int k = 0; k < 2; ++k) {
+      const std::string lists = dir / ("lists" + std::to_string(k));
+      test::MakeDirs(lists);
+      runs.emplace_back([&, k, lists] {
+        results[k] = Cli(dir, {"--no-settings", "--form", "pls", "--into", lists, "music"});
+      });
+    }
+    for (std::thread& run : runs) run.join();
+    for (const test::CommandResult& r : results) {
+      EXPECT_EQ(r.ExitCode, 0) << r.Err;
+      EXPECT_EQ(r.Err.find("track cache"), std::string::npos) << r.Err;
+    }
+    EXPECT_EQ(test::ReadFile(dir / "lists0/Many 7.pls"), test::ReadFile(dir / "lists1/Many 7.pls"));
+  }
+}
+#endif
 
 TEST(CliInjection, APathHoldingALineBreakIsLeftOutAndNamed) {
 #ifdef _WIN32
