@@ -133,14 +133,15 @@ class ParallelGatheringTest : public ::testing::Test {
       for (const TExtendedMode form :
            {TExtendedMode::emNone, TExtendedMode::emM3u, TExtendedMode::emPls}) {
         for (const bool byTags : {false, true}) {
-          const Outcome serial = Run(consolidated, form, 1, byTags);
+          // Each run writes its playlists anew: none finds them unchanged.
+          const Outcome serial = Run(consolidated, form, 1, byTags, "");
           EXPECT_EQ(serial.Report.Error, "");
           EXPECT_FALSE(serial.Playlists.empty());
           for (const int jobs : {0, 2, 7}) {
             SCOPED_TRACE(testing::Message() << (consolidated ? "consolidated" : "per folder")
                                             << ", form " << static_cast<int>(form) << ", jobs "
                                             << jobs << (byTags ? ", by tags" : ""));
-            const Outcome parallel = Run(consolidated, form, jobs, byTags);
+            const Outcome parallel = Run(consolidated, form, jobs, byTags, "");
             EXPECT_EQ(parallel.Playlists, serial.Playlists);
             EXPECT_EQ(parallel.Sequence, serial.Sequence);
             EXPECT_EQ(parallel.ForeignThreadEvents, 0);

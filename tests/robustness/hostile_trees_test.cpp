@@ -6,6 +6,8 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -59,6 +61,50 @@ TEST(HostileTrees, AFolderThatCannotBeReadContributesNothing) {
 #endif
 }
 
+// The track cache of a folder this user may not write: with a database in it
+// or without, the run goes on without the cache and says so once.
+TEST(HostileTrees, AReadOnlyCacheFolderCostsOneNote) {
+#ifdef _WIN32
+  GTEST_SKIP() << kPosixOnly;
+#else
+  if (!CanDropPrivileges()) GTEST_SKIP() << "no setpriv to run as another user";
+  test::TempDir dir;
+  test::WriteFile(dir / "m/Rock/1.mp3", test::Frames(20 * test::kCbrFrameLength));
+  for (const char* d : {"m", "m/Rock"}) ::chmod((dir / d).c_str(), 0755);
+  test::MakeDirs(dir / "lists");
+  ::chmod((dir / "lists").c_str(), 0777);
+  const char* before = std::getenv("XDG_CACHE_HOME");
+  const std::string saved = before != nullptr ? before : "";
+  ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+  const std::vector<std::string> args = {"--no-settings", "--quiet", "--form", "m3u",
+                                         "--into",        "lists",   "m"};
+  for (const bool withDatabase : {true, false}) {
+    SCOPED_TRACE(withDatabase ? "with a database" : "without");
+    std::filesystem::remove_all(dir / "cache");
+    test::MakeDirs(dir / "cache/ondrill");
+    if (withDatabase) {
+      ASSERT_EQ(test::RunCommand({ONDRILL_CLI, "--no-settings", "--form", "m3u", "m"}, dir.Path())
+                    .ExitCode,
+                0);
+      ASSERT_TRUE(std::filesystem::exists(dir / "cache/ondrill/tracks.sqlite"));
+    }
+    ::chmod((dir / "cache").c_str(), 0755);
+    ::chmod((dir / "cache/ondrill").c_str(), 0755);
+    std::filesystem::remove(dir / "lists/Rock.m3u");
+    const auto r = CliAsUser(dir, args);
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(r.Err.find("ondrill-cli: Running without the track cache"), 0u) << r.Err;
+    EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+    EXPECT_NE(test::ReadFile(dir / "lists/Rock.m3u").find("#EXTINF:"), std::string::npos);
+  }
+  if (before != nullptr) {
+    ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_CACHE_HOME");
+  }
+#endif
+}
+
 TEST(HostileTrees, AReadOnlyPlaylistDirectoryFailsClearlyAndKeepsItsFiles) {
 #ifdef _WIN32
   GTEST_SKIP() << kPosixOnly;
@@ -70,7 +116,7 @@ TEST(HostileTrees, AReadOnlyPlaylistDirectoryFailsClearlyAndKeepsItsFiles) {
   for (const char* d : {"m", "m/Rock"}) ::chmod((dir / d).c_str(), 0755);
   ::chmod((dir / "lists/Rock.m3u").c_str(), 0644);
   ::chmod((dir / "lists").c_str(), 0555);
-  const auto r = CliAsUser(dir, {"--no-settings", "--quiet", "--into", "lists", "m"});
+  const auto r = CliAsUser(dir, {"--no-settings", "--no-cache", "--quiet", "--into", "lists", "m"});
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_EQ(r.Err, "ondrill-cli: Cannot create file \"" + dir / "lists/Rock.m3u" +
                        "\". Permission denied\n");
