@@ -182,6 +182,8 @@ struct TTrackCache::TImpl {
     Execute(Db, "PRAGMA journal_mode=WAL");
     // A synced commit per run: a run killed at any point leaves the last one.
     Execute(Db, "PRAGMA synchronous=NORMAL");
+    if (!Empty()) return;
+    // Made once; a re-run writes nothing it need not.
     TTransaction transaction(Db, "BEGIN IMMEDIATE");
     if (Empty()) {
       Execute(Db, kSchema);
@@ -327,7 +329,6 @@ void TTrackCache::Store(const std::vector<std::pair<std::string, TCachedTrack>>&
 void TTrackCache::ForgetGone(const std::string& root, const std::vector<std::string>& found) {
   if (!Usable()) return;
   try {
-    TTransaction transaction(impl_->Db, "BEGIN IMMEDIATE");
     const std::string prefix = UnderPrefix(root);
     std::vector<std::string> gone;
     {
@@ -341,6 +342,9 @@ void TTrackCache::ForgetGone(const std::string& root, const std::vector<std::str
         }
       }
     }
+    // A run over an unchanged library writes nothing.
+    if (gone.empty()) return;
+    TTransaction transaction(impl_->Db, "BEGIN IMMEDIATE");
     TStatement remove(impl_->Db, "DELETE FROM tracks WHERE path = ?");
     for (const std::string& path : gone) {
       remove.Bind(1, path);
@@ -356,10 +360,27 @@ void TTrackCache::ForgetGone(const std::string& root, const std::vector<std::str
 void TTrackCache::RecordPlaylists(const std::vector<TPlaylistRecord>& records) {
   if (!Usable() || records.empty()) return;
   try {
+    // Only what changed is written: a playlist left as it was keeps its record.
+    std::vector<const TPlaylistRecord*> changed;
+    {
+      TTransaction reading(impl_->Db, "BEGIN");  // one lock for all the reads
+      TStatement read(impl_->Db, "SELECT folder, hash FROM playlists WHERE path = ?");
+      for (const TPlaylistRecord& record : records) {
+        read.Bind(1, record.Path);
+        if (!read.Step() || !read.IsBytes(0) || !read.IsBytes(1) ||
+            read.Bytes(0) != record.Folder || read.Bytes(1) != record.Hash) {
+          changed.push_back(&record);
+        }
+        read.Reset();
+      }
+      reading.Commit();
+    }
+    if (changed.empty()) return;
     TTransaction transaction(impl_->Db, "BEGIN IMMEDIATE");
     TStatement write(impl_->Db, "INSERT OR REPLACE INTO playlists VALUES(?, ?, ?, ?)");
-    for (const TPlaylistRecord& record : records) {
-      write.Bind(1, record.Path).Bind(2, record.Folder).Bind(3, record.Hash).Bind(4, record.Time);
+    for (const TPlaylistRecord* record : changed) {
+      write.Bind(1, record->Path).Bind(2, record->Folder).Bind(3, record->Hash);
+      write.Bind(4, record->Time);
       write.Step();
       write.Reset();
     }

@@ -19,25 +19,18 @@ constexpr size_t kWatchEvery = 4;
 
 }  // namespace
 
-// The one place a run asks the readers, or the cache, for an entry's values.
-TGathered TTrackGatherer::Gather(size_t entry, TReaderSet& readers) const {
-  const TFoundFile file = files_[plan_[entry]];
+// The one place a run asks the readers for an entry's values; `at` is its
+// place in the plan.
+TGathered TTrackGatherer::Gather(size_t at, TReaderSet& readers) const {
+  const TFoundFile file = files_[plan_[at]];
   const std::string path(file.FoundPath);
   TGathered gathered;
-  std::optional<TFileStamp> stamp;
-  if (known_ != nullptr) {
-    stamp = StampOf(path);
-    const std::optional<TCachedTrack>& row = (*known_)[entry];
-    if (stamp && row && row->Stamp == *stamp) {
-      gathered.Info = WithPlaceholders(row->Values, path, placeholders_);
-      gathered.TagError = row->TagError;
-      return gathered;
-    }
-  }
-  // Read without placeholders, so the row serves both runs.
+  // Read without placeholders, so that a row serves both runs.
   TrackInfo values = GatherTrackInfo(path, readers, kNoPlaceholders, gathered.TagError,
                                      file.PlainFile ? TListedAs::RegularFile : TListedAs::Unknown);
-  if (stamp) gathered.Fresh = TCachedTrack{*stamp, values, gathered.TagError};
+  if (known_ != nullptr && stamps_[at]) {
+    gathered.Fresh = TCachedTrack{*stamps_[at], values, gathered.TagError};
+  }
   gathered.Info = WithPlaceholders(std::move(values), path, placeholders_);
   return gathered;
 }
@@ -46,7 +39,18 @@ TTrackGatherer::TTrackGatherer(const TFileList& files, const std::vector<size_t>
                                const TPlaceholders& placeholders, int jobs, size_t window,
                                TWaitCount waits, const TKnownTracks* known)
     : files_(files), plan_(plan), placeholders_(placeholders), waits_(waits), known_(known) {
-  const size_t threads = jobs > 1 ? std::min(static_cast<size_t>(jobs), plan.size()) : 0;
+  // The stamps are taken here, one after the other: a stamp costs no open, and
+  // a run whose files all match their rows then starts no thread at all.
+  if (known_ != nullptr) stamps_.resize(plan.size());
+  for (size_t at = 0; at < plan.size(); ++at) {
+    if (known_ != nullptr) {
+      stamps_[at] = StampOf(std::string(files[plan[at]].FoundPath));
+      const std::optional<TCachedTrack>& row = (*known_)[at];
+      if (stamps_[at] && row && row->Stamp == *stamps_[at]) continue;
+    }
+    reads_.push_back(at);
+  }
+  const size_t threads = jobs > 1 ? std::min(static_cast<size_t>(jobs), reads_.size()) : 0;
   if (threads > 0) {
     slots_.resize(std::max<size_t>(window, 1));
     const size_t processors = std::max(1u, std::thread::hardware_concurrency());
@@ -84,8 +88,9 @@ bool TTrackGatherer::Widened() {
 void TTrackGatherer::Work(std::stop_token stop, size_t worker) {
   if (worker >= narrow_) {
     std::unique_lock lock(mutex_);
-    const bool go = widen_.wait(lock, stop, [&] { return widened_ || handedOut_ == plan_.size(); });
-    if (!go || handedOut_ == plan_.size()) return;
+    const bool go =
+        widen_.wait(lock, stop, [&] { return widened_ || handedOut_ == reads_.size(); });
+    if (!go || handedOut_ == reads_.size()) return;
   }
   TReaderSet readers;
   bool widened = worker >= narrow_;  // as last seen: once all work, nobody watches
@@ -95,16 +100,16 @@ void TTrackGatherer::Work(std::stop_token stop, size_t worker) {
       std::unique_lock lock(mutex_);
       // Entry k waits until the writer has taken entry k - window: its slot is then free.
       const bool go = room_.wait(lock, stop, [&] {
-        return handedOut_ == plan_.size() || handedOut_ < taken_ + slots_.size();
+        return handedOut_ == reads_.size() || handedOut_ < taken_ + slots_.size();
       });
-      if (!go || handedOut_ == plan_.size()) return;
+      if (!go || handedOut_ == reads_.size()) return;
       entry = handedOut_++;
     }
     const bool watched = !widened && gathered % kWatchEvery == 0;
     const std::optional<uint64_t> waitsBefore = watched ? waits_() : std::nullopt;
     TSlot done;
     try {
-      done.Gathered = Gather(entry, readers);
+      done.Gathered = Gather(reads_[entry], readers);
     } catch (...) {
       done.Error = std::current_exception();
     }
@@ -134,11 +139,22 @@ void TTrackGatherer::Work(std::stop_token stop, size_t worker) {
 }
 
 TGathered TTrackGatherer::Take(size_t index) {
-  if (taken_ >= plan_.size() || plan_[taken_] != index) {
+  if (next_ >= plan_.size() || plan_[next_] != index) {
     throw std::logic_error("entries taken out of the gathering's order");
   }
+  const size_t at = next_++;
+  if (taken_ == reads_.size() || reads_[taken_] != at) {
+    // Its stamp matched its row: the file is not opened.
+    const TCachedTrack& row = *(*known_)[at];
+    TGathered gathered;
+    gathered.Info =
+        WithPlaceholders(row.Values, std::string(files_[index].FoundPath), placeholders_);
+    gathered.TagError = row.TagError;
+    return gathered;
+  }
   if (workers_.empty()) {
-    return Gather(taken_++, *readers_);
+    ++taken_;
+    return Gather(at, *readers_);
   }
   TSlot slot;
   {
@@ -147,7 +163,7 @@ TGathered TTrackGatherer::Take(size_t index) {
     if (!next.Ready) {
       // Every entry up to the batch's last is handed out before the window
       // fills, so the batch always completes.
-      const size_t end = std::min({taken_ + kWriterBatch, plan_.size(), taken_ + slots_.size()});
+      const size_t end = std::min({taken_ + kWriterBatch, reads_.size(), taken_ + slots_.size()});
       writerPending_ = 0;
       for (size_t k = taken_; k < end; ++k) {
         if (!slots_[k % slots_.size()].Ready) ++writerPending_;

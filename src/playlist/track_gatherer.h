@@ -38,8 +38,7 @@ using TKnownTracks = std::vector<std::optional<TCachedTrack>>;
 // out work and waits for the workers, whatever state the writer is in.
 //
 // With `known` (the cache's rows), a file whose stamp matches its row is not
-// opened: its values come from the row. The stamps are taken where the files
-// are read, so they cost no more waits on the calling thread.
+// opened: its values come from the row, and only the others are read.
 //
 // Workers beyond the processor count help only while reads wait for the
 // disk; on cached files they would just take turns. So only as many workers
@@ -81,15 +80,18 @@ class TTrackGatherer {
   };
 
   void Work(std::stop_token stop, size_t worker);
-  // Gathers entry `entry` of the plan.
-  TGathered Gather(size_t entry, TReaderSet& readers) const;
+  // Reads entry `at` of the plan.
+  TGathered Gather(size_t at, TReaderSet& readers) const;
 
   const TFileList& files_;
   const std::vector<size_t>& plan_;
   const TPlaceholders placeholders_;
   const TWaitCount waits_;
   const TKnownTracks* known_;
-  size_t narrow_ = 0;  // workers that gather from the start
+  std::vector<std::optional<TFileStamp>> stamps_;  // with `known_`, per entry of the plan
+  std::vector<size_t> reads_;  // the entries of the plan whose files are read, in order
+  size_t next_ = 0;            // the entry of the plan the writer takes next
+  size_t narrow_ = 0;          // workers that gather from the start
 
   // The calling thread's readers, when it gathers itself.
   std::unique_ptr<TReaderSet> readers_;
@@ -100,8 +102,8 @@ class TTrackGatherer {
   std::condition_variable_any room_;   // the window moved on
   std::condition_variable_any widen_;  // every worker may gather now
   std::vector<TSlot> slots_;           // entry k of the plan in slot k % size
-  size_t handedOut_ = 0;               // entries of the plan given to a worker
-  size_t taken_ = 0;                   // entries of the plan taken by the writer
+  size_t handedOut_ = 0;               // entries of `reads_` given to a worker
+  size_t taken_ = 0;                   // entries of `reads_` taken by the writer
   bool widened_ = false;
   size_t watchedCount_ = 0;  // gatherings whose waits were counted
   size_t waitedCount_ = 0;   // those that waited
