@@ -27,6 +27,13 @@ void RoundTrip() {
   std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// The files' own inode numbers, as a network share gives its server's: FUSE
+// would number them itself, anew whenever the kernel forgets one.
+void* Init(fuse_conn_info*, fuse_config* config) {
+  config->use_ino = 1;
+  return nullptr;
+}
+
 int GetAttr(const char* path, struct stat* st, fuse_file_info*) {
   return ::lstat(Real(path).c_str(), st) == 0 ? 0 : -errno;
 }
@@ -82,6 +89,7 @@ int main(int argc, char** argv) {
   }
   gRoot = argv[1];
   fuse_operations ops{};
+  ops.init = Init;
   ops.getattr = GetAttr;
   ops.readlink = ReadLink;
   ops.readdir = ReadDir;

@@ -1,6 +1,7 @@
 #include "playlist/track_gatherer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <system_error>
 
@@ -39,12 +40,9 @@ TTrackGatherer::TTrackGatherer(const TFileList& files, const std::vector<size_t>
                                const TPlaceholders& placeholders, int jobs, size_t window,
                                TWaitCount waits, const TKnownTracks* known)
     : files_(files), plan_(plan), placeholders_(placeholders), waits_(waits), known_(known) {
-  // The stamps are taken here, one after the other: a stamp costs no open, and
-  // a run whose files all match their rows then starts no thread at all.
-  if (known_ != nullptr) stamps_.resize(plan.size());
+  if (known_ != nullptr) TakeStamps(jobs);
   for (size_t at = 0; at < plan.size(); ++at) {
     if (known_ != nullptr) {
-      stamps_[at] = StampOf(std::string(files[plan[at]].FoundPath));
       const std::optional<TCachedTrack>& row = (*known_)[at];
       if (stamps_[at] && row && row->Stamp == *stamps_[at]) continue;
     }
@@ -74,6 +72,29 @@ TTrackGatherer::TTrackGatherer(const TFileList& files, const std::vector<size_t>
   }
   if (workers_.empty()) readers_ = std::make_unique<TReaderSet>();
 }
+
+// A stamp costs no open, but on a network share a round trip all the same:
+// they are taken side by side, before any file is read, so that a run whose
+// files all match their rows starts no reading thread at all.
+void TTrackGatherer::TakeStamps(int jobs) {
+  stamps_.resize(plan_.size());
+  std::atomic<size_t> next{0};
+  const auto take = [&] {
+    for (size_t at = next++; at < plan_.size(); at = next++) {
+      stamps_[at] = StampOf(std::string(files_[plan_[at]].FoundPath));
+    }
+  };
+  constexpr size_t kStampsPerHelper = 64;
+  const size_t helpers =
+      jobs > 1 ? std::min(static_cast<size_t>(jobs) - 1, plan_.size() / kStampsPerHelper) : 0;
+  std::vector<std::jthread> started;
+  try {
+    while (started.size() < helpers) started.emplace_back(take);
+  } catch (const std::system_error&) {
+    // Those started and this thread take them all.
+  }
+  take();
+}  // the helpers are joined
 
 TTrackGatherer::~TTrackGatherer() {
   for (auto& worker : workers_) worker.request_stop();

@@ -80,6 +80,7 @@ class TTrackGatherer {
   };
 
   void Work(std::stop_token stop, size_t worker);
+  void TakeStamps(int jobs);
   // Reads entry `at` of the plan.
   TGathered Gather(size_t at, TReaderSet& readers) const;
 
