@@ -295,9 +295,18 @@ TEST_F(PlaylistRunsTest, ANameTheMediumRefusesIsWrittenWithThoseCharactersReplac
     inLists.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(inLists.size(), names.size());  // no temporary file left
+  // Again: every playlist, the renamed ones too, already holds its bytes.
+  const TRunReport again = [&] {
+    test::ReplaceFileCalls fat({nullptr, FatRename});
+    return PerFolder();
+  }();
+  EXPECT_EQ(again.Unchanged, report.Written);
+  EXPECT_EQ(again.Renamed, report.Renamed);
 
-  // A name the medium takes is never changed: its failure ends the run as before.
+  // A name the medium takes is never changed: its failure ends the run as before
+  // (over a playlist that differs: one that holds the bytes already is left alone).
   list = {{at("/Rock/3.mp3"), at("/Rock/3.mp3")}};
+  test::WriteFile(at("/lists/Rock.m3u"), "old\r\n");
   const TRunReport refused = [&] {
     test::ReplaceFileCalls none({nullptr, [](const char*, const char*) {
                                    errno = EINVAL;
@@ -307,7 +316,7 @@ TEST_F(PlaylistRunsTest, ANameTheMediumRefusesIsWrittenWithThoseCharactersReplac
   }();
   EXPECT_EQ(refused.Error,
             "Cannot create file \"" + at("/lists/Rock.m3u") + "\". " + std::strerror(EINVAL));
-  EXPECT_EQ(test::ReadFile(at("/lists/Rock.m3u")), Crlf({at("/Rock/3.mp3")}));
+  EXPECT_EQ(test::ReadFile(at("/lists/Rock.m3u")), "old\r\n");
 }
 #endif
 
