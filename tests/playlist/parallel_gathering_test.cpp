@@ -211,7 +211,9 @@ TEST_F(ParallelGatheringTest, ColdWarmAndNoCacheGiveTheSamePlaylistsAndEvents) {
             EXPECT_EQ(run->Report.TagErrors, off.Report.TagErrors);
             EXPECT_EQ(run->Report.Skipped, off.Report.Skipped);
           }
+#ifndef _WIN32  // the Windows build keeps no cache
           EXPECT_TRUE(std::filesystem::exists(cache));
+#endif
         }
       }
     }
