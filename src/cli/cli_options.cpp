@@ -5,6 +5,7 @@
 #include "playlist/playlist_runs.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 
@@ -78,6 +79,10 @@ const char* UsageText() {
          "  --no-settings           built-in defaults (no settings file)\n"
          "  --list                  search only: print the found files, write nothing\n"
          "  --quiet                 no status lines\n"
+         "  --watch                 after the run, keep the playlists true as FOLDER changes\n"
+         "  --settle SECONDS        with --watch: quiet time before an update (2)\n"
+         "  --rescan SECONDS        with --watch: search interval where changes give no\n"
+         "                          events (network shares, the watch limit) (300)\n"
          "  --help, --version\n"
          "\n"
          "Without --settings or --no-settings, the defaults come from folderplaylist.ini\n"
@@ -219,6 +224,31 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
          o.Quiet = true;
          return std::string();
        }},
+      {"--watch", false,
+       [&](const std::string&) {
+         o.Watch = true;
+         return std::string();
+       }},
+      {"--settle", true,
+       [&](const std::string& v) -> std::string {
+         char* end = nullptr;
+         const double seconds = std::strtod(v.c_str(), &end);
+         if (v.empty() || *end != '\0' || !(seconds >= 0 && seconds <= 3600)) {
+           return "--settle takes seconds from 0 to 3600";
+         }
+         o.SettleSeconds = seconds;
+         return "";
+       }},
+      {"--rescan", true,
+       [&](const std::string& v) -> std::string {
+         const bool digits =
+             !v.empty() && v.size() <= 5 &&
+             std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+         const int seconds = digits ? std::stoi(v) : 0;
+         if (seconds < 1 || seconds > 86400) return "--rescan takes seconds from 1 to 86400";
+         o.RescanSeconds = seconds;
+         return "";
+       }},
       {"--help", false,
        [&](const std::string&) {
          o.Help = true;
@@ -285,6 +315,8 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.Error = "--settings and --no-settings exclude each other";
   else if (o.ConsolidatedFile && (o.PerFolder || o.IntoDirectory))
     result.Error = "--consolidated excludes --per-folder and --into";
+  else if (o.Watch && o.List)
+    result.Error = "--watch excludes --list";
   return result;
 }
 

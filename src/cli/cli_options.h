@@ -28,6 +28,9 @@ struct CliOptions {
   bool Prune = false;
   bool List = false;
   bool Quiet = false;
+  bool Watch = false;
+  double SettleSeconds = 2;
+  int RescanSeconds = 300;
   bool Help = false;
   bool Version = false;
 };

@@ -11,6 +11,7 @@
 #include "cache/track_cache.h"
 #include "cli/cli_events.h"
 #include "cli/cli_options.h"
+#include "cli/cli_watch.h"
 #include "platform/directory.h"
 #include "platform/error.h"
 #include "platform/input_file.h"
@@ -47,6 +48,34 @@ int Report(TCliEvents& events, const TRunReport& report) {
   return 0;
 }
 
+TPass SearchAndRun(const CliOptions& cli, const Options& options, TCliEvents& events,
+                   TMusicSearch& search) {
+  search.Run(options, AbsoluteFolder(cli.Folder), events);
+  if (!cli.Watch) RestoreInterruptHandler();
+  events.EndProgress();
+
+  if (cli.List) {
+    for (const auto& file : search.Found()) {
+      std::fwrite(file.Listed.data(), 1, file.Listed.size(), stdout);
+      std::fputc('\n', stdout);
+    }
+    std::fflush(stdout);
+  }
+  TPass pass;
+  pass.Found = search.Found().size();
+  const bool ended = search.Halted() || !search.Failure().empty();
+  if (ended) pass.Exit = 1;
+  if (ended || cli.List || search.Found().empty()) return pass;
+  if (!options.Consolidated && !PerFolderRunAllowed(options)) return pass;
+
+  const TRunSettings run{cli.Jobs, options.TrackCache ? DefaultTrackCachePath() : ""};
+  pass.Ran = true;
+  pass.Report = options.Consolidated
+                    ? RunConsolidated(options, search.TakeFound(), search.ScanRoot(), events, run)
+                    : RunPerFolder(options, search.TakeFound(), search.ScanRoot(), events, run);
+  return pass;
+}
+
 int Run(const CliOptions& cli) {
   TCliEvents events(cli.Quiet, ::isatty(STDERR_FILENO) != 0);
   const std::string workingDir = GetCurrentDir();
@@ -69,33 +98,22 @@ int Run(const CliOptions& cli) {
     options.PlaylistDirectory = AbsoluteFolder(*cli.IntoDirectory);
   }
 
+  if (cli.Watch) {
+    // Absolute once: a run makes the folder current.
+    CliOptions watched = cli;
+    watched.Folder = AbsoluteFolder(cli.Folder);
+    return WatchFolder(watched.Folder, watched, options,
+                       [&](TCliEvents& runEvents, TMusicSearch& search, bool first) {
+                         TPass pass = SearchAndRun(watched, options, runEvents, search);
+                         if (first && pass.Ran) pass.Exit = Report(runEvents, pass.Report);
+                         return pass;
+                       });
+  }
   TMusicSearch search;
   events.WatchStop(&search.StopToken());
   InstallInterruptHandler(search.StopToken());
-  search.Run(options, AbsoluteFolder(cli.Folder), events);
-  RestoreInterruptHandler();
-  events.EndProgress();
-
-  if (cli.List) {
-    for (const auto& file : search.Found()) {
-      std::fwrite(file.Listed.data(), 1, file.Listed.size(), stdout);
-      std::fputc('\n', stdout);
-    }
-    std::fflush(stdout);
-  }
-  if (search.Halted() || !search.Failure().empty()) return 1;
-  if (cli.List || search.Found().empty()) return 0;
-
-  const TRunSettings run{cli.Jobs, options.TrackCache ? DefaultTrackCachePath() : ""};
-  if (options.Consolidated) {
-    const TRunReport report =
-        RunConsolidated(options, search.TakeFound(), search.ScanRoot(), events, run);
-    return Report(events, report);
-  }
-  if (!PerFolderRunAllowed(options)) return 0;
-  const TRunReport report =
-      RunPerFolder(options, search.TakeFound(), search.ScanRoot(), events, run);
-  return Report(events, report);
+  const TPass pass = SearchAndRun(cli, options, events, search);
+  return pass.Ran ? Report(events, pass.Report) : pass.Exit;
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+#include "cli/cli_watch.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <ctime>
+#include <exception>
+#include <iostream>
+#include <utility>
+
+#include "platform/directory.h"
+#include "watch/watch_loop.h"
+
+namespace ondrill {
+namespace {
+
+std::atomic<TStopToken*> gQuit{nullptr};
+std::atomic<TStopToken*> gSearch{nullptr};
+
+extern "C" void OnStopSignal(int) {
+  if (TStopToken* token = gQuit.load()) token->Request();
+  if (TStopToken* token = gSearch.load()) token->Request();
+}
+
+// The handlers for the time of watching; the defaults again after.
+class TStopSignals {
+ public:
+  explicit TStopSignals(TStopToken& quit) {
+    gQuit.store(&quit);
+#ifndef _WIN32
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+#endif
+  }
+  ~TStopSignals() {
+#ifndef _WIN32
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+#endif
+    gQuit.store(nullptr);
+  }
+  TStopSignals(const TStopSignals&) = delete;
+  TStopSignals& operator=(const TStopSignals&) = delete;
+};
+
+std::string Now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+std::string UpdateLine(const TPass& pass) {
+  const std::string files = std::to_string(pass.Found) + (pass.Found == 1 ? " file" : " files");
+  if (!pass.Ran) return "Update: " + files + ", no playlist written";
+  std::string line = "Update: " + files + ", " + WrittenCountText(pass.Report);
+  if (!pass.Report.Removed.empty()) {
+    line += ", " + std::to_string(pass.Report.Removed.size()) + " removed";
+  }
+  return line;
+}
+
+// The names the search lists, from the options' patterns.
+std::function<bool(const std::string&)> ListedNames(const Options& options) {
+#ifdef _WIN32
+  (void)options;
+  return {};
+#else
+  std::vector<std::string> wildcards;
+  for (int slot = 1; slot <= options.SearchPatterns.Count; ++slot) {
+    for (auto& wildcard : SlotWildcards(options.SearchPatterns.Slot(slot))) {
+      wildcards.push_back(std::move(wildcard));
+    }
+  }
+  return [wildcards](const std::string& name) {
+    for (const auto& wildcard : wildcards) {
+      if (WildcardMatch(wildcard, name)) return true;
+    }
+    return false;
+  };
+#endif
+}
+
+}  // namespace
+
+int WatchFolder(const std::string& root, const CliOptions& cli, const Options& options,
+                const TPassFunction& pass) {
+  TStopToken quit;
+  const TStopSignals signals(quit);
+  const bool terminal = ::isatty(STDERR_FILENO) != 0;
+  bool first = true;
+
+  TWatchHooks hooks;
+  hooks.Say = [&](const std::string& line) {
+    if (!cli.Quiet) std::cerr << Now() << ' ' << line << std::endl;
+  };
+  hooks.Warn = [&](const std::string& line) {
+    std::cerr << Now() << " ondrill-cli: " << line << std::endl;
+  };
+  hooks.Relevant = ListedNames(options);
+  hooks.Update = [&] {
+    // Updates speak in one line each; only the first run shows progress.
+    TCliEvents events(first ? cli.Quiet : true, first && terminal);
+    TMusicSearch search;
+    gSearch.store(&search.StopToken());
+    TPass done;
+    try {
+      done = pass(events, search, first);
+    } catch (const std::exception& e) {
+      gSearch.store(nullptr);
+      if (first) throw;
+      done.Ran = true;
+      done.Report.Error = e.what();
+    }
+    gSearch.store(nullptr);
+    const bool wasFirst = std::exchange(first, false);
+    if (wasFirst || quit.Requested()) return;
+    for (const auto& note : done.Report.CacheNotes) hooks.Warn(note);
+    if (!done.Report.Error.empty()) {
+      hooks.Warn(
+          "Update failed, the playlists not written stay as they were, retried at the "
+          "next change: " +
+          done.Report.Error);
+    } else {
+      hooks.Say(UpdateLine(done));
+    }
+  };
+  const TWatchConfig config{
+      std::chrono::milliseconds(static_cast<long long>(cli.SettleSeconds * 1000 + 0.5)),
+      std::chrono::milliseconds(static_cast<long long>(cli.RescanSeconds) * 1000)};
+  return WatchAndUpdate(root, config, hooks, quit);
+}
+
+}  // namespace ondrill

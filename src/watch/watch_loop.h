@@ -1,0 +1,37 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "app/stop_token.h"
+#include "watch/tree_watcher.h"
+
+namespace ondrill {
+
+struct TWatchConfig {
+  std::chrono::milliseconds Settle{2000};
+  std::chrono::milliseconds Rescan{300 * 1000};
+};
+
+// What the loop needs from its front end.
+struct TWatchHooks {
+  // A search and run over the tree; the first call is the first run.
+  std::function<void()> Update;
+  std::function<void(const std::string&)> Say;   // what happened; quiet may drop it
+  std::function<void(const std::string&)> Warn;  // always shown
+  // File names the search lists; events on other files are not changes.
+  std::function<bool(const std::string&)> Relevant;
+  TWatchSeam Seam;
+};
+
+// Watches `root`, runs the first update, then an update after each change has
+// settled, until `quit` is requested (returns 0) or the root is gone (says so,
+// returns 1). SIGINT and SIGTERM are held back except while waiting and during
+// an update, so a handler that requests `quit` always wakes the wait; their
+// handlers are the caller's. Throws OndrillError where watching is not
+// available.
+int WatchAndUpdate(const std::string& root, const TWatchConfig& config, const TWatchHooks& hooks,
+                   const TStopToken& quit);
+
+}  // namespace ondrill

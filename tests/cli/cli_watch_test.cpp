@@ -1,0 +1,233 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "../playlist/tagged_files.h"
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace ondrill {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string Song(const std::string& title) {
+  return test::Id3v23({{"TIT2", title}, {"TPE1", "Band"}}) + test::Audio();
+}
+
+// Every file of a folder by name, with its bytes.
+std::map<std::string, std::string> Contents(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  if (!fs::exists(folder)) return files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = test::ReadFile(entry.path().string());
+  }
+  return files;
+}
+
+// ondrill-cli --watch in the background, its standard error in a file.
+class WatchProcess {
+ public:
+  WatchProcess(const std::string& workingDir, const std::vector<std::string>& options)
+      : errFile_(workingDir + "/watch.err") {
+    std::vector<std::string> args{ONDRILL_CLI, "--watch", "--settle", "0.3"};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile_.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
+    if (posix_spawn(&pid_, ONDRILL_CLI, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~WatchProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  WatchProcess(const WatchProcess&) = delete;
+  WatchProcess& operator=(const WatchProcess&) = delete;
+
+  std::string Err() const { return fs::exists(errFile_) ? test::ReadFile(errFile_) : ""; }
+  size_t Count(const std::string& text) const {
+    const std::string err = Err();
+    size_t count = 0;
+    for (size_t at = err.find(text); at != std::string::npos; at = err.find(text, at + 1)) {
+      ++count;
+    }
+    return count;
+  }
+  // Waits until standard error holds `text` `times` times; false after 10 s.
+  bool WaitFor(const std::string& text, size_t times = 1) const {
+    for (auto end = std::chrono::steady_clock::now() + 10s;
+         std::chrono::steady_clock::now() < end;) {
+      if (Count(text) >= times) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+  void Signal(int signal) const { ::kill(pid_, signal); }
+  // The exit status, or -1 when it has not ended within 10 s.
+  int Wait() {
+    for (auto end = std::chrono::steady_clock::now() + 10s;
+         std::chrono::steady_clock::now() < end;) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+  }
+
+ private:
+  std::string errFile_;
+  pid_t pid_ = -1;
+};
+
+class CliWatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::WriteFile(music + "/Rock/Live/01 Intro.mp3", Song("Intro"));
+    test::WriteFile(music + "/Rock/Live/02 Outro.mp3", Song("Outro"));
+    test::WriteFile(music + "/Pop/a.mp3", Song("A"));
+    test::WriteFile(music + "/Pop/b.mp3", Song("B"));
+    test::WriteFile(dir / "album/1.mp3", Song("One"));
+    test::WriteFile(dir / "album/2.mp3", Song("Two"));
+    test::MakeDirs(watched);
+  }
+
+  // What a fresh run without the cache writes over the same tree.
+  std::map<std::string, std::string> Fresh() {
+    fs::remove_all(fresh);
+    test::MakeDirs(fresh);
+    const test::CommandResult r = test::RunCommand(
+        {ONDRILL_CLI, "--no-settings", "--form", "m3u", "--no-cache", "--into", fresh, music},
+        dir.Path());
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    return Contents(fresh);
+  }
+
+  test::TempDir dir;
+  std::string music = dir / "music";
+  std::string watched = dir / "watched";
+  std::string fresh = dir / "fresh";
+  const std::vector<std::string> options{"--no-settings", "--form", "m3u", "--prune",
+                                         "--into",        watched,  music};
+};
+
+TEST_F(CliWatchTest, PlaylistsFollowTheTreeAsAFreshRunWritesThem) {
+  WatchProcess watch(dir.Path(), options);
+  ASSERT_TRUE(watch.WaitFor("Watching ")) << watch.Err();
+  EXPECT_EQ(Contents(watched), Fresh());
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"add a file", [&] { test::WriteFile(music + "/Pop/c.mp3", Song("C")); }},
+      {"remove a file", [&] { fs::remove(music + "/Pop/a.mp3"); }},
+      {"rename a file", [&] { fs::rename(music + "/Pop/b.mp3", music + "/Pop/0 b.mp3"); }},
+      {"rename a folder", [&] { fs::rename(music + "/Rock/Live", music + "/Rock/Studio"); }},
+      {"copy in an album",
+       [&] { fs::copy(dir / "album", music + "/Pop/Live", fs::copy_options::recursive); }},
+      {"move an album out", [&] { fs::rename(music + "/Pop/Live", dir / "away"); }},
+      {"move it back", [&] { fs::rename(dir / "away", music + "/Rock/Live"); }},
+      {"a file that comes and goes",
+       [&] {
+         test::WriteFile(music + "/Pop/gone.mp3", Song("Gone"));
+         fs::remove(music + "/Pop/gone.mp3");
+         test::WriteFile(music + "/Pop/d.mp3", Song("D"));
+       }},
+      {"remove a folder", [&] { fs::remove_all(music + "/Rock/Studio"); }},
+  };
+  size_t updates = 0;
+  for (const Step& step : steps) {
+    step.change();
+    ASSERT_TRUE(watch.WaitFor("Update: ", ++updates)) << step.what << '\n' << watch.Err();
+    std::this_thread::sleep_for(500ms);  // a second update would come within this
+    updates = watch.Count("Update: ");
+    EXPECT_EQ(Contents(watched), Fresh()) << step.what << '\n' << watch.Err();
+  }
+  EXPECT_EQ(watch.Count("ondrill-cli:"), 0u) << watch.Err();
+
+  watch.Signal(SIGTERM);
+  EXPECT_EQ(watch.Wait(), 0) << watch.Err();
+}
+
+TEST_F(CliWatchTest, StopsCleanlyOnSigtermDuringAnUpdate) {
+  // Enough files that an update is still running when the signal comes.
+  for (int i = 0; i < 400; ++i) {
+    test::WriteFile(music + "/Many/" + std::to_string(i) + ".mp3", Song(std::to_string(i)));
+  }
+  WatchProcess watch(dir.Path(), options);
+  ASSERT_TRUE(watch.WaitFor("Watching ")) << watch.Err();
+  const auto before = Contents(watched);
+  test::WriteFile(music + "/Many/new.mp3", Song("new"));
+  test::WriteFile(music + "/Pop/new.mp3", Song("new"));
+  std::this_thread::sleep_for(330ms);
+  watch.Signal(SIGTERM);
+  EXPECT_EQ(watch.Wait(), 0) << watch.Err();
+  const auto after = Contents(watched);
+  const auto updated = Fresh();
+  ASSERT_EQ(after.size(), before.size());
+  for (const auto& [name, bytes] : after) {
+    // Whole playlists only: each as it was or as the update writes it, no temporary file.
+    EXPECT_TRUE(bytes == before.at(name) || bytes == updated.at(name)) << name;
+  }
+}
+
+TEST_F(CliWatchTest, TheRootDeletedEndsWithAClearMessage) {
+  WatchProcess watch(dir.Path(), options);
+  ASSERT_TRUE(watch.WaitFor("Watching ")) << watch.Err();
+  fs::remove_all(music);
+  EXPECT_EQ(watch.Wait(), 1);
+  EXPECT_NE(watch.Err().find("ondrill-cli: The watched folder " + music +
+                             " was deleted, moved away or unmounted; watching ends"),
+            std::string::npos)
+      << watch.Err();
+}
+
+TEST(CliWatchOptions, QuietKeepsOnlyErrorsAndBadValuesAreUsageErrors) {
+  test::TempDir dir;
+  for (const auto& bad : std::vector<std::vector<std::string>>{{"--watch", "--settle", "-1", "m"},
+                                                               {"--watch", "--settle", "x", "m"},
+                                                               {"--watch", "--rescan", "0", "m"},
+                                                               {"--watch", "--list", "m"}}) {
+    std::vector<std::string> args{ONDRILL_CLI};
+    args.insert(args.end(), bad.begin(), bad.end());
+    EXPECT_EQ(test::RunCommand(args, dir.Path()).ExitCode, 2) << bad[2];
+  }
+  test::WriteFile(dir / "m/a.mp3", Song("A"));
+  // A relative FOLDER stays the same folder once a run has made it current.
+  WatchProcess watch(dir.Path(), {"--no-settings", "--quiet", "m"});
+  std::this_thread::sleep_for(300ms);
+  test::WriteFile(dir / "m/b.mp3", Song("B"));
+  std::this_thread::sleep_for(800ms);
+  watch.Signal(SIGINT);
+  EXPECT_EQ(watch.Wait(), 0);
+  EXPECT_EQ(watch.Err(), "");
+  EXPECT_NE(test::ReadFile(dir / "m/m.m3u").find("b.mp3"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ondrill

@@ -1,0 +1,115 @@
+#include "watch/watch_loop.h"
+
+#include <gtest/gtest.h>
+#include <sys/inotify.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <thread>
+
+#include "support/temp_dir.h"
+
+namespace ondrill {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+// Runs the loop on a tree whose watches the seam shapes; `onUpdate` sees each
+// update's number (1: the first run) and may change the tree or stop.
+struct LoopRun {
+  std::vector<std::string> warnings;
+  std::vector<std::string> said;
+  int updates = 0;
+  int exit = -1;
+};
+
+LoopRun Loop(const std::string& root, TWatchSeam seam, TWatchConfig config,
+             const std::function<void(int, TStopToken&)>& onUpdate) {
+  LoopRun run;
+  TStopToken quit;
+  TWatchHooks hooks;
+  hooks.Update = [&] { onUpdate(++run.updates, quit); };
+  hooks.Say = [&](const std::string& line) { run.said.push_back(line); };
+  hooks.Warn = [&](const std::string& line) { run.warnings.push_back(line); };
+  hooks.Relevant = [](const std::string& name) { return fs::path(name).extension() == ".mp3"; };
+  hooks.Seam = std::move(seam);
+  run.exit = WatchAndUpdate(root, config, hooks, quit);
+  return run;
+}
+
+class WatchLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::WriteFile(root + "/Rock/a.mp3", ""); }
+  test::TempDir dir;
+  std::string root = dir / "m";
+};
+
+TEST_F(WatchLoopTest, OneUpdateForABurstOfChanges) {
+  const LoopRun run =
+      Loop(root, {}, {milliseconds(200), milliseconds(60000)}, [&](int update, TStopToken& quit) {
+        if (update == 1) {
+          for (int i = 0; i < 20; ++i) {
+            test::WriteFile(root + "/Rock/" + std::to_string(i) + ".mp3", "");
+          }
+        } else {
+          quit.Request();
+        }
+      });
+  EXPECT_EQ(run.exit, 0);
+  EXPECT_EQ(run.updates, 2);
+  EXPECT_TRUE(run.warnings.empty());
+}
+
+TEST_F(WatchLoopTest, RescansOnATimerAtTheWatchLimitAndSaysSoOnce) {
+  TWatchSeam seam;
+  seam.AddWatch = [](int, const std::string&, uint32_t) {
+    errno = ENOSPC;
+    return -1;
+  };
+  // No watch at all: only the timer brings updates.
+  const LoopRun run =
+      Loop(root, seam, {milliseconds(100), milliseconds(100)}, [](int update, TStopToken& quit) {
+        if (update == 3) quit.Request();
+      });
+  EXPECT_EQ(run.exit, 0);
+  EXPECT_EQ(run.updates, 3);
+  ASSERT_EQ(run.warnings.size(), 1u);
+  EXPECT_NE(run.warnings[0].find("max_user_watches"), std::string::npos) << run.warnings[0];
+}
+
+TEST_F(WatchLoopTest, RescansOnATimerOnANetworkShare) {
+  TWatchSeam seam;
+  seam.FileSystemType = [](const std::string&) { return int64_t{0x6969}; };
+  const LoopRun run =
+      Loop(root, seam, {milliseconds(100), milliseconds(100)}, [](int update, TStopToken& quit) {
+        if (update == 2) quit.Request();
+      });
+  EXPECT_EQ(run.updates, 2);
+  ASSERT_EQ(run.warnings.size(), 1u);
+  EXPECT_NE(run.warnings[0].find("network file system"), std::string::npos) << run.warnings[0];
+}
+
+TEST_F(WatchLoopTest, TheRootDeletedEndsWithOne) {
+  const LoopRun run = Loop(root, {}, {milliseconds(100), milliseconds(60000)},
+                           [&](int, TStopToken&) { fs::remove_all(root); });
+  EXPECT_EQ(run.exit, 1);
+  EXPECT_EQ(run.updates, 1);
+  ASSERT_EQ(run.warnings.size(), 1u);
+  EXPECT_NE(run.warnings[0].find("was deleted"), std::string::npos);
+}
+
+TEST_F(WatchLoopTest, ASubfolderDeletedEndsItsWatchOnly) {
+  const LoopRun run =
+      Loop(root, {}, {milliseconds(100), milliseconds(60000)}, [&](int update, TStopToken& quit) {
+        if (update == 1) fs::remove_all(root + "/Rock");
+        if (update == 2) quit.Request();
+      });
+  EXPECT_EQ(run.exit, 0);
+  EXPECT_EQ(run.updates, 2);
+  ASSERT_EQ(run.said.size(), 2u);
+  EXPECT_EQ(run.said[1], "Watch ended for " + root + "/Rock (deleted or unmounted)");
+}
+
+}  // namespace
+}  // namespace ondrill
