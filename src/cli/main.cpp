@@ -68,7 +68,8 @@ TPass SearchAndRun(const CliOptions& cli, const Options& options, TCliEvents& ev
   if (ended || cli.List || search.Found().empty()) return pass;
   if (!options.Consolidated && !PerFolderRunAllowed(options)) return pass;
 
-  const TRunSettings run{cli.Jobs, options.TrackCache ? DefaultTrackCachePath() : ""};
+  const TRunSettings run{cli.Jobs, options.TrackCache ? DefaultTrackCachePath() : "",
+                         &search.StopToken()};
   pass.Ran = true;
   pass.Report = options.Consolidated
                     ? RunConsolidated(options, search.TakeFound(), search.ScanRoot(), events, run)

@@ -395,13 +395,19 @@ TRunReport RunPerFolder(Options options, TFileList files, std::string scanRoot,
         WritePerFolder(options, playlistName, names, std::string(file.FoundPath), lines, report,
                        events, cache, scanRoot);
       }
+      if (settings.Stop != nullptr && settings.Stop->Requested() && i + 1 < total) {
+        report.Halted = true;
+        break;
+      }
     }
   } catch (const OndrillError& error) {
     report.Error = error.what();
     events.RunFailed(report.Error);
   }
-  cache.Finish(files, scanRoot, report.Error.empty());
-  if (options.Prune && report.Error.empty()) cache.Prune(files, scanRoot, directory);
+  cache.Finish(files, scanRoot, report.Error.empty() && !report.Halted);
+  if (options.Prune && report.Error.empty() && !report.Halted) {
+    cache.Prune(files, scanRoot, directory);
+  }
   return report;
 }
 

@@ -6,6 +6,7 @@
 #include "app/engine_events.h"
 #include "app/found_file.h"
 #include "app/options.h"
+#include "app/stop_token.h"
 
 namespace ondrill {
 
@@ -31,6 +32,8 @@ struct TRunReport {
   TLineList Lines;
   // The message of the failure that ended the run early; empty when it did not.
   std::string Error;
+  // Stopped through TRunSettings::Stop before its last playlist.
+  bool Halted = false;
 };
 
 // How a run goes about its work, not what it writes; not a saved option.
@@ -42,6 +45,9 @@ struct TRunSettings {
   // The track cache's database; empty: every file is read, nothing is kept.
   // The playlists and the events are the same either way.
   std::string TrackCache;
+  // A stop requested through it ends a per-folder run once the playlist being
+  // written is whole; null: the run goes to its end.
+  const TStopToken* Stop = nullptr;
 };
 // Reads waiting on the disk overlap: on two cores, 20,000 MP3s from a cold
 // cache took a third of the time with 16 jobs; 32 gained nothing more.

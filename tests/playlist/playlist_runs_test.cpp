@@ -69,6 +69,27 @@ class PlaylistRunsTest : public ::testing::Test {
   std::string before_;
 };
 
+// A stop ends the run between playlists: the one being written is whole, the
+// rest are not begun.
+TEST_F(PlaylistRunsTest, AStopEndsAPerFolderRunAfterThePlaylistBeingWritten) {
+  options.ExtendedMode = TExtendedMode::emM3u;
+  for (const int jobs : {1, 4}) {
+    TStopToken stop;
+    stop.Request();
+    const TRunReport report = RunPerFolder(options, list, scanRoot, events, {jobs, "", &stop});
+    EXPECT_TRUE(report.Halted);
+    EXPECT_TRUE(report.Error.empty());
+    EXPECT_EQ(report.Written, (std::vector<std::string>{root + test::HostPath("/Pop/Pop.m3u")}));
+    EXPECT_FALSE(std::filesystem::exists(root + test::HostPath("/Rock/Rock.m3u")));
+    EXPECT_NE(test::ReadFile(root + test::HostPath("/Pop/Pop.m3u")).find("a.ogg"),
+              std::string::npos);
+    std::filesystem::remove(root + test::HostPath("/Pop/Pop.m3u"));
+  }
+  TStopToken idle;
+  EXPECT_FALSE(RunPerFolder(options, list, scanRoot, events, {1, "", &idle}).Halted);
+  EXPECT_TRUE(std::filesystem::exists(root + test::HostPath("/Rock/Rock.m3u")));
+}
+
 TEST_F(PlaylistRunsTest, PerFolderExtendedM3uWithEveryKindOfFile) {
   options.ExtendedMode = TExtendedMode::emM3u;
   const TRunReport report = PerFolder();
