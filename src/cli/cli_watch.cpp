@@ -32,8 +32,9 @@ class TStopSignals {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    action.sa_flags = SA_RESETHAND;  // a second Ctrl+C ends the program at once
+    sigaction(SIGINT, &action, nullptr);
 #endif
   }
   ~TStopSignals() {

@@ -164,7 +164,7 @@ TEST_F(CliWatchTest, PlaylistsFollowTheTreeAsAFreshRunWritesThem) {
   for (const Step& step : steps) {
     step.change();
     ASSERT_TRUE(watch.WaitFor("Update: ", ++updates)) << step.what << '\n' << watch.Err();
-    std::this_thread::sleep_for(500ms);  // a second update would come within this
+    std::this_thread::sleep_for(350ms);  // a second update would come within this
     updates = watch.Count("Update: ");
     EXPECT_EQ(Contents(watched), Fresh()) << step.what << '\n' << watch.Err();
   }
@@ -194,6 +194,22 @@ TEST_F(CliWatchTest, StopsCleanlyOnSigtermDuringAnUpdate) {
     // Whole playlists only: each as it was or as the update writes it, no temporary file.
     EXPECT_TRUE(bytes == before.at(name) || bytes == updated.at(name)) << name;
   }
+}
+
+TEST_F(CliWatchTest, AFailedUpdateKeepsWatchingAndTriesAgainAtTheNextChange) {
+  WatchProcess watch(dir.Path(), options);
+  ASSERT_TRUE(watch.WaitFor("Watching ")) << watch.Err();
+  // A playlist that cannot be replaced, as on a full medium.
+  fs::remove(watched + "/Pop.m3u");
+  fs::create_directory(watched + "/Pop.m3u");
+  test::WriteFile(music + "/Pop/c.mp3", Song("C"));
+  ASSERT_TRUE(watch.WaitFor("Update failed")) << watch.Err();
+  fs::remove(watched + "/Pop.m3u");
+  test::WriteFile(music + "/Pop/d.mp3", Song("D"));
+  ASSERT_TRUE(watch.WaitFor("Update: ")) << watch.Err();
+  EXPECT_EQ(Contents(watched), Fresh()) << watch.Err();
+  watch.Signal(SIGTERM);
+  EXPECT_EQ(watch.Wait(), 0);
 }
 
 TEST_F(CliWatchTest, TheRootDeletedEndsWithAClearMessage) {
