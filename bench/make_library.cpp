@@ -7,6 +7,8 @@
 //             tag (some with a picture or private data), CBR MPEG-1 Layer III
 //             frames and an ID3v1 tag
 //   flacmix   mp3lib with every tenth track FLAC (STREAMINFO, Vorbis comment)
+//   opusmix   mp3lib with every tenth track Opus (".opus": Ogg pages of the
+//             Opus header, its comments and some audio)
 // --version prints the generator's version: libraries made by another version
 // are made again.
 #include <fcntl.h>
@@ -145,6 +147,56 @@ std::string OggPage(uint64_t granule, const std::string& segments) {
   return page + segments;
 }
 
+std::string Le16(uint32_t v) {
+  return {static_cast<char>(v), static_cast<char>(v >> 8)};
+}
+
+// An Ogg page holding one whole packet, with its checksum.
+std::string OggPacketPage(const std::string& packet, uint64_t granule, uint32_t sequence,
+                          char flags) {
+  std::string page = "OggS";
+  page += '\0';
+  page += flags;
+  for (int i = 0; i < 8; ++i) page += static_cast<char>(granule >> (8 * i));
+  page += Le32(0x0B05) + Le32(sequence) + Le32(0);
+  std::string lacing(packet.size() / 255, '\xFF');
+  lacing += static_cast<char>(packet.size() % 255);
+  page += static_cast<char>(lacing.size());
+  page += lacing + packet;
+  uint32_t crc = 0;
+  for (const char c : page) {
+    crc ^= uint32_t{static_cast<uint8_t>(c)} << 24;
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  page.replace(22, 4, Le32(crc));
+  return page;
+}
+
+std::string Opus(int artist, int album, int track) {
+  const uint32_t preSkip = 312;
+  const std::string head =
+      std::string("OpusHead") + '\1' + '\2' + Le16(preSkip) + Le32(44100) + Le16(0) + '\0';
+  const std::string items[] = {
+      "ARTIST=Artist " + std::to_string(artist), "ALBUM=Album " + std::to_string(album),
+      "TITLE=Song " + std::to_string(track), "TRACKNUMBER=" + std::to_string(track),
+      "DATE=" + std::to_string(1970 + album % 50)};
+  const std::string vendor = "bench";
+  std::string tags = "OpusTags" + Le32(static_cast<uint32_t>(vendor.size())) + vendor + Le32(5);
+  for (const auto& item : items) tags += Le32(static_cast<uint32_t>(item.size())) + item;
+
+  // Four pages of audio, each a second: the tags and play time live in the
+  // first two pages and the last one.
+  const uint64_t seconds = 60 + static_cast<uint64_t>(track) * 11;
+  std::string out = OggPacketPage(head, 0, 0, 2) + OggPacketPage(tags, 0, 1, 0);
+  for (uint32_t page = 1; page <= 4; ++page) {
+    const uint64_t granule = preSkip + 48000 * (page == 4 ? seconds : page);
+    out += OggPacketPage(std::string(4000, static_cast<char>(0x40 + page)), granule, page + 1,
+                         page == 4 ? 4 : 0);
+  }
+  return out;
+}
+
 std::string Ogg(int track) {
   std::string id =
       "\1vorbis" + Le32(0) + '\2' + Le32(44100) + Le32(0) + Le32(128000) + Le32(0) + "\xB8\x01";
@@ -174,7 +226,7 @@ void Write(const std::filesystem::path& path, const std::string& bytes) {
   }
 }
 
-enum class Kind { Search, Extended, Mp3Lib, FlacMix };
+enum class Kind { Search, Extended, Mp3Lib, FlacMix, OpusMix };
 
 }  // namespace
 
@@ -193,9 +245,11 @@ int main(int argc, char** argv) {
     kind = Kind::Mp3Lib;
   } else if (kindName == "flacmix") {
     kind = Kind::FlacMix;
+  } else if (kindName == "opusmix") {
+    kind = Kind::OpusMix;
   } else {
     std::fprintf(stderr,
-                 "usage: make_library DIR search|extended|mp3lib|flacmix FOLDERS FILES\n"
+                 "usage: make_library DIR search|extended|mp3lib|flacmix|opusmix FOLDERS FILES\n"
                  "       make_library --version\n");
     return 2;
   }
@@ -225,6 +279,10 @@ int main(int argc, char** argv) {
         case Kind::FlacMix:
           extension = tenth ? "flac" : "mp3";
           bytes = tenth ? Flac(artist, f, t) : Mp3(artist, f, t);
+          break;
+        case Kind::OpusMix:
+          extension = tenth ? "opus" : "mp3";
+          bytes = tenth ? Opus(artist, f, t) : Mp3(artist, f, t);
           break;
       }
       char name[32];

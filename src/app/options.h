@@ -31,13 +31,21 @@ struct TFormatFlags {
   bool Ape = false;
   bool Aac = false;
   bool Flac = false;
+  bool Opus = false;
+  bool WavPack = false;
+  bool Musepack = false;
+  bool Wav = false;
+  bool Aiff = false;
 };
+
+// The rows of the formats table (app/format_table.h).
+inline constexpr size_t kFormatCount = 11;
 
 // Wildcard patterns of the folder scan; slots 1 to Count are used. Slots above
 // Count keep what they held: nothing reads them.
 struct TSearchPatterns {
   int Count = 1;
-  std::array<std::string, 6> Slots = {"*.mp3"};
+  std::array<std::string, kFormatCount> Slots = {"*.mp3"};
 
   const std::string& Slot(int oneBased) const {
     return Slots.at(static_cast<size_t>(oneBased - 1));

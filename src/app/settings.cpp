@@ -122,12 +122,21 @@ void SaveSettings(const Options& options, const std::string& startFolder, Profil
   Writer w(file);
   for (size_t i = 0; i < 5; ++i) w.Integer("m3uorder", kOrderKeys[i], options.FieldOrder[i]);
 
+  // Added choices are stored only once chosen, so a file of users who never
+  // chose them stays as it was.
+  const auto stored = [&file](bool chosen, const char* section, const char* key) {
+    return chosen || !file.ReadString(section, key, "").empty();
+  };
+
   std::array<const TFormatInfo*, kFormats.size()> inSaveOrder{};
   for (const TFormatInfo& format : kFormats) {
     inSaveOrder[static_cast<size_t>(format.SaveOrder)] = &format;
   }
   for (const TFormatInfo* format : inSaveOrder) {
-    w.Bool("formats", format->SettingsKey, options.FormatFlags.*format->Flag);
+    const bool chosen = options.FormatFlags.*format->Flag;
+    if (!format->OptIn || stored(chosen, "formats", format->SettingsKey)) {
+      w.Bool("formats", format->SettingsKey, chosen);
+    }
   }
 
   w.Text("extended", "mode", ExtendedModeWord(options.ExtendedMode));
@@ -137,13 +146,10 @@ void SaveSettings(const Options& options, const std::string& startFolder, Profil
   w.Text("extended", "plspath", options.PlaylistDirectory);
   w.Text("extended", "path", PathModeWord(options.PathMode));
   w.Bool("extended", "case", options.ProperCase);
-  // Added choices are stored only once chosen, so a file of users who never
-  // chose them stays as it was.
-  const auto stored = [&file](bool chosen, const char* key) {
-    return chosen || !file.ReadString("extended", key, "").empty();
-  };
-  if (stored(options.Utf8Names, "m3u8")) w.Bool("extended", "m3u8", options.Utf8Names);
-  if (stored(options.OrderByTags, "order")) {
+  if (stored(options.Utf8Names, "extended", "m3u8")) {
+    w.Bool("extended", "m3u8", options.Utf8Names);
+  }
+  if (stored(options.OrderByTags, "extended", "order")) {
     w.Text("extended", "order", options.OrderByTags ? "tags" : "name");
   }
   if (stored(!options.TrackCache, "cache")) w.Bool("extended", "cache", options.TrackCache);

@@ -30,10 +30,20 @@ class ByteView {
            uint32_t{bytes_[pos + 2]} << 8 | uint32_t{bytes_[pos + 3]};
   }
 
+  uint16_t Le16(size_t pos) const {
+    if (!Has(pos, 2)) return 0;
+    return static_cast<uint16_t>(bytes_[pos] | bytes_[pos + 1] << 8);
+  }
+
   uint32_t Le32(size_t pos) const {
     if (!Has(pos, 4)) return 0;
     return uint32_t{bytes_[pos]} | uint32_t{bytes_[pos + 1]} << 8 |
            uint32_t{bytes_[pos + 2]} << 16 | uint32_t{bytes_[pos + 3]} << 24;
+  }
+
+  uint64_t Le64(size_t pos) const {
+    if (!Has(pos, 8)) return 0;
+    return uint64_t{Le32(pos)} | uint64_t{Le32(pos + 4)} << 32;
   }
 
   // Exact, case-sensitive byte comparison.

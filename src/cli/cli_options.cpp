@@ -20,14 +20,24 @@ std::vector<std::string> SplitList(const std::string& text) {
   return items;
 }
 
+// "mp3,wma,...": every format's word, in the order of the formats table.
+std::string FormatWords() {
+  std::string words;
+  for (const TFormatInfo& format : kFormats) {
+    if (!words.empty()) words += ',';
+    words += format.CliWord;
+  }
+  return words;
+}
+
 std::string ParseFormats(const std::string& text, TFormatFlags& flags) {
   flags = {};
   const auto items = SplitList(text);
-  if (items.empty()) return "--formats needs at least one of mp3,wma,ogg,flac,aac,ape";
+  if (items.empty()) return "--formats needs at least one of " + FormatWords();
   for (const auto& item : items) {
     const auto format = std::find_if(kFormats.begin(), kFormats.end(),
                                      [&](const TFormatInfo& f) { return item == f.CliWord; });
-    if (format == kFormats.end()) return "unknown format '" + item + "' (mp3,wma,ogg,flac,aac,ape)";
+    if (format == kFormats.end()) return "unknown format '" + item + "' (" + FormatWords() + ")";
     flags.*format->Flag = true;
   }
   return "";
@@ -50,11 +60,13 @@ std::string ParseFields(const std::string& text, TFieldOrder& fields) {
 
 }  // namespace
 
-const char* UsageText() {
+std::string UsageText() {
   return "Usage: ondrill-cli [options] FOLDER\n"
          "Searches FOLDER and the folders below it for audio files and writes playlists.\n"
          "\n"
-         "  --formats LIST          comma list of mp3,wma,ogg,flac,aac,ape\n"
+         "  --formats LIST          comma list of " +
+         FormatWords() +
+         "\n"
          "  --form plain|m3u|pls    plain M3U, extended M3U or PLS version 2\n"
          "  --fields LIST           up to five of artist,album,track,song,year,none\n"
          "  --path full|cut|remove|relative\n"

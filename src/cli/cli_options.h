@@ -42,7 +42,7 @@ struct CliParseResult {
 
 CliParseResult ParseCommandLine(const std::vector<std::string>& args);
 
-const char* UsageText();
+std::string UsageText();
 
 // Applies the command line's choices on top of loaded options.
 void ApplyCliOptions(const CliOptions& cli, Options& options);

@@ -1,8 +1,10 @@
 #include "playlist/gather_track_info.h"
 
+#include <optional>
 #include <string_view>
 
 #include "audio/adts_frames.h"
+#include "audio/ogg_stream.h"
 #include "platform/ascii.h"
 #include "platform/error.h"
 #include "platform/file_bytes.h"
@@ -42,12 +44,41 @@ enum class TReaderKind { rkNone, rkMpeg, rkOgg, rkTagLib, rkAac };
 
 TReaderKind ReaderFor(const std::string& path) {
   if (EndsWithIgnoringCase(path, ".mp3")) return TReaderKind::rkMpeg;
-  if (EndsWithIgnoringCase(path, ".ogg")) return TReaderKind::rkOgg;
+  if (EndsWithIgnoringCase(path, ".ogg") || EndsWithIgnoringCase(path, ".oga")) {
+    return TReaderKind::rkOgg;
+  }
   if (EndsWithIgnoringCase(path, ".aac")) return TReaderKind::rkAac;
-  for (const char* tail : {".flac", ".ape", ".wma", ".m4a"}) {
+  for (const char* tail :
+       {".flac", ".ape", ".wma", ".m4a", ".opus", ".wv", ".mpc", ".wav", ".aiff", ".aif"}) {
     if (EndsWithIgnoringCase(path, tail)) return TReaderKind::rkTagLib;
   }
   return TReaderKind::rkNone;
+}
+
+// TagLib's class for the codecs of an Ogg file that the Vorbis reader leaves.
+std::optional<TTagLibParser> TagLibParserFor(TOggCodec codec) {
+  switch (codec) {
+    case TOggCodec::ocOpus:
+      return TTagLibParser::tpOggOpus;
+    case TOggCodec::ocFlac:
+      return TTagLibParser::tpOggFlac;
+    case TOggCodec::ocSpeex:
+      return TTagLibParser::tpOggSpeex;
+    case TOggCodec::ocNone:
+    case TOggCodec::ocVorbis:
+      break;
+  }
+  return std::nullopt;
+}
+
+// The field rules of every format read through TagLib; the play time is the caller's.
+void TakeTagLibTags(const TTagLibValues& values, TrackInfo& info) {
+  info.Song = values.Title;
+  info.Artist = values.Artist;
+  info.Album = values.Album;
+  if (values.Year > 0) info.Year = std::to_string(values.Year);
+  if (values.Track > 0) info.Track = std::to_string(values.Track);
+  info.Disc = values.Disc;
 }
 
 }  // namespace
@@ -64,6 +95,16 @@ TrackInfo GatherTrackInfo(const std::string& openPath, TReaderSet& readers,
     TOggVorbis& ogg = readers.Ogg;
     FileBytes bytes(openPath, listed);
     ogg.ReadFrom(bytes);
+    if (!ogg.Valid) {
+      const TOggStream stream = ReadOggStream(bytes);
+      if (const auto parser = TagLibParserFor(stream.Codec)) {
+        if (const auto values = ReadTagLibTags(openPath, listed, *parser)) {
+          TakeTagLibTags(*values, info);
+        }
+        info.DurationText = DurationText(stream.Duration());
+        return info;
+      }
+    }
     info.DurationText = DurationText(ogg.Duration());
     info.Song = ogg.Title;
     info.Artist = ogg.Artist;
@@ -76,12 +117,7 @@ TrackInfo GatherTrackInfo(const std::string& openPath, TReaderSet& readers,
   if (kind == TReaderKind::rkTagLib || kind == TReaderKind::rkAac) {
     double duration = 0;
     if (const auto values = ReadTagLibTags(openPath, listed)) {
-      info.Song = values->Title;
-      info.Artist = values->Artist;
-      info.Album = values->Album;
-      if (values->Year > 0) info.Year = std::to_string(values->Year);
-      if (values->Track > 0) info.Track = std::to_string(values->Track);
-      info.Disc = values->Disc;
+      TakeTagLibTags(*values, info);
       duration = values->Duration;
     }
     if (kind == TReaderKind::rkAac && duration <= 0) {

@@ -11,9 +11,10 @@ struct TReaderSet;
 
 // Fills the track information of one file. `openPath` is where the file was
 // found: the extension of its real name, in any letter case, picks the
-// readers, which all parse the file opened once (FLAC, APE, WMA, M4A and AAC
-// files go through TagLib, which opens them itself; AAC files are timed from
-// their frames when it gives no time). When the ID3v2
+// readers, which all parse the file opened once (the formats beyond MP3 and
+// Ogg Vorbis go through TagLib, which opens them itself; AAC files are timed
+// from their frames when it gives no time, Ogg files of other codecs from
+// their last page). When the ID3v2
 // reader fails on the file, the values are gathered as if it had no ID3v2 tag
 // and the reader's message goes to `tagError`. `listed` tells what the
 // search saw at `openPath`.

@@ -17,15 +17,23 @@ struct TFormatBox {
   QCheckBox* TFormAudio::*Box;
   bool TFormatFlags::*Flag;
 };
-constexpr std::array<TFormatBox, 6> kBoxes = {{
+constexpr std::array<TFormatBox, 11> kBoxes = {{
     {&TFormAudio::CheckMp3, &TFormatFlags::Mp3},
     {&TFormAudio::CheckWMA, &TFormatFlags::Wma},
     {&TFormAudio::CheckOGG, &TFormatFlags::Ogg},
     {&TFormAudio::CheckFLAC, &TFormatFlags::Flac},
     {&TFormAudio::CheckAAC, &TFormatFlags::Aac},
     {&TFormAudio::CheckAPE, &TFormatFlags::Ape},
+    {&TFormAudio::CheckOpus, &TFormatFlags::Opus},
+    {&TFormAudio::CheckWV, &TFormatFlags::WavPack},
+    {&TFormAudio::CheckMPC, &TFormatFlags::Musepack},
+    {&TFormAudio::CheckWAV, &TFormatFlags::Wav},
+    {&TFormAudio::CheckAIFF, &TFormatFlags::Aiff},
 }};
 static_assert(kBoxes.size() == kFormats.size(), "a box for every format");
+
+// The height of the two rows of added boxes.
+constexpr int kAddedRows = 62;
 
 const char* LabelOf(bool TFormatFlags::*flag) {
   for (const TFormatInfo& format : kFormats) {
@@ -40,7 +48,8 @@ TFormAudio::TFormAudio(Options& options, QWidget* parent) : QDialog(parent), opt
   setObjectName("FormAudio");
   setWindowTitle("Audio Formats");
   setFont(DialogFont());
-  MakeFixedDialog(this, 234, 172);
+  // Two rows below the six boxes of old hold the added formats.
+  MakeFixedDialog(this, 234, 172 + kAddedRows);
 
   auto* label1 = new QLabel("Select Audio Formats", this);
   label1->setFont(DialogFont(14));
@@ -57,18 +66,23 @@ TFormAudio::TFormAudio(Options& options, QWidget* parent) : QDialog(parent), opt
     OnLabelClick(label, [box] { box->setChecked(!box->isChecked()); });
     return box;
   };
-  // Created in focus order: MP3, WMA, OGG, AAC, APE, FLAC.
+  // Created in focus order: MP3, WMA, OGG, AAC, APE, FLAC, then the added ones.
   CheckMp3 = makeBox("CheckMp3", LabelOf(&TFormatFlags::Mp3), 25, 58, 48, 22, LabelMP3);
   CheckWMA = makeBox("CheckWMA", LabelOf(&TFormatFlags::Wma), 89, 58, 109, 27, LabelWMA);
   CheckOGG = makeBox("CheckOGG", LabelOf(&TFormatFlags::Ogg), 154, 58, 176, 24, LabelOGG);
   CheckAAC = makeBox("CheckAAC", LabelOf(&TFormatFlags::Aac), 25, 89, 48, 21, LabelAAC);
   CheckAPE = makeBox("CheckAPE", LabelOf(&TFormatFlags::Ape), 89, 89, 109, 21, LabelAPE);
   CheckFLAC = makeBox("CheckFLAC", LabelOf(&TFormatFlags::Flac), 154, 89, 176, 26, LabelFLAC);
+  CheckOpus = makeBox("CheckOpus", LabelOf(&TFormatFlags::Opus), 25, 120, 48, 28, LabelOpus);
+  CheckWV = makeBox("CheckWV", LabelOf(&TFormatFlags::WavPack), 89, 120, 109, 18, LabelWV);
+  CheckMPC = makeBox("CheckMPC", LabelOf(&TFormatFlags::Musepack), 154, 120, 176, 23, LabelMPC);
+  CheckWAV = makeBox("CheckWAV", LabelOf(&TFormatFlags::Wav), 25, 151, 48, 25, LabelWAV);
+  CheckAIFF = makeBox("CheckAIFF", LabelOf(&TFormatFlags::Aiff), 89, 151, 109, 24, LabelAIFF);
 
   SpeedButton1 = new QPushButton("&Close", this);
   SpeedButton1->setFocusPolicy(Qt::NoFocus);
   SpeedButton1->setAutoDefault(false);
-  Place(SpeedButton1, 44, 128, 145, 33);
+  Place(SpeedButton1, 44, 128 + kAddedRows, 145, 33);
   OnButtonClick(SpeedButton1, [this] { SpeedButton1Click(); });
 }
 

@@ -19,19 +19,30 @@ class TFormAudio : public QDialog {
  public:
   TFormAudio(Options& options, QWidget* parent);
 
-  // The boxes in screen order: MP3, WMA, OGG, AAC, APE, FLAC.
+  // The boxes in screen order: MP3, WMA, OGG, AAC, APE, FLAC, and below them
+  // the added formats OPUS, WV, MPC, WAV, AIFF.
   QCheckBox* CheckMp3;
   QCheckBox* CheckWMA;
   QCheckBox* CheckOGG;
   QCheckBox* CheckAAC;
   QCheckBox* CheckAPE;
   QCheckBox* CheckFLAC;
+  QCheckBox* CheckOpus;
+  QCheckBox* CheckWV;
+  QCheckBox* CheckMPC;
+  QCheckBox* CheckWAV;
+  QCheckBox* CheckAIFF;
   TClickLabel* LabelMP3;
   TClickLabel* LabelWMA;
   TClickLabel* LabelOGG;
   TClickLabel* LabelAAC;
   TClickLabel* LabelAPE;
   TClickLabel* LabelFLAC;
+  TClickLabel* LabelOpus;
+  TClickLabel* LabelWV;
+  TClickLabel* LabelMPC;
+  TClickLabel* LabelWAV;
+  TClickLabel* LabelAIFF;
   QPushButton* SpeedButton1;
 
  protected:

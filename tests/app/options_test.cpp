@@ -12,11 +12,22 @@ std::vector<std::string> Patterns(const Options& s) {
 }
 
 TEST(DeriveSearchPatterns, FixedOrderWhateverFlagsAreSet) {
+  Options six;
+  six.FormatFlags = {true, true, true, true, true, true};
+  DeriveSearchPatterns(six, true);
+  EXPECT_EQ(Patterns(six),
+            (std::vector<std::string>{"*.mp3", "*.wma", "*.ogg", "*.flac", "*.aac", "*.ape"}));
+  // The added formats come after the six.
   Options all;
-  all.FormatFlags = {true, true, true, true, true, true};
+  all.FormatFlags = {true, true, true, true, true, true, true, true, true, true, true};
   DeriveSearchPatterns(all, true);
   EXPECT_EQ(Patterns(all),
-            (std::vector<std::string>{"*.mp3", "*.wma", "*.ogg", "*.flac", "*.aac", "*.ape"}));
+            (std::vector<std::string>{"*.mp3", "*.wma", "*.ogg", "*.flac", "*.aac", "*.ape",
+                                      "*.opus", "*.wv", "*.mpc", "*.wav", "*.aiff"}));
+  Options added;
+  added.FormatFlags.Aiff = added.FormatFlags.Opus = added.FormatFlags.Mp3 = true;
+  DeriveSearchPatterns(added, true);
+  EXPECT_EQ(Patterns(added), (std::vector<std::string>{"*.mp3", "*.opus", "*.aiff"}));
   Options two;
   two.FormatFlags.Ape = two.FormatFlags.Wma = true;
   DeriveSearchPatterns(two, true);
@@ -36,6 +47,14 @@ TEST(DeriveSearchPatterns, FallbackToMp3OnlyAtStartUp) {
   EXPECT_EQ(dialog.SearchPatterns.Count, 0);
   EXPECT_FALSE(dialog.FormatFlags.Mp3);
   EXPECT_EQ(dialog.SearchPatterns.Slots[1], "*.old");  // slots above the count stay
+}
+
+TEST(SlotWildcards, ASlotListsItsFormatsSecondNameAfterItsOwn) {
+  EXPECT_EQ(SlotWildcards("*.aac"), (std::vector<std::string>{"*.aac", "*.m4a"}));
+  EXPECT_EQ(SlotWildcards("*.ogg"), (std::vector<std::string>{"*.ogg", "*.oga"}));
+  EXPECT_EQ(SlotWildcards("*.aiff"), (std::vector<std::string>{"*.aiff", "*.aif"}));
+  EXPECT_EQ(SlotWildcards("*.opus"), (std::vector<std::string>{"*.opus"}));
+  EXPECT_EQ(SlotWildcards("*.mp3"), (std::vector<std::string>{"*.mp3"}));
 }
 
 TEST(SetExtendedMode, RenamesOnlyTheTwoExactDefaultNames) {

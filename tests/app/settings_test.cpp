@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/format_table.h"
 #include "app/settings.h"
 #include "platform/error.h"
 #include "support/temp_dir.h"
@@ -170,6 +171,63 @@ TEST(SaveSettings, TheAddedChoicesRoundTripAndStayOutUntilChosen) {
   EXPECT_TRUE(back.TrackCache);
   EXPECT_NE(test::ReadFile(path).find("cache=1\r\n"), std::string::npos);
   EXPECT_NE(test::ReadFile(path).find("order=name\r\n"), std::string::npos);
+}
+
+TEST(SaveSettings, TheAddedFormatsRoundTripAndStayOutUntilChosen) {
+  test::TempDir dir;
+  const std::string path = dir / "folderplaylist.ini";
+  // A file of a user who never chose them: saved again, it stays as it was.
+  const std::string old =
+      "[m3uorder]\r\nfirst=0\r\nsecond=0\r\nthird=0\r\nfourth=0\r\nfifth=0\r\n"
+      "[formats]\r\nmp3=1\r\nwma=0\r\naac=0\r\nape=0\r\nogg=1\r\nflac=0\r\n"
+      "[extended]\r\nmode=none\r\nstart=/music\r\nstorepls=0\r\nconsol=0\r\n"
+      "plspath=/tools\r\npath=none\r\ncase=0\r\n";
+  test::WriteFile(path, old);
+  Options s = LoadSettings(ProfileFile(path), "/tools").Values;
+  for (const TFormatInfo& format : kFormats) {
+    EXPECT_EQ(s.FormatFlags.*format.Flag, !format.OptIn && (format.Flag == &TFormatFlags::Mp3 ||
+                                                            format.Flag == &TFormatFlags::Ogg))
+        << format.SettingsKey;
+  }
+  ProfileFile file(path);
+  SaveSettings(s, "/music", file);
+  EXPECT_EQ(test::ReadFile(path), old);
+
+  // Each chosen alone is stored, after the six, and reads back.
+  for (const TFormatInfo& format : kFormats) {
+    if (!format.OptIn) continue;
+    SCOPED_TRACE(format.SettingsKey);
+    test::WriteFile(path, old);
+    Options chosen = s;
+    chosen.FormatFlags.*format.Flag = true;
+    ProfileFile again(path);
+    SaveSettings(chosen, "/music", again);
+    const std::string text = test::ReadFile(path);
+    EXPECT_NE(text.find(std::string("flac=0\r\n") + format.SettingsKey + "=1\r\n[extended]"),
+              std::string::npos)
+        << text;
+    Options back = LoadSettings(ProfileFile(path), "/start").Values;
+    EXPECT_TRUE(back.FormatFlags.*format.Flag);
+    EXPECT_TRUE(back.FormatFlags.Mp3 && back.FormatFlags.Ogg && !back.FormatFlags.Wma);
+
+    // Switched off again: the key says so.
+    SaveSettings(s, "/music", again);
+    EXPECT_NE(test::ReadFile(path).find(std::string(format.SettingsKey) + "=0\r\n"),
+              std::string::npos);
+    back = LoadSettings(ProfileFile(path), "/start").Values;
+    EXPECT_FALSE(back.FormatFlags.*format.Flag);
+  }
+
+  // All of them in a new file, in the order they are written.
+  Options all = s;
+  for (const TFormatInfo& format : kFormats) all.FormatFlags.*format.Flag = true;
+  ProfileFile fresh(dir / "new.ini");
+  SaveSettings(all, "/music", fresh);
+  EXPECT_NE(test::ReadFile(dir / "new.ini")
+                .find("[formats]\r\nmp3=1\r\nwma=1\r\naac=1\r\nape=1\r\n"
+                      "ogg=1\r\nflac=1\r\nopus=1\r\nwv=1\r\nmpc=1\r\nwav=1\r\n"
+                      "aiff=1\r\n[extended]"),
+            std::string::npos);
 }
 
 TEST(SaveSettings, UnwritableFileRaisesAndKeepsWhatWasThere) {

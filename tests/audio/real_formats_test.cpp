@@ -1,5 +1,5 @@
 // Files of every added format made at test time by real encoders (ffmpeg,
-// the Java Monkey's Audio encoder, lame), gathered as a playlist entry and
+// the Java Monkey's Audio encoder, lame, mpcenc, speexenc), gathered as a playlist entry and
 // checked against what was written into them and against ffprobe's length.
 #include <gtest/gtest.h>
 
@@ -55,6 +55,14 @@ double ProbedSeconds(const std::string& path, bool countFrames) {
   const double rate = std::atof(out.c_str());
   const double packets = std::atof(out.substr(out.find(',') + 1).c_str());
   return rate > 0 ? packets * 1152 / rate : 0;
+}
+
+// The length of the audio ffmpeg decodes from the file, where ffprobe's own
+// length is an estimate (Musepack).
+double DecodedSeconds(const std::string& path) {
+  const std::string bytes =
+      Capture("ffmpeg -v error -i '" + path + "' -f s16le -ac 2 -ar 44100 - | wc -c");
+  return std::atof(bytes.c_str()) / (44100 * 4);
 }
 
 void PutLe32(std::string& out, uint32_t value) {
@@ -116,25 +124,63 @@ class RealFormats : public testing::Test {
 
 TEST_F(RealFormats, TagLibFormatsGiveTheirTagsAndLength) {
   if (!HaveTagLib()) GTEST_SKIP() << "built without TagLib";
+  const std::string wav = dir_ / "in.wav";
+  const std::string wav16k = dir_ / "in16k.wav";
+  ASSERT_TRUE(
+      RunQuietly("ffmpeg -y -f lavfi -i sine=frequency=440:duration=5 -ac 2 '" + wav + "'"));
+  ASSERT_TRUE(RunQuietly("ffmpeg -y -f lavfi -i sine=frequency=440:duration=5 -ac 1 -ar 16000 '" +
+                         wav16k + "'"));
+  const auto ffmpeg = [&](const std::string& options, const char* name) {
+    return "ffmpeg -y -i '" + wav + "' " + options + " " + kMetadata + " '" + (dir_ / name) + "'";
+  };
   struct Case {
     const char* name;
-    std::string options;
+    std::string command;
     bool tags;
+    const char* tool = "ffmpeg";
+    bool decoded = false;  // timed by decoding it
   } cases[] = {
-      {"a.flac", kMetadata, true},
-      {"a.m4a", std::string("-c:a aac ") + kMetadata, true},
+      {"a.flac", ffmpeg("", "a.flac"), true},
+      {"a.m4a", ffmpeg("-c:a aac", "a.m4a"), true},
       // The ASF muxer passes "date" on under its own name; WM/Year is the year.
-      {"a.wma", std::string("-c:a wmav2 -metadata WM/Year=2003 ") + kMetadata, true},
+      {"a.wma", ffmpeg("-c:a wmav2 -metadata WM/Year=2003", "a.wma"), true},
       // Raw AAC holds no tags; its length comes from the ADTS frames.
-      {"a.aac", std::string("-c:a aac -f adts ") + kMetadata, false},
+      {"a.aac", ffmpeg("-c:a aac -f adts", "a.aac"), false},
+      {"a.opus", ffmpeg("-c:a libopus", "a.opus"), true},
+      // Ogg files of other codecs than Vorbis, under both names.
+      {"opus.ogg", ffmpeg("-c:a libopus", "opus.ogg"), true},
+      {"flac.ogg", ffmpeg("-c:a flac", "flac.ogg"), true},
+      {"flac.oga", ffmpeg("-c:a flac", "flac.oga"), true},
+      {"speex.ogg",
+       "speexenc -w --comment ARTIST=Band --comment ALBUM=Disc --comment TITLE=Song "
+       "--comment TRACKNUMBER=7 --comment DATE=2003 '" +
+           wav16k + "' '" + (dir_ / "speex.ogg") + "'",
+       true, "speexenc"},
+      // The APE tag's year under ffmpeg's name, "DATE".
+      {"a.wv", ffmpeg("-c:a wavpack", "a.wv"), true},
+      // ffprobe's length of Musepack files is an estimate (3.3 s for 5 s here).
+      {"a.mpc",
+       "mpcenc --overwrite --artist Band --album Disc --title Song --track 7 --year 2003 '" + wav +
+           "' '" + (dir_ / "a.mpc") + "'",
+       true, "mpcenc", true},
+      // RIFF INFO: IART, IPRD, INAM, IPRT, ICRD.
+      {"a.wav", ffmpeg("", "a.wav"), true},
+      // AIFF keeps its tags in an ID3v2 chunk.
+      {"a.aiff", ffmpeg("-write_id3v2 1", "a.aiff"), true},
+      {"a.aif", ffmpeg("-write_id3v2 1", "a.aif"), true},
   };
+  std::string missing;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (!HaveTool(c.tool)) {
+      missing += std::string(" ") + c.tool;
+      continue;
+    }
     const std::string path = dir_ / c.name;
-    ASSERT_TRUE(RunQuietly("ffmpeg -y -f lavfi -i sine=frequency=440:duration=5 -ac 2 " +
-                           c.options + " '" + path + "'"));
+    ASSERT_TRUE(RunQuietly(c.command));
     const TrackInfo info = Gather(path);
-    ExpectTimeNear(info, ProbedSeconds(path, false));
+    const double seconds = c.decoded ? DecodedSeconds(path) : ProbedSeconds(path, false);
+    ExpectTimeNear(info, seconds);
     EXPECT_EQ(info.Artist, c.tags ? "Band" : "");
     EXPECT_EQ(info.Album, c.tags ? "Disc" : "");
     EXPECT_EQ(info.Song, c.tags ? "Song" : "");
@@ -146,9 +192,10 @@ TEST_F(RealFormats, TagLibFormatsGiveTheirTagsAndLength) {
     for (size_t size : {bytes.size() / 2, size_t{100}, size_t{0}}) {
       test::WriteFile(dir_ / (std::string("cut_") + c.name), bytes.substr(0, size));
       const TrackInfo cut = Gather(dir_ / (std::string("cut_") + c.name));
-      EXPECT_LE(std::atof(cut.DurationText.c_str()), ProbedSeconds(path, false) + 1);
+      EXPECT_LE(std::atof(cut.DurationText.c_str()), seconds + 1);
     }
   }
+  if (!missing.empty()) GTEST_SKIP() << "not installed (scripts/install-deps):" << missing;
 }
 
 TEST_F(RealFormats, ApeFromTheJavaEncoder) {

@@ -17,7 +17,10 @@ TEST(ParseCommandLine, UsageErrors) {
       {{"a", "--form", "xml"}, "--form takes plain, m3u or pls"},
       {{"a", "--path=left"}, "--path takes full, cut, remove or relative"},
       {{"a", "--order", "track"}, "--order takes name or tags"},
-      {{"a", "--formats", "mp3,zip"}, "unknown format 'zip' (mp3,wma,ogg,flac,aac,ape)"},
+      {{"a", "--formats", "mp3,zip"},
+       "unknown format 'zip' (mp3,wma,ogg,flac,aac,ape,opus,wv,mpc,wav,aiff)"},
+      {{"a", "--formats", "aif"},
+       "unknown format 'aif' (mp3,wma,ogg,flac,aac,ape,opus,wv,mpc,wav,aiff)"},
       {{"a", "--fields", "artist,album,track,song,year,none"}, "--fields takes one to five fields"},
       {{"a", "--fields", "artist,title"},
        "unknown field 'title' (artist,album,track,song,year,none)"},
@@ -38,6 +41,26 @@ TEST(ParseCommandLine, UsageErrors) {
   EXPECT_EQ(ParseCommandLine({"a"}).Options.Jobs, 0);
   EXPECT_EQ(ParseCommandLine({"a", "--jobs", "1"}).Options.Jobs, 1);
   EXPECT_EQ(ParseCommandLine({"--jobs=64", "a"}).Options.Jobs, 64);
+}
+
+TEST(ParseCommandLine, TheAddedFormatWordsAndTheUsageThatNamesThem) {
+  const auto parsed = ParseCommandLine({"--formats", "aiff,opus,mp3,wav,mpc,wv", "/music"});
+  ASSERT_EQ(parsed.Error, "");
+  Options s;
+  ApplyCliOptions(parsed.Options, s);
+  EXPECT_EQ(s.SearchPatterns.Count, 6);
+  const std::vector<std::string> slots(s.SearchPatterns.Slots.begin(),
+                                       s.SearchPatterns.Slots.begin() + 6);
+  EXPECT_EQ(slots,
+            (std::vector<std::string>{"*.mp3", "*.opus", "*.wv", "*.mpc", "*.wav", "*.aiff"}));
+  EXPECT_TRUE(s.FormatFlags.Opus && s.FormatFlags.WavPack && s.FormatFlags.Musepack &&
+              s.FormatFlags.Wav && s.FormatFlags.Aiff && s.FormatFlags.Mp3);
+  EXPECT_FALSE(s.FormatFlags.Ogg);
+  EXPECT_NE(UsageText().find(
+                "  --formats LIST          comma list of mp3,wma,ogg,flac,aac,ape,opus,wv,mpc,wav,"
+                "aiff\n"),
+            std::string::npos)
+      << UsageText();
 }
 
 TEST(ApplyCliOptions, OverridesOnlyWhatWasGiven) {

@@ -137,6 +137,31 @@ TEST_F(CliListTest, ASettingsFileThatIsNoRegularFileIsNotRead) {
 }
 #endif
 
+TEST_F(CliListTest, TheAddedFormatsAreListedAfterTheSixInTheirSlots) {
+  for (const char* name : {"k.aiff", "j.aif", "i.wav", "h.mpc", "g.wv", "f.opus", "e.oga", "d.ogg",
+                           "c.m4a", "b.aac", "a.flac", "n.OPUS", "z.txt"}) {
+    test::WriteFile(dir / (std::string("all/") + name), "");
+  }
+  auto r = Cli(dir, {"all", "--list", "--no-settings", "--quiet", "--formats",
+                     "aiff,wav,mpc,wv,opus,ape,aac,flac,ogg,wma,mp3"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  const std::string all = dir / "all";
+  std::string want;
+  for (const char* name : {"d.ogg", "e.oga", "a.flac", "b.aac", "c.m4a", "f.opus", "n.OPUS", "g.wv",
+                           "h.mpc", "i.wav", "k.aiff", "j.aif"}) {
+    want += all + test::HostPath(std::string("/") + name + "\n");
+  }
+  EXPECT_EQ(r.Out, want);
+  // Without them asked for, nothing of theirs is listed.
+  r = Cli(dir, {"all", "--list", "--no-settings", "--quiet", "--formats", "ogg"});
+  EXPECT_EQ(r.Out, all + test::HostPath("/d.ogg\n") + all + test::HostPath("/e.oga\n"));
+
+  r = Cli(dir, {"--help"});
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_NE(r.Out.find("mp3,wma,ogg,flac,aac,ape,opus,wv,mpc,wav,aiff"), std::string::npos)
+      << r.Out;
+}
+
 TEST_F(CliListTest, AnEmptyFolderFindsNothing) {
   test::MakeDirs(dir / "empty");
   const auto r = Cli(dir, {"empty", "--list"});

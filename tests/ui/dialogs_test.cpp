@@ -111,10 +111,64 @@ class TestDialogs : public QObject {
     Activate(&dialog);
     QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);  // "&Close"
     QTRY_VERIFY(!dialog.isVisible());  // an access key presses the button after a moment
-    const std::array<std::string, 6> expected = {"*.mp3",  "*.wma", "*.ogg",
-                                                 "*.flac", "*.aac", "*.ape"};
     QCOMPARE(state.SearchPatterns.Count, 6);
-    QCOMPARE(state.SearchPatterns.Slots, expected);
+    const std::vector<std::string> expected = {"*.mp3",  "*.wma", "*.ogg",
+                                               "*.flac", "*.aac", "*.ape"};
+    QCOMPARE(std::vector<std::string>(state.SearchPatterns.Slots.begin(),
+                                      state.SearchPatterns.Slots.begin() + 6),
+             expected);
+  }
+
+  // The added formats' boxes lie in two rows below the six, which keep their
+  // places; their patterns follow the six's.
+  void theAddedFormatsHaveBoxesBelowTheSix() {
+    TFormAudio& dialog = windows_->FormAudio();
+    Options& state = windows_->Form1().Values();
+    Open(dialog);
+    QCOMPARE(dialog.CheckMp3->geometry(), QRect(25, 58, 18, 17));
+    QCOMPARE(dialog.CheckFLAC->geometry(), QRect(154, 89, 18, 17));
+    const struct {
+      QCheckBox* box;
+      TClickLabel* label;
+      const char* text;
+      QPoint at;
+    } added[] = {{dialog.CheckOpus, dialog.LabelOpus, "OPUS", {25, 120}},
+                 {dialog.CheckWV, dialog.LabelWV, "WV", {89, 120}},
+                 {dialog.CheckMPC, dialog.LabelMPC, "MPC", {154, 120}},
+                 {dialog.CheckWAV, dialog.LabelWAV, "WAV", {25, 151}},
+                 {dialog.CheckAIFF, dialog.LabelAIFF, "AIFF", {89, 151}}};
+    for (const auto& a : added) {
+      QCOMPARE(a.box->pos(), a.at);
+      QCOMPARE(a.label->text(), QString(a.text));
+      QVERIFY(!a.box->isChecked());  // off until chosen
+      QVERIFY(a.box->geometry().bottom() < dialog.SpeedButton1->geometry().top());
+    }
+    QVERIFY(dialog.height() >= dialog.SpeedButton1->geometry().bottom());
+
+    Click(dialog.LabelAIFF);
+    Click(dialog.CheckOpus);
+    Click(dialog.LabelWAV);
+    Click(dialog.LabelWV);
+    Click(dialog.CheckMPC);
+    Click(dialog.CheckOGG);
+    SaveShot(&dialog, "form_audio_added");  // docs/formats_dialog.png
+    Click(dialog.SpeedButton1);
+    const std::vector<std::string> expected = {"*.mp3", "*.ogg", "*.opus", "*.wv",
+                                               "*.mpc", "*.wav", "*.aiff"};
+    QCOMPARE(state.SearchPatterns.Count, 7);
+    QCOMPARE(std::vector<std::string>(state.SearchPatterns.Slots.begin(),
+                                      state.SearchPatterns.Slots.begin() + 7),
+             expected);
+    QVERIFY(state.FormatFlags.Opus && state.FormatFlags.WavPack && state.FormatFlags.Musepack &&
+            state.FormatFlags.Wav && state.FormatFlags.Aiff);
+
+    // Reopened, the boxes show the choice; unticked, the format is off again.
+    Open(dialog);
+    QVERIFY(dialog.CheckAIFF->isChecked() && dialog.CheckWV->isChecked());
+    Click(dialog.LabelOpus);
+    Click(dialog.SpeedButton1);
+    QVERIFY(!state.FormatFlags.Opus && state.FormatFlags.Aiff);
+    QCOMPARE(state.SearchPatterns.Count, 6);
   }
 
   void presetsTakeEffectAtOnceAndOpenChecked() {
