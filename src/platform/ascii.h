@@ -50,6 +50,11 @@ constexpr bool NameOrderLess(std::string_view a, std::string_view b) {
   return a < b;
 }
 
+constexpr bool EndsWithIgnoringAsciiCase(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() &&
+         EqualsIgnoringAsciiCase(text.substr(text.size() - tail.size()), tail);
+}
+
 // Leading and trailing bytes of codes 0 to 32 removed.
 constexpr std::string_view TrimControls(std::string_view text) {
   while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);

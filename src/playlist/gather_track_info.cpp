@@ -34,23 +34,18 @@ class Deactivate {
   TReaderSet& r_;
 };
 
-bool EndsWithIgnoringCase(const std::string& text, std::string_view tail) {
-  return text.size() >= tail.size() &&
-         EqualsIgnoringAsciiCase(std::string_view(text).substr(text.size() - tail.size()), tail);
-}
-
 // Which readers a file gets.
 enum class TReaderKind { rkNone, rkMpeg, rkOgg, rkTagLib, rkAac };
 
 TReaderKind ReaderFor(const std::string& path) {
-  if (EndsWithIgnoringCase(path, ".mp3")) return TReaderKind::rkMpeg;
-  if (EndsWithIgnoringCase(path, ".ogg") || EndsWithIgnoringCase(path, ".oga")) {
+  if (EndsWithIgnoringAsciiCase(path, ".mp3")) return TReaderKind::rkMpeg;
+  if (EndsWithIgnoringAsciiCase(path, ".ogg") || EndsWithIgnoringAsciiCase(path, ".oga")) {
     return TReaderKind::rkOgg;
   }
-  if (EndsWithIgnoringCase(path, ".aac")) return TReaderKind::rkAac;
+  if (EndsWithIgnoringAsciiCase(path, ".aac")) return TReaderKind::rkAac;
   for (const char* tail :
        {".flac", ".ape", ".wma", ".m4a", ".opus", ".wv", ".mpc", ".wav", ".aiff", ".aif"}) {
-    if (EndsWithIgnoringCase(path, tail)) return TReaderKind::rkTagLib;
+    if (EndsWithIgnoringAsciiCase(path, tail)) return TReaderKind::rkTagLib;
   }
   return TReaderKind::rkNone;
 }

@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 
+#include "platform/ascii.h"
 #include "platform/input_file.h"
 #include "platform/path_style.h"
 #include "search/path_helpers.h"
@@ -96,6 +97,12 @@ void TMusicSearch::ScanFolder(const std::string& folder, [[maybe_unused]] const 
   for (const std::vector<std::string>& wildcards : slotWildcards_) {
     events_->Idle();
     for (const std::string& wildcard : wildcards) {
+      // A slot's second wildcard ("*.aif") lists only names that end so:
+      // Windows also matches it against names of the first ("x.aiff", whose
+      // short name ends in ".AIF"), which would list them twice.
+      const std::string_view tail = &wildcard == &wildcards.front()
+                                        ? std::string_view()
+                                        : std::string_view(wildcard).substr(1);
       listing.ForEachMatching(wildcard,
                               [&](std::string_view name, uint32_t attributes, bool plainFile) {
                                 if (stop_.Requested()) {
@@ -103,6 +110,7 @@ void TMusicSearch::ScanFolder(const std::string& folder, [[maybe_unused]] const 
                                   return false;
                                 }
                                 if (attributes == kAttrDirectory) return true;
+                                if (!EndsWithIgnoringAsciiCase(name, tail)) return true;
                                 found.resize(dir.size());
                                 found.append(name);
                                 if (IsAppleDouble(name, found, plainFile)) return true;
