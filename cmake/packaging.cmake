@@ -153,13 +153,9 @@ endif()
 
 add_custom_target(ondrill_packaging_files ALL DEPENDS ${ondrill_packaging_outputs})
 
-# The watcher's systemd user unit (ondrill-watch@.service) goes here once it
-# exists: installed to lib/systemd/user, where systemd looks for units that
-# packages ship for every user.
-set(ondrill_user_unit ${ondrill_packaging_dir}/systemd/ondrill-watch@.service)
-if(EXISTS ${ondrill_user_unit})
-  install(FILES ${ondrill_user_unit} DESTINATION lib/systemd/user)
-endif()
+# The watcher's systemd user unit (ondrill-watch@.service) is installed by
+# src/cli to lib/systemd/user, where systemd looks for units that packages ship
+# for every user.
 
 # The Debian package: scripts/package configures a Release build with
 # ONDRILL_PACKAGE on and runs `cpack -G DEB` in it.

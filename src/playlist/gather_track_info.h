@@ -20,7 +20,7 @@ struct TReaderSet;
 // search saw at `openPath`.
 // Changes whenever a reader's rules change what it gives for a file, so that
 // values kept from older rules are read again.
-inline constexpr int kReaderVersion = 1;
+inline constexpr int kReaderVersion = 2;
 
 // Gathering with these leaves missing MP3 values empty, for WithPlaceholders.
 inline constexpr TPlaceholders kNoPlaceholders = {"", ""};
