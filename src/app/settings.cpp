@@ -152,8 +152,9 @@ void SaveSettings(const Options& options, const std::string& startFolder, Profil
   if (stored(options.OrderByTags, "extended", "order")) {
     w.Text("extended", "order", options.OrderByTags ? "tags" : "name");
   }
-  if (stored(!options.TrackCache, "cache")) w.Bool("extended", "cache", options.TrackCache);
-  if (stored(options.Prune, "prune")) w.Bool("extended", "prune", options.Prune);
+  if (stored(!options.TrackCache, "extended", "cache"))
+    w.Bool("extended", "cache", options.TrackCache);
+  if (stored(options.Prune, "extended", "prune")) w.Bool("extended", "prune", options.Prune);
   // Only a window that was moved or resized has a place to keep: files of
   // users who never did stay as they were.
   if (window) {
