@@ -38,7 +38,11 @@ TEST_F(TagLibTagsTest, FlacCommentsAndStreamLength) {
   ASSERT_TRUE(values);
   EXPECT_EQ(values->Artist, "Band");
   EXPECT_EQ(values->Album, "Disc");
+#ifdef _WIN32
+  EXPECT_EQ(values->Title, "Caf\xE9");  // the Western code page of the Windows build
+#else
   EXPECT_EQ(values->Title, "Caf\xC3\xA9");
+#endif
   EXPECT_EQ(values->Year, 2003u);
   EXPECT_EQ(values->Track, 7u);
   EXPECT_EQ(values->Disc, "2/3");
