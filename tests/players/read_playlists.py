@@ -52,6 +52,18 @@ SONGS = {
     "Other Stuff/sub dir/ñame.mp3": (b"", b"", None),  # no tags: the placeholder
 }
 
+# Files of the formats read through TagLib or by their Ogg pages, made by ffmpeg
+# where it is installed: (codec, title).
+ENCODED = {
+    "Other Stuff/sub dir/Ünder.opus": ("libopus", "Öpus Song"),
+    "Bänd Ä/Disc 1/03 flac.oga": ("flac", "Flac in Ogg"),
+}
+if shutil.which("ffmpeg") is None:
+    print("ffmpeg is not installed: only MP3 files are read back")
+    ENCODED = {}
+TITLES = {**{song: title for song, (_, _, title) in SONGS.items()},
+          **{song: title for song, (_, title) in ENCODED.items()}}
+
 
 def make_tree(music):
     for relative, (head, tail, _) in SONGS.items():
@@ -59,6 +71,13 @@ def make_tree(music):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as out:
             out.write(head + FRAME * 100 + tail)
+    for relative, (codec, title) in ENCODED.items():
+        path = os.path.join(music, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                        "sine=frequency=440:duration=2", "-c:a", codec, "-f", "ogg",
+                        "-metadata", "title=" + title, "-metadata", "artist=Bänd Ä", path],
+                       check=True, stdin=subprocess.DEVNULL)
 
 
 def read_playlist(path):
@@ -108,13 +127,15 @@ def check(playlist, form, expected_files, failures, music=None):
         failures.append(f"{playlist}: the reader saw titles {seen}, the file holds {titles}")
     for path, title in zip(paths, titles):
         relative = os.path.relpath(path, music or MUSIC)
-        tag_title = SONGS[relative][2]
+        tag_title = TITLES[relative]
         if tag_title is not None and tag_title not in title:
             failures.append(f"{playlist}: title {title!r} lacks {tag_title!r}")
 
 
 def run(cli, args, cwd):
-    result = subprocess.run([cli, "--no-settings", "--quiet"] + args, cwd=cwd, capture_output=True)
+    formats = ["--formats", "mp3,ogg,opus"]
+    result = subprocess.run([cli, "--no-settings", "--quiet"] + formats + args, cwd=cwd,
+                            capture_output=True)
     if result.returncode != 0:
         raise AssertionError(f"ondrill-cli {args} failed: {result.stderr.decode(errors='replace')}")
 
@@ -127,7 +148,7 @@ def main():
     try:
         MUSIC = os.path.join(work, "Mü sik")
         make_tree(MUSIC)
-        all_songs = [os.path.join(MUSIC, s) for s in SONGS]
+        all_songs = [os.path.join(MUSIC, s) for s in TITLES]
         folders = {}
         for song in all_songs:
             folders.setdefault(os.path.dirname(song), []).append(song)
