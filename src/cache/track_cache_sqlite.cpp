@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "cache/track_cache.h"
@@ -166,11 +167,24 @@ struct TTrackCache::TImpl {
     }
     sqlite3_busy_timeout(Db, kBusyMilliseconds);
     sqlite3_extended_result_codes(Db, 1);
-    try {
-      Prepare();
-    } catch (const TCacheError& e) {
-      if (!e.Broken()) return GoWithout(e.Message);
-      MoveAside();
+    // Two runs that make the database at once can meet a lock that the busy
+    // handler does not wait for (the switch to WAL): try again for a while.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMilliseconds);
+    for (;;) {
+      try {
+        Prepare();
+        return;
+      } catch (const TCacheError& e) {
+        const int primary = e.Code & 0xff;
+        const bool busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+        if (busy && std::chrono::steady_clock::now() < deadline) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          continue;
+        }
+        if (!e.Broken()) return GoWithout(e.Message);
+        return MoveAside();
+      }
     }
   }
 
