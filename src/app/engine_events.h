@@ -49,6 +49,9 @@ class TEngineEvents {
   // An entry or a playlist left out: its path or name would add lines.
   virtual void LeftOut(const std::string& /*text*/) {}
   virtual void RunFailed(const std::string& /*message*/) {}
+  // A run's last event, also after RunFailed: `halted` when a stop ended it
+  // before its work was done.
+  virtual void RunEnded(bool /*halted*/) {}
 };
 
 }  // namespace ondrill

@@ -66,14 +66,15 @@ TPass SearchAndRun(const CliOptions& cli, const Options& options, TCliEvents& ev
   const bool ended = search.Halted() || !search.Failure().empty();
   if (ended) pass.Exit = 1;
   if (ended || cli.List || search.Found().empty()) return pass;
-  if (!options.Consolidated && !PerFolderRunAllowed(options)) return pass;
+  if (!options.Consolidated && !PerFolderRunAllowed(options, search.ScanRoot())) return pass;
 
-  const TRunSettings run{cli.Jobs, options.TrackCache ? DefaultTrackCachePath() : "",
-                         &search.StopToken()};
+  const TRunSettings run{cli.Jobs, options.TrackCache ? DefaultTrackCachePath() : ""};
+  const TStopToken& stop = search.StopToken();
   pass.Ran = true;
-  pass.Report = options.Consolidated
-                    ? RunConsolidated(options, search.TakeFound(), search.ScanRoot(), events, run)
-                    : RunPerFolder(options, search.TakeFound(), search.ScanRoot(), events, run);
+  pass.Report =
+      options.Consolidated
+          ? RunConsolidated(options, search.TakeFound(), search.ScanRoot(), events, stop, run)
+          : RunPerFolder(options, search.TakeFound(), search.ScanRoot(), events, stop, run);
   return pass;
 }
 

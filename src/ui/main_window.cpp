@@ -624,14 +624,15 @@ void TForm1::btnCreateSingleClick() {
   Options options = options_;
   const TRunSettings settings = RunSettingsNow(options);
   const std::string scanRoot = search_.ScanRoot();
-  lastRun_ = RunConsolidated(options, search_.Found(), scanRoot, *this, settings);
+  const TStopToken stop;  // the window offers no stop during a run yet
+  lastRun_ = RunConsolidated(options, search_.Found(), scanRoot, *this, stop, settings);
   ShowRunCount();
   ShowRunNotice();
 }
 
 void TForm1::btnCreateAllClick() {
   if (run_ != TRun::rnNone || formInfo_ == nullptr) return;
-  if (!PerFolderRunAllowed(options_)) {
+  if (!PerFolderRunAllowed(options_, search_.ScanRoot())) {
     const std::string message =
         "Type the directory to store the playlists in, or clear \"Store all created playlists "
         "in specific directory\"";
@@ -645,9 +646,10 @@ void TForm1::btnCreateAllClick() {
   Options options = options_;
   const TRunSettings settings = RunSettingsNow(options);
   const std::string scanRoot = search_.ScanRoot();
+  const TStopToken stop;  // the window offers no stop during a run yet
   formInfo_->ShowModalRun(
-      [this, options, settings, scanRoot] {
-        lastRun_ = RunPerFolder(options, search_.Found(), scanRoot, *this, settings);
+      [this, options, settings, scanRoot, &stop] {
+        lastRun_ = RunPerFolder(options, search_.Found(), scanRoot, *this, stop, settings);
         if (lastRun_.Error.empty()) formInfo_->SetListBar(folderBarMax_, folderBarMax_);
         formInfo_->SetOkVisible(true);
       },

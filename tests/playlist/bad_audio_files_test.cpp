@@ -123,10 +123,8 @@ TEST(BadAudioFiles, EveryEntryIsWrittenAndTheRunGoesOn) {
   options.Consolidated = true;
   options.ConsolidatedFileName = dir / "all.m3u";
   test::RecordingEvents events;
-  const std::string before = GetCurrentDir();  // the run makes the scan root current
   const size_t memoryBefore = PeakMemoryKb();
-  EXPECT_EQ(RunConsolidated(options, list, dir.Path(), events).Error, "");
-  SetCurrentDir(before);
+  EXPECT_EQ(RunConsolidated(options, list, dir.Path(), events, TStopToken{}).Error, "");
   EXPECT_EQ(test::ReadFile(dir / "all.m3u"), test::Crlf(expected));
   // No size a file claims is taken at its word (the 10 MB picture is real).
   EXPECT_LT(PeakMemoryKb() - memoryBefore, size_t{200 * 1024});

@@ -43,7 +43,8 @@ class ParallelGatheringTest : public ::testing::Test {
     before_ = GetCurrentDir();
     root = dir.Path();
   }
-  void TearDown() override { SetCurrentDir(before_); }
+  // No run changes the working directory.
+  void TearDown() override { EXPECT_EQ(GetCurrentDir(), before_); }
 
   void Add(const std::string& relative, const std::string& bytes) {
     test::WriteFile(dir / relative, bytes);
@@ -113,8 +114,9 @@ class ParallelGatheringTest : public ::testing::Test {
     test::RecordingEvents events;
     Outcome out;
     const TRunSettings settings{jobs, cache.value_or("")};
-    out.Report = consolidated ? RunConsolidated(options, list, root, events, settings)
-                              : RunPerFolder(options, list, root, events, settings);
+    const TStopToken stop;
+    out.Report = consolidated ? RunConsolidated(options, list, root, events, stop, settings)
+                              : RunPerFolder(options, list, root, events, stop, settings);
     for (const std::string& name : out.Report.Written) {
       out.Playlists.push_back(test::ReadFile(consolidated ? dir / name : name));
     }

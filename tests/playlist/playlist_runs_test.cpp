@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -46,16 +47,17 @@ class PlaylistRunsTest : public ::testing::Test {
     scanRoot = root;
     options.FieldOrder = {1, 2, 3, 4, 5};
   }
-  void TearDown() override { SetCurrentDir(before_); }
+  // No run changes the working directory.
+  void TearDown() override { EXPECT_EQ(GetCurrentDir(), before_); }
 
   TRunReport PerFolder() {
-    if (!PerFolderRunAllowed(options)) return {};
-    return RunPerFolder(options, list, scanRoot, events);
+    if (!PerFolderRunAllowed(options, scanRoot)) return {};
+    return RunPerFolder(options, list, scanRoot, events, stop);
   }
   TRunReport Consolidated(const std::string& name) {
     options.Consolidated = true;
     options.ConsolidatedFileName = name;
-    return RunConsolidated(options, list, scanRoot, events);
+    return RunConsolidated(options, list, scanRoot, events, stop);
   }
 
   test::TempDir dir;
@@ -64,31 +66,11 @@ class PlaylistRunsTest : public ::testing::Test {
   std::string scanRoot;
   TFileList list;
   test::RecordingEvents events;
+  TStopToken stop;
 
  private:
   std::string before_;
 };
-
-// A stop ends the run between playlists: the one being written is whole, the
-// rest are not begun.
-TEST_F(PlaylistRunsTest, AStopEndsAPerFolderRunAfterThePlaylistBeingWritten) {
-  options.ExtendedMode = TExtendedMode::emM3u;
-  for (const int jobs : {1, 4}) {
-    TStopToken stop;
-    stop.Request();
-    const TRunReport report = RunPerFolder(options, list, scanRoot, events, {jobs, "", &stop});
-    EXPECT_TRUE(report.Halted);
-    EXPECT_TRUE(report.Error.empty());
-    EXPECT_EQ(report.Written, (std::vector<std::string>{root + test::HostPath("/Pop/Pop.m3u")}));
-    EXPECT_FALSE(std::filesystem::exists(root + test::HostPath("/Rock/Rock.m3u")));
-    EXPECT_NE(test::ReadFile(root + test::HostPath("/Pop/Pop.m3u")).find("a.ogg"),
-              std::string::npos);
-    std::filesystem::remove(root + test::HostPath("/Pop/Pop.m3u"));
-  }
-  TStopToken idle;
-  EXPECT_FALSE(RunPerFolder(options, list, scanRoot, events, {1, "", &idle}).Halted);
-  EXPECT_TRUE(std::filesystem::exists(root + test::HostPath("/Rock/Rock.m3u")));
-}
 
 TEST_F(PlaylistRunsTest, PerFolderExtendedM3uWithEveryKindOfFile) {
   options.ExtendedMode = TExtendedMode::emM3u;
@@ -180,13 +162,12 @@ TEST_F(PlaylistRunsTest, ConsolidatedNameRules) {
                 !test::ReadFile(root + test::HostPath("/") + c.written).empty())
         << c.name;
   }
-  // An absolute name goes where it says; the working directory is ScanRoot afterwards.
+  // An absolute name goes where it says.
   test::MakeDirs(root + test::HostPath("/elsewhere"));
   options.ExtendedMode = TExtendedMode::emNone;
   Consolidated(root + test::HostPath("/elsewhere/x"));
   EXPECT_EQ(test::ReadFile(root + test::HostPath("/elsewhere/x.m3u")),
             Crlf({root + test::HostPath("/Pop/b.wma")}));
-  EXPECT_EQ(GetCurrentDir(), root);
 }
 
 TEST_F(PlaylistRunsTest, EmptyListsWriteNothing) {
@@ -402,8 +383,9 @@ TEST_F(PlaylistRunsTest, AnUnwritablePlaylistEndsTheRunAndKeepsEarlierOnes) {
   events.Written.clear();
   EXPECT_NE(Consolidated(root + test::HostPath("/nowhere/x.m3u")).Error, "");
   EXPECT_TRUE(events.Written.empty());
+  // A searched folder gone since: the playlist in it cannot be made.
   scanRoot = root + test::HostPath("/gone");
-  EXPECT_EQ(Consolidated("x").Error.rfind("Cannot change directory to", 0), 0u);
+  EXPECT_EQ(Consolidated("x").Error.rfind("Cannot create file \"x.m3u\". ", 0), 0u);
 }
 
 TEST_F(PlaylistRunsTest, DamagedTagsAndVanishedFilesDoNotSinkTheRun) {
@@ -494,7 +476,9 @@ class LineInjectionTest : public ::testing::Test {
     options.FieldOrder = {4, 1, 0, 0, 0};
   }
   void TearDown() override {
-    if (!before_.empty()) SetCurrentDir(before_);
+    if (!before_.empty()) {
+      EXPECT_EQ(GetCurrentDir(), before_);  // no run changes it
+    }
   }
   std::string At(const std::string& name) const {
     return root + test::HostPath(name);
@@ -585,10 +569,10 @@ TEST_F(LineInjectionTest, OnlyTheLinesOfTheFormReachThePlaylists) {
     if (c.consolidated) {
       options.Consolidated = true;
       options.ConsolidatedFileName = "all";
-      report = RunConsolidated(options, list, scanRoot, events);
+      report = RunConsolidated(options, list, scanRoot, events, TStopToken{});
     } else {
       options.Consolidated = false;
-      report = RunPerFolder(options, list, scanRoot, events);
+      report = RunPerFolder(options, list, scanRoot, events, TStopToken{});
     }
     ASSERT_EQ(report.Written.size(), c.files.size());
     for (size_t i = 0; i < c.files.size(); ++i) {

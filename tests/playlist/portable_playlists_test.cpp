@@ -34,16 +34,18 @@ class PortablePlaylists : public ::testing::Test {
     }
   }
   void TearDown() override {
-    if (!before_.empty()) SetCurrentDir(before_);
+    if (!before_.empty()) {
+      EXPECT_EQ(GetCurrentDir(), before_);  // no run changes it
+    }
   }
 
   TRunReport PerFolder() {
-    return RunPerFolder(options, list, music, events);
+    return RunPerFolder(options, list, music, events, TStopToken{});
   }
   TRunReport Consolidated(const std::string& name) {
     options.Consolidated = true;
     options.ConsolidatedFileName = name;
-    return RunConsolidated(options, list, music, events);
+    return RunConsolidated(options, list, music, events, TStopToken{});
   }
 
   test::TempDir dir;

@@ -65,7 +65,8 @@ class TrackCacheRunTest : public ::testing::Test {
       }
     }
   }
-  void TearDown() override { SetCurrentDir(before_); }
+  // No run changes the working directory.
+  void TearDown() override { EXPECT_EQ(GetCurrentDir(), before_); }
 
   std::string Music(const std::string& folder, const std::string& track) const {
     return music / (folder + "/" + track + ".mp3");
@@ -89,7 +90,7 @@ class TrackCacheRunTest : public ::testing::Test {
     options.FieldOrder = {4, 0, 0, 0, 0};
     if (change) change(options);
     events = {};
-    return RunPerFolder(options, Found(), music.Path(), events, {2, database});
+    return RunPerFolder(options, Found(), music.Path(), events, TStopToken{}, {2, database});
   }
 
   std::string Playlist(const std::string& folder) const {

@@ -86,6 +86,8 @@ class RecordingEvents : public TEngineEvents {
     Failures.push_back(message);
     Note("failed " + message);
   }
+  // Kept apart from `Sequence`, whose last entry tells how a run ended.
+  void RunEnded(bool halted) override { Ends.push_back(halted ? "halted" : "ended"); }
 
   int Idles = 0;
   std::function<void()> OnIdle;
@@ -94,7 +96,7 @@ class RecordingEvents : public TEngineEvents {
   std::vector<int32_t> Counts;
   int ProperCaseNotes = 0;
   std::vector<Progress> Steps;
-  std::vector<std::string> Written, Renamed, Unchanged, CacheNotes, Tags, LeftOuts, Failures;
+  std::vector<std::string> Written, Renamed, Unchanged, CacheNotes, Tags, LeftOuts, Failures, Ends;
   std::vector<std::string> Sequence;
   int ForeignThreadEvents = 0;
 

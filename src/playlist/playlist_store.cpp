@@ -1,0 +1,111 @@
+#include "playlist/playlist_store.h"
+
+#include <algorithm>
+
+#include "platform/error.h"
+#include "platform/input_file.h"
+#include "platform/text_file.h"
+#include "playlist/playlist_names.h"
+#include "playlist/run_cache.h"
+
+namespace ondrill {
+namespace {
+
+// Writes go to the absolute path; a failure names the playlist as the run
+// reports it, as when it was written from the searched folder.
+template <typename Write>
+auto NamedAs(const std::string& path, const std::string& name, Write write) {
+  try {
+    return write();
+  } catch (const OndrillError& error) {
+    std::string message = error.what();
+    const std::string said = "\"" + path + "\"";
+    const size_t at = message.find(said);
+    if (at == std::string::npos || path == name) throw;
+    message.replace(at, said.size(), "\"" + name + "\"");
+    throw OndrillError(message);
+  }
+}
+
+}  // namespace
+
+bool FileHolds(const std::string& path, std::string_view bytes) {
+  InputFile file(path);
+  if (!file.IsOpen() || file.Size() != static_cast<int64_t>(bytes.size())) return false;
+  std::string held(bytes.size(), '\0');
+  return file.ReadAt(0, held.data(), held.size()) == held.size() && held == bytes;
+}
+
+TPlaylistStore::TPlaylistStore(const TRunPlan& plan, TEngineEvents& events, TRunCache& cache)
+    : plan_(plan), events_(events), cache_(cache) {}
+
+void TPlaylistStore::Store(const TPlannedPlaylist& playlist, const TLineList& lines,
+                           std::string_view found) {
+  const std::string bytes = JoinLinesCrlf(lines);
+  const auto stored = [&](const std::string& name, const std::string& path, bool unchanged) {
+    stored_.push_back(name);
+    if (unchanged) {
+      events_.PlaylistUnchanged(name);
+    } else {
+      events_.PlaylistWritten(name);
+    }
+    if (!plan_.Consolidated) cache_.Wrote(path, playlist.MusicFolder, bytes);
+  };
+  if (FileHolds(playlist.Path, bytes)) {
+    stored(playlist.Name, playlist.Path, true);
+    return;
+  }
+  if (plan_.Consolidated) {
+    NamedAs(playlist.Path, playlist.Name, [&] { WriteLinesToFile(playlist.Path, lines); });
+    stored(playlist.Name, playlist.Path, false);
+    return;
+  }
+  const uint32_t refused = NamedAs(playlist.Path, playlist.Name, [&] {
+    return WriteLinesUnlessNameRefused(playlist.Path, lines);
+  });
+  if (refused == 0) {
+    stored(playlist.Name, playlist.Path, false);
+    return;
+  }
+  StoreRenamed(playlist, lines, bytes, std::string(found), refused);
+}
+
+// A name a per-folder playlist may not take: one stored already by this run
+// ("AC_DC" beside "AC:DC"), or in the playlist directory one still to come.
+bool TPlaylistStore::Taken(const std::string& stem, const std::string& name) const {
+  if (std::find(stored_.begin(), stored_.end(), name) != stored_.end()) return true;
+  if (!plan_.RunOptions.StoreInDirectory) return false;
+  return std::any_of(plan_.Playlists.begin(), plan_.Playlists.end(),
+                     [&](const TPlannedPlaylist& other) { return other.Stem == stem; });
+}
+
+void TPlaylistStore::StoreRenamed(const TPlannedPlaylist& playlist, const TLineList& lines,
+                                  const std::string& bytes, const std::string& found,
+                                  uint32_t refused) {
+  const Options& options = plan_.RunOptions;
+  const std::string safe = MediumSafeName(playlist.Stem);
+  if (safe == playlist.Stem) throw OndrillError(CannotCreateMessage(playlist.Name, refused));
+  std::string stem = safe;
+  std::string name = PerFolderPlaylistPath(options, stem, found);
+  for (int n = 2; Taken(stem, name); ++n) {
+    stem = safe + " (" + std::to_string(n) + ")";
+    name = PerFolderPlaylistPath(options, stem, found);
+  }
+  const std::string path = ResolvedAgainst(name, plan_.Base);
+  const bool unchanged = FileHolds(path, bytes);
+  if (!unchanged) {
+    const uint32_t again =
+        NamedAs(path, name, [&] { return WriteLinesUnlessNameRefused(path, lines); });
+    if (again != 0) throw OndrillError(CannotCreateMessage(playlist.Name, refused));
+  }
+  stored_.push_back(name);
+  events_.PlaylistRenamed(playlist.Name, name);
+  if (unchanged) {
+    events_.PlaylistUnchanged(name);
+  } else {
+    events_.PlaylistWritten(name);
+  }
+  cache_.Wrote(path, playlist.MusicFolder, bytes);
+}
+
+}  // namespace ondrill

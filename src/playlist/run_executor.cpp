@@ -1,0 +1,158 @@
+#include "playlist/run_executor.h"
+
+#include <algorithm>
+
+#include "platform/error.h"
+#include "playlist/playlist_lines.h"
+#include "playlist/playlist_store.h"
+#include "playlist/run_cache.h"
+#include "playlist/track_gatherer.h"
+
+namespace ondrill {
+namespace {
+
+int JobsOf(const TRunSettings& settings) {
+  return settings.Jobs <= 0 ? kDefaultJobs : std::min(settings.Jobs, kMaxJobs);
+}
+
+// One run of a plan: the track cache, the gatherer, the store, and the events
+// as the front ends know them.
+class TExecution {
+ public:
+  TExecution(const TRunPlan& plan, const TFileList& files, TEngineEvents& events,
+             const TStopToken& stop, const TRunSettings& settings, TRunReport& scratch)
+      : plan_(plan),
+        files_(files),
+        events_(events),
+        stop_(stop),
+        settings_(settings),
+        cache_(settings.TrackCache, scratch, events),
+        store_(plan, events, cache_),
+        lines_(plan.RunOptions) {}
+
+  // Whether the run went to its end; false when a stop ended it. `lines`
+  // gets the playlist's lines once they are whole.
+  bool Consolidated(TLineList& lines);
+  bool PerFolder();
+  void Finish(bool complete) { cache_.Finish(files_, plan_.Base, complete); }
+  void Prune() { cache_.Prune(files_, plan_.Base, plan_.Directory); }
+
+ private:
+  TTrackGatherer Gatherer(const TPlaceholders& placeholders) {
+    return TTrackGatherer(files_, plan_.Gathered, placeholders, JobsOf(settings_),
+                          TTrackGatherer::kDefaultWindow, ThreadWaits,
+                          cache_.Known(files_, plan_.Gathered));
+  }
+  // Adds the entry's lines; false when it is left out.
+  bool Add(const TPlannedEntry& entry, TTrackGatherer& gatherer);
+
+  const TRunPlan& plan_;
+  const TFileList& files_;
+  TEngineEvents& events_;
+  const TStopToken& stop_;
+  const TRunSettings& settings_;
+  TRunCache cache_;
+  TPlaylistStore store_;
+  TPlaylistLines lines_;
+};
+
+bool TExecution::Add(const TPlannedEntry& entry, TTrackGatherer& gatherer) {
+  if (!entry.LeftOut.empty()) {
+    events_.LeftOut(entry.LeftOut);
+    return false;
+  }
+  const TFoundFile file = files_[entry.File];
+  TrackInfo info;
+  if (entry.Gathered) {
+    TGathered gathered = gatherer.Take(entry.File);
+    cache_.Keep(file.FoundPath, gathered);
+    if (!gathered.TagError.empty())
+      events_.TagSkipped(std::string(file.FoundPath), gathered.TagError);
+    info = std::move(gathered.Info);
+  }
+  lines_.Add(file.FoundPath, entry.Path, info);
+  return true;
+}
+
+bool TExecution::Consolidated(TLineList& lines) {
+  const TPlannedPlaylist& playlist = plan_.Playlists.front();
+  const int total = static_cast<int>(playlist.Entries.size());
+  {
+    TTrackGatherer gatherer = Gatherer(kConsolidatedPlaceholders);
+    for (int index = 0; index < total; ++index) {
+      events_.Idle();
+      if (stop_.Requested()) return false;
+      Add(playlist.Entries[static_cast<size_t>(index)], gatherer);
+      events_.RunProgress(TRunPhase::rpEntries, index + 1, total, {});
+    }
+  }  // no worker is left reading when the playlist is written
+  // Written whole or not at all: the old file stays as it was.
+  if (stop_.Requested()) return false;
+  lines = lines_.Finish();
+  store_.Store(playlist, lines, {});
+  return true;
+}
+
+bool TExecution::PerFolder() {
+  const int total = static_cast<int>(plan_.Files);
+  // The folders were told apart when the run was planned; the front ends still
+  // show that pass.
+  for (int i = 0; i < total; ++i) {
+    events_.RunProgress(TRunPhase::rpFolders, i, total, {});
+    events_.Idle();
+    if (stop_.Requested()) return false;
+  }
+  events_.RunProgress(TRunPhase::rpEntries, 0, total, {});
+  const bool extended = plan_.RunOptions.ExtendedMode != TExtendedMode::emNone;
+  // Gone before the run ends, however it ends: a failed write stops the workers.
+  TTrackGatherer gatherer = Gatherer(kPerFolderPlaceholders);
+  int done = 0;
+  for (const TPlannedPlaylist& playlist : plan_.Playlists) {
+    if (stop_.Requested()) return false;
+    for (const TPlannedEntry& entry : playlist.Entries) {
+      events_.Idle();
+      events_.RunProgress(TRunPhase::rpEntries, ++done, total, playlist.Shown);
+      if (Add(entry, gatherer) && !extended) events_.Idle();
+    }
+    const TLineList lines = lines_.Finish();
+    if (!playlist.LeftOut.empty()) {
+      events_.LeftOut(playlist.LeftOut);
+    } else {
+      store_.Store(playlist, lines, files_[playlist.Entries.front().File].FoundPath);
+    }
+  }
+  // Removing files is more work the stop asked not to do.
+  return !(plan_.RunOptions.Prune && stop_.Requested());
+}
+
+}  // namespace
+
+TRunReport ExecutePlan(const TRunPlan& plan, const TFileList& files, TEngineEvents& events,
+                       const TStopToken& stop, const TRunSettings& settings) {
+  TRunCollector collector(events);
+  // An empty consolidated run writes nothing, not even an empty playlist.
+  if (plan.Consolidated && plan.Playlists.empty()) {
+    collector.RunEnded(false);
+    return collector.TakeReport();
+  }
+  // The cache speaks through the events; the collector keeps what it says.
+  TRunReport scratch;
+  TExecution run(plan, files, collector, stop, settings, scratch);
+  bool complete = false;
+  bool failed = false;
+  TLineList lines;
+  try {
+    complete = plan.Consolidated ? run.Consolidated(lines) : run.PerFolder();
+  } catch (const OndrillError& error) {
+    failed = true;
+    collector.RunFailed(error.what());
+  }
+  run.Finish(complete);
+  if (!plan.Consolidated && plan.RunOptions.Prune && complete) run.Prune();
+  collector.RunEnded(!complete && !failed);
+  TRunReport report = collector.TakeReport();
+  report.Lines = std::move(lines);
+  return report;
+}
+
+}  // namespace ondrill

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "app/engine_events.h"
+#include "app/found_file.h"
+#include "app/stop_token.h"
+#include "playlist/run_plan.h"
+#include "playlist/run_report.h"
+
+namespace ondrill {
+
+// How a run goes about its work, not what it writes; not a saved option.
+struct TRunSettings {
+  // Files the extended runs read at a time: 1 reads them one by one on the
+  // calling thread, more read ahead on worker threads; 0 is kDefaultJobs.
+  // The playlists and the events are the same either way.
+  int Jobs = 0;
+  // The track cache's database; empty: every file is read, nothing is kept.
+  // The playlists and the events are the same either way.
+  std::string TrackCache;
+};
+// Reads waiting on the disk overlap: on two cores, 20,000 MP3s from a cold
+// cache took a third of the time with 16 jobs; 32 gained nothing more.
+inline constexpr int kDefaultJobs = 16;
+inline constexpr int kMaxJobs = 64;
+
+// Carries out `plan` over `files`, the list it was made from: reads what it
+// gathers (through the track cache), writes its playlists, records them and,
+// per-folder with options.Prune, removes the stale ones of earlier runs.
+// Every outcome is an event, reported on the calling thread in the plan's
+// order; RunEnded comes last. The report is what those events told.
+//
+// A stop requested through `stop` ends a per-folder run between playlists
+// (the one begun is written whole; none after it is begun; nothing is
+// pruned), and a consolidated run before its playlist is written, the old
+// file left as it was. A playlist that cannot be written ends the run; those
+// written before it remain.
+TRunReport ExecutePlan(const TRunPlan& plan, const TFileList& files, TEngineEvents& events,
+                       const TStopToken& stop, const TRunSettings& settings = {});
+
+}  // namespace ondrill

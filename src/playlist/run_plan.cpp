@@ -1,0 +1,155 @@
+#include "playlist/run_plan.h"
+
+#include <algorithm>
+
+#include "platform/ascii.h"
+#include "platform/path_style.h"
+#include "playlist/entry_format.h"
+#include "playlist/entry_path.h"
+#include "playlist/playlist_names.h"
+#include "search/path_helpers.h"
+
+namespace ondrill {
+namespace {
+
+bool IsExtended(const Options& options) {
+  return options.ExtendedMode != TExtendedMode::emNone;
+}
+
+// The folder that holds a file, without its last separator (the root keeps it).
+std::string FolderOf(const std::string& path) {
+  return WithoutTrailingSeparators(DirectoryPart(path));
+}
+
+// The text of a listed path that an entry's line starts from: trimmed, except
+// that the per-folder plain form keeps it as it is (and "remove" keeps only
+// its bare name, trimmed or not).
+std::string ListedText(const Options& options, bool consolidated, std::string_view listed) {
+  const bool asListed =
+      !consolidated && (options.PathMode == TPathMode::pmRemove || !IsExtended(options));
+  return std::string(asListed ? listed : TrimControls(listed));
+}
+
+// Fills the entries of `playlist` from `files[first, end)`: their line paths
+// (relative ones from the playlist's own folder), what is left out, what is
+// read. `check` is kept across the run.
+void PlanEntries(const Options& options, bool consolidated, const TFileList& files, size_t first,
+                 size_t end, TPlannedPlaylist& playlist, TFolderCheck& check) {
+  const bool relative = options.PathMode == TPathMode::pmRelative;
+  // Tags are read for the extended forms' titles, and to order entries by them.
+  const bool read = (IsExtended(options) || options.OrderByTags) && playlist.LeftOut.empty();
+  const std::string playlistFolder = relative ? FolderOf(playlist.Path) : std::string();
+  int place = 0;
+  for (size_t i = first; i < end; ++i) {
+    const TFoundFile file = files[i];
+    const std::string listed = ListedText(options, consolidated, file.Listed);
+    TPlannedEntry entry;
+    entry.File = i;
+    entry.Path =
+        relative ? EntryPath(options, listed, std::string(file.FoundPath), playlistFolder, &check)
+                 : EntryPath(options, listed, {}, {});
+    if (HoldsLineBreak(entry.Path)) {
+      entry.LeftOut = ShownInReport(entry.Path) + ": left out, the path holds a line break";
+    } else {
+      entry.Place = ++place;
+      entry.Gathered = read;
+    }
+    playlist.Entries.push_back(std::move(entry));
+  }
+}
+
+void ListGathered(TRunPlan& plan) {
+  for (const TPlannedPlaylist& playlist : plan.Playlists) {
+    for (const TPlannedEntry& entry : playlist.Entries) {
+      if (entry.Gathered) plan.Gathered.push_back(entry.File);
+    }
+  }
+}
+
+}  // namespace
+
+size_t TPlannedPlaylist::Count() const {
+  return static_cast<size_t>(std::count_if(Entries.begin(), Entries.end(),
+                                           [](const TPlannedEntry& e) { return e.Place != 0; }));
+}
+
+std::string ResolvedAgainst(const std::string& path, const std::string& base) {
+  return WithoutTrailingSeparators(IsAbsolutePath(path) ? path : base + kHostSeparator + path);
+}
+
+TRunPlan PlanRun(const Options& options, const TFileList& files, const std::string& base) {
+  return options.Consolidated ? PlanConsolidated(options, files, base)
+                              : PlanPerFolder(options, files, base);
+}
+
+TRunPlan PlanConsolidated(const Options& options, const TFileList& files, const std::string& base) {
+  TRunPlan plan;
+  plan.RunOptions = options;
+  plan.Base = base;
+  plan.Consolidated = true;
+  plan.Files = files.size();
+  // An empty list writes nothing, not even an empty playlist.
+  if (files.empty()) return plan;
+  TPlannedPlaylist playlist;
+  playlist.Name = ConsolidatedPlaylistName(options);
+  playlist.Path = ResolvedAgainst(playlist.Name, base);
+  TFolderCheck check;
+  PlanEntries(options, true, files, 0, files.size(), playlist, check);
+  plan.Playlists.push_back(std::move(playlist));
+  ListGathered(plan);
+  return plan;
+}
+
+TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std::string& base) {
+  TRunPlan plan;
+  plan.RunOptions = options;
+  plan.Base = base;
+  plan.Files = files.size();
+  if (options.StoreInDirectory) plan.Directory = ResolvedAgainst(options.PlaylistDirectory, base);
+
+  // A playlist holds one folder, told by its whole path as found, so two
+  // folders of one name never share one; the last group ends with the list.
+  std::vector<TPlaylistFolder> folders;
+  std::vector<size_t> firsts;  // each group's first entry
+  std::string lastFound;
+  std::string lastListed;  // the folder part of the last listed path
+  TPlaylistFolder folder;  // what that part gives
+  for (size_t i = 0; i < files.size(); ++i) {
+    const TFoundFile file = files[i];
+    // It depends on the folder part alone, which neighbours mostly share.
+    std::string listedFolder = DirectoryPart(file.Listed);
+    if (i == 0 || listedFolder != lastListed) {
+      folder = PlaylistFolderOf(std::string(file.Listed));
+      lastListed = std::move(listedFolder);
+    }
+    std::string found = DirectoryPart(file.FoundPath);
+    if (folders.empty() || found != lastFound) {
+      folders.push_back(folder);
+      firsts.push_back(i);
+      lastFound = std::move(found);
+    }
+  }
+  const std::vector<std::string> stems = PerFolderPlaylistNames(options, folders);
+
+  TFolderCheck check;
+  for (size_t g = 0; g < folders.size(); ++g) {
+    const std::string found(files[firsts[g]].FoundPath);
+    TPlannedPlaylist playlist;
+    playlist.Stem = stems[g];
+    playlist.Shown = folders[g].Name;
+    playlist.Name = PerFolderPlaylistPath(options, playlist.Stem, found);
+    playlist.Path = ResolvedAgainst(playlist.Name, base);
+    playlist.MusicFolder = FolderOf(found);
+    if (HoldsLineBreak(playlist.Stem)) {
+      playlist.LeftOut =
+          ShownInReport(playlist.Name) + ": not written, the folder name holds a line break";
+    }
+    const size_t end = g + 1 < firsts.size() ? firsts[g + 1] : files.size();
+    PlanEntries(options, false, files, firsts[g], end, playlist, check);
+    plan.Playlists.push_back(std::move(playlist));
+  }
+  ListGathered(plan);
+  return plan;
+}
+
+}  // namespace ondrill

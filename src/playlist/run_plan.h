@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "app/found_file.h"
+#include "app/options.h"
+
+namespace ondrill {
+
+// One entry of a planned playlist: a found file and the line it gets.
+struct TPlannedEntry {
+  size_t File = 0;   // its index in the run's list of found files
+  std::string Path;  // the path its line holds
+  // Its number in the playlist, from 1, in the walk's order (with the order by
+  // tags the writer orders each folder's entries once their tags are read);
+  // 0 when it is left out.
+  int Place = 0;
+  bool Gathered = false;  // its tags and play time are read
+  std::string LeftOut;    // why it is left out, as the run reports it; empty: written
+};
+
+// One playlist a run writes, or leaves out.
+struct TPlannedPlaylist {
+  std::string Name;  // as the run reports it: as typed or made, not expanded
+  std::string Path;  // where it is written: absolute
+  // Per-folder: the name made from its folder, without the extension; the
+  // folder name its progress shows; the folder whose songs it lists.
+  std::string Stem;
+  std::string Shown;
+  std::string MusicFolder;
+  std::string LeftOut;  // why it is not written, as the run reports it; empty: written
+  std::vector<TPlannedEntry> Entries;  // every file of the group, in the walk's order
+
+  // The entries it holds once written.
+  size_t Count() const;
+};
+
+// What a run will do, decided before anything is read or written: the
+// groups (a consolidated run is one), each playlist's name and path, each
+// entry's line path, what is left out and why, what is read.
+struct TRunPlan {
+  Options RunOptions;  // the options the run was planned with
+  std::string Base;    // the folder relative names were resolved against
+  bool Consolidated = false;
+  std::vector<TPlannedPlaylist> Playlists;
+  // Per-folder into one directory: that directory, absolute; else empty.
+  std::string Directory;
+  // The files whose track information is gathered, in increasing order.
+  std::vector<size_t> Gathered;
+  size_t Files = 0;  // the number of found files planned for
+};
+
+// The plan of the run `options` choose (Consolidated or not) over `files`.
+// Relative playlist names and playlist directories are resolved against
+// `base`, the searched folder; nothing depends on the working directory.
+// Only the relative path mode looks at the disk (where a folder leads).
+TRunPlan PlanRun(const Options& options, const TFileList& files, const std::string& base);
+// Each kind of run, whatever options.Consolidated says.
+TRunPlan PlanConsolidated(const Options& options, const TFileList& files, const std::string& base);
+TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std::string& base);
+
+// `path` made absolute (a relative one taken from `base`), without a last separator.
+std::string ResolvedAgainst(const std::string& path, const std::string& base);
+
+}  // namespace ondrill

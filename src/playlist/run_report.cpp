@@ -1,0 +1,54 @@
+#include "playlist/run_report.h"
+
+#include "playlist/entry_format.h"
+#include "search/path_helpers.h"
+
+namespace ondrill {
+
+void TRunCollector::PlaylistWritten(const std::string& name) {
+  report_.Written.push_back(name);
+  next_.PlaylistWritten(name);
+}
+
+void TRunCollector::PlaylistRenamed(const std::string& asked, const std::string& written) {
+  report_.Renamed.push_back(ShownInReport(asked) + " written as " + BareFileName(written));
+  next_.PlaylistRenamed(asked, written);
+}
+
+void TRunCollector::PlaylistUnchanged(const std::string& name) {
+  report_.Written.push_back(name);
+  report_.Unchanged.push_back(name);
+  next_.PlaylistUnchanged(name);
+}
+
+void TRunCollector::PlaylistRemoved(const std::string& name) {
+  report_.Removed.push_back(name);
+  next_.PlaylistRemoved(name);
+}
+
+void TRunCollector::CacheNote(const std::string& message) {
+  report_.CacheNotes.push_back(message);
+  next_.CacheNote(message);
+}
+
+void TRunCollector::TagSkipped(const std::string& file, const std::string& message) {
+  report_.TagErrors.push_back(file + ": " + message);
+  next_.TagSkipped(file, message);
+}
+
+void TRunCollector::LeftOut(const std::string& text) {
+  report_.Skipped.push_back(text);
+  next_.LeftOut(text);
+}
+
+void TRunCollector::RunFailed(const std::string& message) {
+  report_.Error = message;
+  next_.RunFailed(message);
+}
+
+void TRunCollector::RunEnded(bool halted) {
+  report_.Halted = halted;
+  next_.RunEnded(halted);
+}
+
+}  // namespace ondrill

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/engine_events.h"
+#include "app/found_file.h"
+
+namespace ondrill {
+
+// What a run did, as its events told it.
+struct TRunReport {
+  // Files whose ID3v2 tag could not be read ("path: message"); their entries
+  // were written with the values found without it.
+  std::vector<std::string> TagErrors;
+  // Entries and playlists left out ("path: reason").
+  std::vector<std::string> Skipped;
+  // The playlist files written, in order, those left as they were included.
+  std::vector<std::string> Written;
+  // Playlists written under another name than their own, which the medium
+  // refused ("path written as name").
+  std::vector<std::string> Renamed;
+  // Those of them that already held what the run would write.
+  std::vector<std::string> Unchanged;
+  // Stale playlists removed.
+  std::vector<std::string> Removed;
+  // What the track cache had to say.
+  std::vector<std::string> CacheNotes;
+  // The consolidated playlist's lines.
+  TLineList Lines;
+  // The message of the failure that ended the run early; empty when it did not.
+  std::string Error;
+  // A stop ended the run before its work was done.
+  bool Halted = false;
+};
+
+// Builds the report of a run from its events, and hands every event on to
+// `next` as it comes.
+class TRunCollector : public TEngineEvents {
+ public:
+  explicit TRunCollector(TEngineEvents& next) : next_(next) {}
+
+  const TRunReport& Report() const { return report_; }
+  TRunReport TakeReport() { return std::move(report_); }
+
+  void Idle() override { next_.Idle(); }
+  void SearchStarted() override { next_.SearchStarted(); }
+  void FolderEntered(const std::string& folder) override { next_.FolderEntered(folder); }
+  void FilesFound(int32_t count) override { next_.FilesFound(count); }
+  void ProperCaseSkipped() override { next_.ProperCaseSkipped(); }
+  void SearchEnded(int32_t found, bool halted) override { next_.SearchEnded(found, halted); }
+  void SearchFailed(int32_t found, const std::string& message) override {
+    next_.SearchFailed(found, message);
+  }
+  void RunProgress(TRunPhase phase, int done, int total, const std::string& folder) override {
+    next_.RunProgress(phase, done, total, folder);
+  }
+  void PlaylistWritten(const std::string& name) override;
+  void PlaylistRenamed(const std::string& asked, const std::string& written) override;
+  void PlaylistUnchanged(const std::string& name) override;
+  void PlaylistRemoved(const std::string& name) override;
+  void CacheNote(const std::string& message) override;
+  void TagSkipped(const std::string& file, const std::string& message) override;
+  void LeftOut(const std::string& text) override;
+  void RunFailed(const std::string& message) override;
+  void RunEnded(bool halted) override;
+
+ private:
+  TEngineEvents& next_;
+  TRunReport report_;
+};
+
+}  // namespace ondrill
