@@ -32,7 +32,7 @@ class TPaintCounter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && form_.Search().Active()) {
+    if (event->type() == QEvent::Paint && form_.Searching()) {
       ++Paints;
       if (form_.MP3List->indexAt(QPoint(2, 2)).isValid()) ++PaintsWithRows;
     }
@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
     QElapsedTimer wall;
     wall.start();
     form.btnSearchForMusic->click();
+    // The search goes on the window's worker thread; the window handles its events meanwhile.
+    while (form.Busy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const qint64 elapsed = wall.elapsed();
     ticker.stop();
     follower.stop();

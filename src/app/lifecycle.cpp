@@ -24,7 +24,7 @@ TStartUp StartUp() {
   start.Values = std::move(settings.Values);
   start.StartFolder = std::move(settings.StartFolder);
   start.Window = settings.Window;
-  DeriveSearchPatterns(start.Values, /*atStartUp=*/true);
+  FallBackToMp3(start.Values.FormatFlags);
   return start;
 }
 

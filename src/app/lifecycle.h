@@ -19,7 +19,7 @@ struct TStartUp {
 };
 
 // The main window's creation without widgets: fixes the settings path (see
-// SettingsFilePath), loads the settings and derives the search patterns.
+// SettingsFilePath), loads the settings; no format at all becomes mp3.
 TStartUp StartUp();
 
 // The main window's closing: writes the options and the tree's folder back,

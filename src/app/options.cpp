@@ -43,26 +43,21 @@ TPathMode PathModeFromWord(const std::string& word) {
   return TPathMode::pmNone;
 }
 
-void DeriveSearchPatterns(Options& options, bool atStartUp) {
-  int count = 0;
+TSearchPatterns SearchPatternsOf(const TFormatFlags& flags) {
+  TSearchPatterns patterns;
   for (const TFormatInfo& format : kFormats) {
-    if (options.FormatFlags.*format.Flag) {
-      options.SearchPatterns.Slots[static_cast<size_t>(count++)] = format.Pattern;
-    }
+    if (!(flags.*format.Flag)) continue;
+    patterns.push_back({format.Pattern});
+    if (format.AlsoListed != nullptr) patterns.back().emplace_back(format.AlsoListed);
   }
-  options.SearchPatterns.Count = count;
-  if (atStartUp && count == 0) {
-    options.SearchPatterns.Count = 1;
-    options.SearchPatterns.Slots[0] = kFormats[0].Pattern;
-    options.FormatFlags.*kFormats[0].Flag = true;
-  }
+  return patterns;
 }
 
-std::vector<std::string> SlotWildcards(const std::string& slot) {
+void FallBackToMp3(TFormatFlags& flags) {
   for (const TFormatInfo& format : kFormats) {
-    if (slot == format.Pattern && format.AlsoListed != nullptr) return {slot, format.AlsoListed};
+    if (flags.*format.Flag) return;
   }
-  return {slot};
+  flags.*kFormats[0].Flag = true;
 }
 
 void SetExtendedMode(Options& options, TExtendedMode mode) {

@@ -41,23 +41,16 @@ struct TFormatFlags {
 // The rows of the formats table (app/format_table.h).
 inline constexpr size_t kFormatCount = 11;
 
-// Wildcard patterns of the folder scan; slots 1 to Count are used. Slots above
-// Count keep what they held: nothing reads them.
-struct TSearchPatterns {
-  int Count = 1;
-  std::array<std::string, kFormatCount> Slots = {"*.mp3"};
-
-  const std::string& Slot(int oneBased) const {
-    return Slots.at(static_cast<size_t>(oneBased - 1));
-  }
-};
+// The wildcards of the folder scan: a slot for each enabled format, in the
+// order of the formats table, each slot's wildcards listed one after the
+// other (the aac slot also lists AAC in its usual container, "*.m4a").
+using TSearchPatterns = std::vector<std::vector<std::string>>;
 
 // What the settings file stores and the dialogs edit. A search and a run each
 // take the options as they are when they start; a dialog edits a copy and
 // hands it back when its choice takes effect.
 struct Options {
   TFormatFlags FormatFlags;
-  TSearchPatterns SearchPatterns;
   TFieldOrder FieldOrder = {0, 0, 0, 0, 0};
   TExtendedMode ExtendedMode = TExtendedMode::emNone;
   TPathMode PathMode = TPathMode::pmNone;
@@ -78,14 +71,12 @@ const char* PathModeWord(TPathMode mode);
 TExtendedMode ExtendedModeFromWord(const std::string& word);  // exact; anything else is none
 TPathMode PathModeFromWord(const std::string& word);
 
-// Rebuilds SearchPatterns from FormatFlags in the order of the formats table.
-// At start-up an empty result falls back to "*.mp3" and enables mp3, so that
-// mp3 is saved as enabled too.
-void DeriveSearchPatterns(Options& options, bool atStartUp);
+// What the search looks for with these formats; none enabled: nothing.
+TSearchPatterns SearchPatternsOf(const TFormatFlags& flags);
 
-// The wildcards a slot stands for, listed one after the other: the aac slot
-// also lists AAC in its usual container, "*.m4a".
-std::vector<std::string> SlotWildcards(const std::string& slot);
+// At start-up no format at all becomes mp3 alone, so that mp3 is saved as
+// enabled too. A choice of none made later stands: the search lists nothing.
+void FallBackToMp3(TFormatFlags& flags);
 
 // Switches ExtendedMode; the two default consolidated names follow the mode.
 void SetExtendedMode(Options& options, TExtendedMode mode);

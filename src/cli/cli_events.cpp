@@ -4,6 +4,10 @@
 #include <csignal>
 #include <iostream>
 
+#include "front/event_texts.h"
+#include "playlist/entry_format.h"
+#include "search/path_helpers.h"
+
 namespace ondrill {
 namespace {
 
@@ -16,12 +20,10 @@ extern "C" void OnInterrupt(int) {
 }  // namespace
 
 std::string WrittenCountText(const TRunReport& report) {
-  const size_t written = report.Written.size() - report.Unchanged.size();
-  return std::to_string(written) + (written == 1 ? " playlist" : " playlists") + " written, " +
-         std::to_string(report.Unchanged.size()) + " unchanged";
+  return WrittenCountText(report.Written.size() - report.Unchanged.size(), report.Unchanged.size());
 }
 
-void InstallInterruptHandler(TStopToken& token) {
+TInterruptHandler::TInterruptHandler(TStopToken& token) {
   gInterruptToken.store(&token);
 #ifdef _WIN32
   // The handler is reset on delivery, so a second Ctrl+C ends the program at once.
@@ -35,7 +37,7 @@ void InstallInterruptHandler(TStopToken& token) {
 #endif
 }
 
-void RestoreInterruptHandler() {
+TInterruptHandler::~TInterruptHandler() {
   std::signal(SIGINT, SIG_DFL);
   gInterruptToken.store(nullptr);
 }
@@ -58,7 +60,7 @@ void TCliEvents::EndProgress() {
 
 std::string TCliEvents::Counter() const {
   if (!counterShown_) return {};
-  return count_ ? "Total  Found: " + std::to_string(*count_) : "Total  Found:";
+  return CounterText(count_);
 }
 
 void TCliEvents::ShowProgress(const std::string& text) {
@@ -95,7 +97,7 @@ void TCliEvents::SearchStarted() {
 
 void TCliEvents::FolderEntered(const std::string& folder) {
   if (quiet_ || !terminal_) return;
-  ShowProgress(Counter() + "  Message: Searching " + folder + "...");
+  ShowProgress(Counter() + "  " + SearchingText(folder));
 }
 
 void TCliEvents::FilesFound(int32_t count) {
@@ -105,12 +107,12 @@ void TCliEvents::FilesFound(int32_t count) {
 }
 
 void TCliEvents::ProperCaseSkipped() {
-  Warn("ondrill-cli: Proper Case skipped where names are case-sensitive");
+  Warn("ondrill-cli: " + ProperCaseSkippedText());
 }
 
 void TCliEvents::SearchEnded(int32_t found, bool halted) {
-  Message(found != 0 ? "Message: Finished Search" : "Message: No Files Found");
-  if (halted) Message("Halted By User");
+  Message(SearchEndedText(found));
+  if (halted) Message(HaltedText());
 }
 
 void TCliEvents::SearchFailed(int32_t, const std::string& message) {
@@ -122,7 +124,59 @@ void TCliEvents::SearchFailed(int32_t, const std::string& message) {
 void TCliEvents::RunProgress(TRunPhase phase, int done, int total, const std::string& folder) {
   if (phase != TRunPhase::rpEntries || done == 0 || quiet_ || !terminal_) return;
   const std::string count = std::to_string(done) + "/" + std::to_string(total);
-  ShowProgress(folder.empty() ? "Writing " + count : count + "  Creating " + folder);
+  ShowProgress(folder.empty() ? "Writing " + count : count + "  " + CreatingText(folder));
+}
+
+void TCliEvents::PlaylistWritten(const std::string& name) {
+  stored_.push_back(name);
+}
+
+void TCliEvents::PlaylistRenamed(const std::string& asked, const std::string& written) {
+  renamed_.push_back(ShownInReport(asked) + " written as " + BareFileName(written));
+}
+
+void TCliEvents::PlaylistUnchanged(const std::string& name) {
+  stored_.push_back(name);
+  ++unchanged_;
+}
+
+void TCliEvents::PlaylistRemoved(const std::string& name) {
+  removed_.push_back(name);
+}
+
+void TCliEvents::CacheNote(const std::string& message) {
+  cacheNotes_.push_back(message);
+}
+
+void TCliEvents::TagSkipped(const std::string& file, const std::string& message) {
+  tagSkipped_.push_back(TagSkippedText(file, message));
+}
+
+void TCliEvents::LeftOut(const std::string& text) {
+  leftOut_.push_back(text);
+}
+
+void TCliEvents::RunFailed(const std::string& message) {
+  failure_ = message;
+}
+
+int TCliEvents::EndRun(bool stopped) {
+  EndProgress();
+  for (const auto& note : cacheNotes_) Warn("ondrill-cli: " + note);
+  if (!failure_.empty()) {
+    Warn("ondrill-cli: " + failure_);
+    return 1;
+  }
+  for (const auto& name : stored_) Say(PlaylistStoredText(name));
+  for (const auto& renamed : renamed_) Warn(renamed);
+  if (unchanged_ != 0 && !stopped) Say(WrittenCountText(Written(), unchanged_));
+  for (const auto& name : removed_) Say(PlaylistRemovedText(name));
+  for (const auto& skipped : tagSkipped_) Warn("ondrill-cli: " + skipped);
+  for (const auto& text : leftOut_) Warn("ondrill-cli: " + text);
+  if (!stopped) return 0;
+  // Said even when quiet: the exit status alone does not tell how far it got.
+  Warn(StoppedText(Written(), unchanged_));
+  return 130;
 }
 
 }  // namespace ondrill

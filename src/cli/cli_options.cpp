@@ -333,10 +333,7 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 void ApplyCliOptions(const CliOptions& cli, Options& options) {
-  if (cli.Formats) {
-    options.FormatFlags = *cli.Formats;
-    DeriveSearchPatterns(options, /*atStartUp=*/false);
-  }
+  if (cli.Formats) options.FormatFlags = *cli.Formats;
   if (cli.Form) SetExtendedMode(options, *cli.Form);
   if (cli.Fields) options.FieldOrder = *cli.Fields;
   if (cli.Path) options.PathMode = *cli.Path;

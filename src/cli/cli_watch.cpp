@@ -78,10 +78,8 @@ std::function<bool(const std::string&)> ListedNames(const Options& options) {
   return {};
 #else
   std::vector<std::string> wildcards;
-  for (int slot = 1; slot <= options.SearchPatterns.Count; ++slot) {
-    for (auto& wildcard : SlotWildcards(options.SearchPatterns.Slot(slot))) {
-      wildcards.push_back(std::move(wildcard));
-    }
+  for (auto& slot : SearchPatternsOf(options.FormatFlags)) {
+    for (auto& wildcard : slot) wildcards.push_back(std::move(wildcard));
   }
   return [wildcards](const std::string& name) {
     for (const auto& wildcard : wildcards) {
@@ -113,10 +111,11 @@ int WatchFolder(const std::string& root, const CliOptions& cli, const Options& o
     // Updates speak in one line each; only the first run shows progress.
     TCliEvents events(first ? cli.Quiet : true, first && terminal);
     TMusicSearch search;
-    gSearch.store(&search.StopToken());
+    TStopToken stop;
+    gSearch.store(&stop);
     TPass done;
     try {
-      done = pass(events, search, first);
+      done = pass(events, search, stop, first);
     } catch (const std::exception& e) {
       gSearch.store(nullptr);
       if (first) throw;

@@ -19,9 +19,10 @@ struct TPass {
   size_t Found = 0;
   TRunReport Report;
 };
-// Makes one pass with the events and search given; `first` is the first run,
-// which reports as a run without --watch does.
-using TPassFunction = std::function<TPass(TCliEvents&, TMusicSearch&, bool first)>;
+// Makes one pass with the events, search and stop token given; `first` is the
+// first run, which reports as a run without --watch does.
+using TPassFunction =
+    std::function<TPass(TCliEvents&, TMusicSearch&, const TStopToken&, bool first)>;
 
 // --watch: the first run, then an update after each settled change of `root`,
 // until SIGTERM or SIGINT (0) or the root is gone (1). An update says in one

@@ -29,29 +29,9 @@ std::string AbsoluteFolder(const std::string& folder) {
   return WithoutTrailingSeparators(std::filesystem::absolute(folder).lexically_normal().string());
 }
 
-// Finishes a run: its failure, or what it wrote and left out.
-int Report(TCliEvents& events, const TRunReport& report) {
-  events.EndProgress();
-  for (const auto& note : report.CacheNotes) events.Warn("ondrill-cli: " + note);
-  if (!report.Error.empty()) {
-    events.Warn("ondrill-cli: " + report.Error);
-    return 1;
-  }
-  for (const auto& name : report.Written) events.Say("Playlist stored in " + name);
-  for (const auto& renamed : report.Renamed) events.Warn(renamed);
-  if (!report.Unchanged.empty()) events.Say(WrittenCountText(report));
-  for (const auto& name : report.Removed) events.Say("Stale playlist removed: " + name);
-  for (const auto& error : report.TagErrors) {
-    events.Warn("ondrill-cli: ID3v2 tag not read, entry written without it: " + error);
-  }
-  for (const auto& skipped : report.Skipped) events.Warn("ondrill-cli: " + skipped);
-  return 0;
-}
-
 TPass SearchAndRun(const CliOptions& cli, const Options& options, TCliEvents& events,
-                   TMusicSearch& search) {
-  search.Run(options, AbsoluteFolder(cli.Folder), events);
-  if (!cli.Watch) RestoreInterruptHandler();
+                   TMusicSearch& search, const TStopToken& stop) {
+  search.Run(options, AbsoluteFolder(cli.Folder), events, stop);
   events.EndProgress();
 
   if (cli.List) {
@@ -63,13 +43,12 @@ TPass SearchAndRun(const CliOptions& cli, const Options& options, TCliEvents& ev
   }
   TPass pass;
   pass.Found = search.Found().size();
-  const bool ended = search.Halted() || !search.Failure().empty();
-  if (ended) pass.Exit = 1;
-  if (ended || cli.List || search.Found().empty()) return pass;
+  if (search.Halted()) pass.Exit = 130;
+  if (!search.Failure().empty()) pass.Exit = 1;
+  if (pass.Exit != 0 || cli.List || search.Found().empty()) return pass;
   if (!options.Consolidated && !PerFolderRunAllowed(options, search.ScanRoot())) return pass;
 
   const TRunSettings run{cli.Jobs, options.TrackCache ? DefaultTrackCachePath() : ""};
-  const TStopToken& stop = search.StopToken();
   pass.Ran = true;
   pass.Report =
       options.Consolidated
@@ -78,8 +57,19 @@ TPass SearchAndRun(const CliOptions& cli, const Options& options, TCliEvents& ev
   return pass;
 }
 
-int Run(const CliOptions& cli) {
-  TCliEvents events(cli.Quiet, ::isatty(STDERR_FILENO) != 0);
+// The command without --watch. Ctrl+C is caught from before the settings are
+// read until the command ends: a stop in the search or in the run ends it
+// with 130, after what it wrote.
+int RunOnce(const CliOptions& cli, const Options& options, TCliEvents& events, TStopToken& stop) {
+  TMusicSearch search;
+  events.WatchStop(&stop);
+  const TPass pass = SearchAndRun(cli, options, events, search, stop);
+  if (pass.Ran) return events.EndRun(pass.Report.Halted);
+  if (pass.Exit == 130 && !cli.List) events.EndRun(/*stopped=*/true);
+  return pass.Exit;
+}
+
+Options CommandOptions(const CliOptions& cli) {
   const std::string workingDir = GetCurrentDir();
   Options options;
   options.PlaylistDirectory = workingDir;
@@ -92,30 +82,34 @@ int Run(const CliOptions& cli) {
     // The settings' start folder is the window's business; FOLDER replaces it.
     options = LoadSettings(ProfileFile(path), workingDir).Values;
   }
-  DeriveSearchPatterns(options, /*atStartUp=*/true);
+  FallBackToMp3(options.FormatFlags);
   ApplyCliOptions(cli, options);
 
   if (!DirectoryExists(cli.Folder)) throw OndrillError("No such folder: " + cli.Folder);
   if (cli.IntoDirectory && !cli.IntoDirectory->empty()) {
     options.PlaylistDirectory = AbsoluteFolder(*cli.IntoDirectory);
   }
+  return options;
+}
 
-  if (cli.Watch) {
-    // Absolute once: a run makes the folder current.
-    CliOptions watched = cli;
-    watched.Folder = AbsoluteFolder(cli.Folder);
-    return WatchFolder(watched.Folder, watched, options,
-                       [&](TCliEvents& runEvents, TMusicSearch& search, bool first) {
-                         TPass pass = SearchAndRun(watched, options, runEvents, search);
-                         if (first && pass.Ran) pass.Exit = Report(runEvents, pass.Report);
-                         return pass;
-                       });
+int Run(const CliOptions& cli) {
+  TCliEvents events(cli.Quiet, ::isatty(STDERR_FILENO) != 0);
+  if (!cli.Watch) {
+    TStopToken stop;
+    const TInterruptHandler interrupt(stop);
+    return RunOnce(cli, CommandOptions(cli), events, stop);
   }
-  TMusicSearch search;
-  events.WatchStop(&search.StopToken());
-  InstallInterruptHandler(search.StopToken());
-  const TPass pass = SearchAndRun(cli, options, events, search);
-  return pass.Ran ? Report(events, pass.Report) : pass.Exit;
+  const Options options = CommandOptions(cli);
+  // Absolute once: a run makes the folder current.
+  CliOptions watched = cli;
+  watched.Folder = AbsoluteFolder(cli.Folder);
+  return WatchFolder(
+      watched.Folder, watched, options,
+      [&](TCliEvents& runEvents, TMusicSearch& search, const TStopToken& stop, bool first) {
+        TPass pass = SearchAndRun(watched, options, runEvents, search, stop);
+        if (first && pass.Ran) pass.Exit = runEvents.EndRun(/*stopped=*/false);
+        return pass;
+      });
 }
 
 }  // namespace

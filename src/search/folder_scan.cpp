@@ -50,7 +50,7 @@ bool IsAppleDouble(std::string_view name, const std::string& path, bool plainFil
 }  // namespace
 
 void TMusicSearch::ScanFolder(const std::string& folder, [[maybe_unused]] const TMountCut* parent) {
-  if (stop_.Requested() || folder.empty()) return;
+  if (stop_->Requested() || folder.empty()) return;
 
   // A folder already on the current path (reached again through a link) is
   // not entered again, so a loop of links cannot make the walk endless.
@@ -94,7 +94,7 @@ void TMusicSearch::ScanFolder(const std::string& folder, [[maybe_unused]] const 
   };
   std::string found = dir;
   bool stopped = false;
-  for (const std::vector<std::string>& wildcards : slotWildcards_) {
+  for (const std::vector<std::string>& wildcards : *slotWildcards_) {
     events_->Idle();
     for (const std::string& wildcard : wildcards) {
       // A slot's second wildcard ("*.aif") lists only names that end so:
@@ -105,7 +105,7 @@ void TMusicSearch::ScanFolder(const std::string& folder, [[maybe_unused]] const 
                                         : std::string_view(wildcard).substr(1);
       listing.ForEachMatching(wildcard,
                               [&](std::string_view name, uint32_t attributes, bool plainFile) {
-                                if (stop_.Requested()) {
+                                if (stop_->Requested()) {
                                   stopped = true;
                                   return false;
                                 }
@@ -137,18 +137,22 @@ void TMusicSearch::ScanFolder(const std::string& folder, [[maybe_unused]] const 
   });
 }
 
-void TMusicSearch::Run(const Options& options, const std::string& folder, TEngineEvents& events) {
+void TMusicSearch::Run(const Options& options, const std::string& folder, TEngineEvents& events,
+                       const TStopToken& stop) {
+  Run(options, SearchPatternsOf(options.FormatFlags), folder, events, stop);
+}
+
+void TMusicSearch::Run(const Options& options, const TSearchPatterns& patterns,
+                       const std::string& folder, TEngineEvents& events, const TStopToken& stop) {
   const Options taken = options;  // a change made meanwhile reaches the next search
   options_ = &taken;
   events_ = &events;
-  slotWildcards_.clear();
-  for (int slot = 1; slot <= taken.SearchPatterns.Count; ++slot) {
-    slotWildcards_.push_back(SlotWildcards(taken.SearchPatterns.Slot(slot)));
-  }
+  stop_ = &stop;
+  slotWildcards_ = &patterns;
   ActiveRun active(active_);
   found_.clear();
-  stop_.Reset();
   failure_.clear();
+  halted_ = false;
   filesFound_ = 0;
   walkPath_.clear();
   properCaser_ = TProperCaser();
@@ -168,12 +172,16 @@ void TMusicSearch::Run(const Options& options, const std::string& folder, TEngin
   } catch (...) {
     failure_ = "Unknown error";
   }
+  // Read once: a stop requested from now on is the next step's to take.
+  halted_ = failure_.empty() && stop.Requested();
   scanRoot_ = folder;
   if (properCaser_.Skipped()) events.ProperCaseSkipped();
   options_ = nullptr;
   events_ = nullptr;
+  stop_ = nullptr;
+  slotWildcards_ = nullptr;
   if (failure_.empty()) {
-    events.SearchEnded(filesFound_, stop_.Requested());
+    events.SearchEnded(filesFound_, halted_);
   } else {
     events.SearchFailed(filesFound_, failure_);
   }

@@ -18,16 +18,19 @@ namespace ondrill {
 class TMusicSearch {
  public:
   // Searches `folder` with the options as they are now (later changes reach
-  // the next search). Returns when the walk has ended, by itself or through the
-  // stop token; Found() fills as it goes.
-  void Run(const Options& options, const std::string& folder, TEngineEvents& events);
-
-  // Asks a running search to stop at the next folder or file.
-  void RequestStop() noexcept { stop_.Request(); }
-  TStopToken& StopToken() noexcept { return stop_; }
+  // the next search), for the files of the enabled formats. Returns when the
+  // walk has ended, by itself or once `stop` is requested (the caller's: a
+  // stop requested before the search starts stops it at once); Found() fills
+  // as it goes.
+  void Run(const Options& options, const std::string& folder, TEngineEvents& events,
+           const TStopToken& stop);
+  // The same walk with wildcards of the caller's choosing.
+  void Run(const Options& options, const TSearchPatterns& patterns, const std::string& folder,
+           TEngineEvents& events, const TStopToken& stop);
 
   bool Active() const { return active_; }
-  bool Halted() const { return stop_.Requested(); }
+  // The last search ended through its stop token.
+  bool Halted() const { return halted_; }
   // Why the last search failed; empty when it did not.
   const std::string& Failure() const { return failure_; }
   const TFileList& Found() const { return found_; }
@@ -49,10 +52,11 @@ class TMusicSearch {
   // Set for the time of a run.
   const Options* options_ = nullptr;
   TEngineEvents* events_ = nullptr;
-  std::vector<std::vector<std::string>> slotWildcards_;  // each slot's patterns, in order
+  const TStopToken* stop_ = nullptr;
+  const TSearchPatterns* slotWildcards_ = nullptr;  // each slot's wildcards, in order
 
-  TStopToken stop_;
   bool active_ = false;
+  bool halted_ = false;
   std::string failure_;
   TFileList found_;
   int32_t filesFound_ = 0;

@@ -12,8 +12,8 @@ TAppWindows::TAppWindows()
     : form1_(std::make_unique<TForm1>()),
       formAbout_(std::make_unique<TFormAbout>(form1_.get())),
       formInfo_(std::make_unique<TFormInfo>(form1_.get())),
-      formAudio_(std::make_unique<TFormAudio>(form1_->Values(), form1_.get())),
-      formExtM3U_(std::make_unique<TFormEXTM3U>(form1_->Values(), form1_.get())) {
+      formAudio_(std::make_unique<TFormAudio>(form1_.get())),
+      formExtM3U_(std::make_unique<TFormEXTM3U>(form1_.get())) {
   form1_->SetDialogs(formAbout_.get(), formInfo_.get(), formAudio_.get(), formExtM3U_.get());
 }
 

@@ -44,7 +44,7 @@ const char* LabelOf(bool TFormatFlags::*flag) {
 
 }  // namespace
 
-TFormAudio::TFormAudio(Options& options, QWidget* parent) : QDialog(parent), options_(options) {
+TFormAudio::TFormAudio(QWidget* parent) : QDialog(parent) {
   setObjectName("FormAudio");
   setWindowTitle("Audio Formats");
   setFont(DialogFont());
@@ -86,6 +86,12 @@ TFormAudio::TFormAudio(Options& options, QWidget* parent) : QDialog(parent), opt
   OnButtonClick(SpeedButton1, [this] { SpeedButton1Click(); });
 }
 
+void TFormAudio::Open(const TFormatFlags& flags, TChosen chosen) {
+  flags_ = flags;
+  chosen_ = std::move(chosen);
+  open();
+}
+
 void TFormAudio::showEvent(QShowEvent* event) {
   FormActivate();
   QDialog::showEvent(event);
@@ -93,18 +99,16 @@ void TFormAudio::showEvent(QShowEvent* event) {
 
 void TFormAudio::FormActivate() {
   for (const TFormatBox& format : kBoxes) {
-    (this->*format.Box)->setChecked(options_.FormatFlags.*format.Flag);
+    (this->*format.Box)->setChecked(flags_.*format.Flag);
   }
 }
 
 void TFormAudio::SpeedButton1Click() {
-  Options edited = options_;
   for (const TFormatBox& format : kBoxes) {
-    edited.FormatFlags.*format.Flag = (this->*format.Box)->isChecked();
+    flags_.*format.Flag = (this->*format.Box)->isChecked();
   }
   // No fallback here: with no box ticked the search lists nothing.
-  DeriveSearchPatterns(edited, /*atStartUp=*/false);
-  options_ = edited;
+  if (chosen_) chosen_(flags_);
   accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 #include "app/options.h"
 
@@ -12,12 +13,17 @@ namespace ondrill {
 
 class TClickLabel;
 
-// "Audio Formats": which file types the search looks for. Only "&Close"
-// stores the boxes; the title-bar button leaves the options as they were.
+// "Audio Formats": which file types the search looks for. It edits a copy of
+// the formats; only "&Close" hands the boxes back, the title-bar button
+// leaves the formats as they were.
 class TFormAudio : public QDialog {
   Q_OBJECT
  public:
-  TFormAudio(Options& options, QWidget* parent);
+  using TChosen = std::function<void(const TFormatFlags&)>;
+  explicit TFormAudio(QWidget* parent);
+
+  // Shows the dialog, modal, over `flags`; "&Close" hands the choice to `chosen`.
+  void Open(const TFormatFlags& flags, TChosen chosen);
 
   // The boxes in screen order: MP3, WMA, OGG, AAC, APE, FLAC, and below them
   // the added formats OPUS, WV, MPC, WAV, AIFF.
@@ -52,7 +58,8 @@ class TFormAudio : public QDialog {
   void FormActivate();
   void SpeedButton1Click();
 
-  Options& options_;
+  TFormatFlags flags_;
+  TChosen chosen_;
 };
 
 }  // namespace ondrill

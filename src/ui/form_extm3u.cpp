@@ -30,7 +30,7 @@ int32_t CodeOfText(const QString& text) {
 
 }  // namespace
 
-TFormEXTM3U::TFormEXTM3U(Options& options, QWidget* parent) : QDialog(parent), options_(options) {
+TFormEXTM3U::TFormEXTM3U(QWidget* parent) : QDialog(parent) {
   setObjectName("FormEXTM3U");
   // No title: an empty one would make the platform show the program's name.
   setWindowTitle(" ");
@@ -104,13 +104,24 @@ TFormEXTM3U::TFormEXTM3U(Options& options, QWidget* parent) : QDialog(parent), o
   OnButtonClick(ByDir, [this] { ByDirClick(); });
 }
 
+void TFormEXTM3U::Open(const TFieldOrder& order, TChosen chosen) {
+  order_ = order;
+  chosen_ = std::move(chosen);
+  open();
+}
+
+void TFormEXTM3U::Choose(const TFieldOrder& order) {
+  order_ = order;
+  if (chosen_) chosen_(order_);
+}
+
 void TFormEXTM3U::showEvent(QShowEvent* event) {
   FormActivate();
   QDialog::showEvent(event);
 }
 
 void TFormEXTM3U::FormActivate() {
-  const TFieldOrder& order = options_.FieldOrder;
+  const TFieldOrder order = order_;
   if (order == kPreset1) {
     SCRadioButton1->setChecked(true);
   } else if (order == kPreset2) {
@@ -128,7 +139,7 @@ void TFormEXTM3U::FormActivate() {
 }
 
 void TFormEXTM3U::Preset(const TFieldOrder& order) {
-  options_.FieldOrder = order;
+  Choose(order);
   for (QComboBox* box : Combos) box->hide();
 }
 
@@ -188,16 +199,18 @@ void TFormEXTM3U::Combo5Change() {
 }
 
 void TFormEXTM3U::sbMakeOtherClick() {
+  TFieldOrder order = order_;
   if (RadioOther->isChecked()) {
-    options_.FieldOrder = {0, 0, 0, 0, 0};
-    options_.FieldOrder[0] = CodeOfText(Combo(1)->currentText());
+    order = {0, 0, 0, 0, 0};
+    order[0] = CodeOfText(Combo(1)->currentText());
   }
   // Hidden boxes (a preset is chosen) store nothing, so the preset stays.
   for (int n = 2; n <= 5; ++n) {
     if (Combo(n)->isHidden()) continue;
     const int32_t code = CodeOfText(Combo(n)->currentText());
-    if (code != 0) options_.FieldOrder[static_cast<size_t>(n - 1)] = code;
+    if (code != 0) order[static_cast<size_t>(n - 1)] = code;
   }
+  Choose(order);
 }
 
 void TFormEXTM3U::ByDirClick() {

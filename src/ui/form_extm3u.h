@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 #include "app/options.h"
 
@@ -14,11 +15,16 @@ namespace ondrill {
 class TClickLabel;
 
 // The extended M3U title fields: three presets that take effect at once, or
-// "Other" with five boxes that are stored only by "&Close".
+// "Other" with five boxes that are stored only by "&Close". It edits a copy of
+// the order and hands each choice back as it takes effect.
 class TFormEXTM3U : public QDialog {
   Q_OBJECT
  public:
-  TFormEXTM3U(Options& options, QWidget* parent);
+  using TChosen = std::function<void(const TFieldOrder&)>;
+  explicit TFormEXTM3U(QWidget* parent);
+
+  // Shows the dialog, modal, over `order`; `chosen` takes each choice made.
+  void Open(const TFieldOrder& order, TChosen chosen);
 
   QRadioButton* SCRadioButton1;
   QRadioButton* SCRadioButton2;
@@ -54,7 +60,10 @@ class TFormEXTM3U : public QDialog {
   // Moves the value of box `from` into box `to` when `to` is blank.
   void MoveIfBlank(int from, int to);
 
-  Options& options_;
+  void Choose(const TFieldOrder& order);
+
+  TFieldOrder order_{};
+  TChosen chosen_;
 };
 
 }  // namespace ondrill

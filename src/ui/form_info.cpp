@@ -66,8 +66,10 @@ TFormInfo::TFormInfo(QWidget* parent) : QDialog(parent) {
   OnButtonClick(odxDone, [this] { odxDoneClick(); });
 }
 
-void TFormInfo::ShowModalRun(std::function<void()> run, std::function<void()> close) {
-  run_ = std::move(run);
+void TFormInfo::ShowModalRun(std::function<void()> start, std::function<void()> stop,
+                             std::function<void()> close) {
+  run_ = std::move(start);
+  stop_ = std::move(stop);
   close_ = std::move(close);
   started_ = false;
   pendingStart_ = false;
@@ -97,24 +99,31 @@ void TFormInfo::FormActivate() {
   try {
     run_();
   } catch (const std::exception& error) {
-    running_ = false;
-    ShowError(this, error.what());
-    // The run ended early: the window has no border icons, so offer OK.
-    odxDone->show();
+    RunEnded(error.what());
   }
+}
+
+void TFormInfo::RunEnded(const std::string& error) {
   running_ = false;
+  if (!error.empty()) ShowError(this, error);
+  // The window has no border icons: OK closes it, after a failure too.
+  SetOkVisible(true);
 }
 
 void TFormInfo::odxDoneClick() {
-  // The run always completes; an early press is ignored.
+  // An early press is ignored: Escape is the way to stop the run.
   if (running_) return;
   LabelDisplay->clear();
   accept();
 }
 
 void TFormInfo::reject() {
-  // Escape acts as OK once the run is over.
-  if (!running_) odxDoneClick();
+  // Escape stops the run between two playlists, and acts as OK once it is over.
+  if (running_) {
+    if (stop_) stop_();
+    return;
+  }
+  odxDoneClick();
 }
 
 void TFormInfo::done(int result) {

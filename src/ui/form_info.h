@@ -20,9 +20,13 @@ class TFormInfo : public QDialog {
  public:
   explicit TFormInfo(QWidget* parent);
 
-  // Shows the window modally; `run` is the job of its FormActivate and
-  // `close` the run's part of FormClose. Returns when the user pressed "&OK".
-  void ShowModalRun(std::function<void()> run, std::function<void()> close);
+  // Shows the window modally; `start` starts the run in its FormActivate,
+  // `stop` asks it to stop (Escape while it runs), and `close` is the run's
+  // part of FormClose. Returns when the user pressed "&OK".
+  void ShowModalRun(std::function<void()> start, std::function<void()> stop,
+                    std::function<void()> close);
+  // The run has ended, with this error when it failed: "&OK" closes the window.
+  void RunEnded(const std::string& error);
   bool Running() const { return running_; }
   // The run of this showing has ended.
   bool Finished() const { return started_ && !running_ && !pendingStart_; }
@@ -54,6 +58,7 @@ class TFormInfo : public QDialog {
   void odxDoneClick();
 
   std::function<void()> run_;
+  std::function<void()> stop_;
   std::function<void()> close_;
   bool running_ = false;
   bool started_ = false;

@@ -16,11 +16,15 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 
 #include "app/lifecycle.h"
 #include "cache/track_cache.h"
+#include "front/event_texts.h"
 #include "platform/directory.h"
 #include "platform/error.h"
+#include "search/folder_scan.h"
 #include "tags/taglib_tags.h"
 #include "ui/browse_edits.h"
 #include "ui/elided_label.h"
@@ -135,7 +139,12 @@ void TForm1::ShowStartFolder(const std::string& folder) {
   }
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  if (worker_.joinable()) {
+    stop_->Request();
+    worker_.join();
+  }
+}
 
 void TForm1::SetDialogs(TFormAbout* about, TFormInfo* info, TFormAudio* audio,
                         TFormEXTM3U* extm3u) {
@@ -205,10 +214,9 @@ void TForm1::CreateMenu() {
   OnMenuClick(Cutleft1, this, [this] { Cutleft1Click(); });
   OnMenuClick(RemovePathCompletely1, this, [this] { RemovePathCompletely1Click(); });
   OnMenuClick(RelativeToPlaylist1, this, [this] { RelativeToPlaylist1Click(); });
-  OnMenuClick(Utf8Names1, this, [this] { ToggleOption(Utf8Names1, &Options::Utf8Names); });
-  OnMenuClick(OrderByTags1, this, [this] { ToggleOption(OrderByTags1, &Options::OrderByTags); });
-  OnMenuClick(ClearStalePlaylists1, this,
-              [this] { ToggleOption(ClearStalePlaylists1, &Options::Prune); });
+  OnMenuClick(Utf8Names1, this, [this] { ToggleOption(&Options::Utf8Names); });
+  OnMenuClick(OrderByTags1, this, [this] { ToggleOption(&Options::OrderByTags); });
+  OnMenuClick(ClearStalePlaylists1, this, [this] { ToggleOption(&Options::Prune); });
   OnMenuClick(ExtendedM3UPlaylists1, this, [this] { ExtendedM3UPlaylists1Click(); });
   OnMenuClick(ExtendedPLSPLSv21, this, [this] { ExtendedPLSPLSv21Click(); });
   OnMenuClick(SelectFormats1, this, [this] { SelectFormats1Click(); });
@@ -255,7 +263,7 @@ void TForm1::CreateControls() {
   panelMUSIC = MakePanel("panelMUSIC", client);
   labelMUSIC = MakeHeading("labelMUSIC", "Music Found", panelMUSIC);
   Place(labelMUSIC, 5, 4, 70, 14);
-  MP3List = new TFoundFilesView(search_.Found(), panelMUSIC);
+  MP3List = new TFoundFilesView(found_, panelMUSIC);
   MP3List->setObjectName("MP3List");
 
   editConsolidatedPlaylist = new TFileNameEdit(client);
@@ -369,17 +377,21 @@ void TForm1::SetTabOrder() {
 }
 
 // Settings loaded into the options reach the controls as if the user had set them.
+void TForm1::ShowMenuMarks() {
+  DoProperCaseofFilenames1->setChecked(options_.ProperCase);
+  Cutleft1->setChecked(options_.PathMode == TPathMode::pmCut);
+  RemovePathCompletely1->setChecked(options_.PathMode == TPathMode::pmRemove);
+  RelativeToPlaylist1->setChecked(options_.PathMode == TPathMode::pmRelative);
+  Utf8Names1->setChecked(options_.Utf8Names);
+  OrderByTags1->setChecked(options_.OrderByTags);
+  ClearStalePlaylists1->setChecked(options_.Prune);
+  ExtendedM3UPlaylists1->setChecked(options_.ExtendedMode == TExtendedMode::emM3u);
+  ExtendedPLSPLSv21->setChecked(options_.ExtendedMode == TExtendedMode::emPls);
+}
+
 void TForm1::ShowOptionState() {
   const Options loaded = options_;  // the controls' handlers write back as they change
-  DoProperCaseofFilenames1->setChecked(loaded.ProperCase);
-  Cutleft1->setChecked(loaded.PathMode == TPathMode::pmCut);
-  RemovePathCompletely1->setChecked(loaded.PathMode == TPathMode::pmRemove);
-  RelativeToPlaylist1->setChecked(loaded.PathMode == TPathMode::pmRelative);
-  Utf8Names1->setChecked(loaded.Utf8Names);
-  OrderByTags1->setChecked(loaded.OrderByTags);
-  ClearStalePlaylists1->setChecked(loaded.Prune);
-  ExtendedM3UPlaylists1->setChecked(loaded.ExtendedMode == TExtendedMode::emM3u);
-  ExtendedPLSPLSv21->setChecked(loaded.ExtendedMode == TExtendedMode::emPls);
+  ShowMenuMarks();
   editSinglePlaylists->SetText(ToQString(loaded.PlaylistDirectory));
   editConsolidatedPlaylist->SetText(ToQString(loaded.ConsolidatedFileName));
   checkboxSinglePlaylists->setChecked(loaded.StoreInDirectory);
@@ -438,8 +450,9 @@ void TForm1::FormConstrainedResize() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  // A search must not go on walking the disk behind a closed window.
-  if (search_.Active()) search_.RequestStop();
+  // A search or run must not go on behind a closed window: stopped, and waited for.
+  WaitForJob();
+  if (formInfo_ != nullptr && formInfo_->isVisible()) formInfo_->reject();
   const std::string selected = ShellTreeView1->SelectedPath();
   // A place once stored is kept up to date; a window never moved or resized stores none.
   std::optional<TWindowPlace> place;
@@ -447,6 +460,178 @@ void TForm1::closeEvent(QCloseEvent* event) {
   RunHandler(this,
              [this, &selected, &place] { ShutDown(options_, selected, settingsPath_, place); });
   event->accept();
+}
+
+// --- The worker
+
+// The engine's events on the worker thread, each handed to the window's
+// thread in order. What a search reports for every file (the count, the
+// folder, the files themselves) goes over in batches a few times a second.
+class TForm1::TRelay : public TEngineEvents {
+ public:
+  TRelay(TForm1& form, const TStopToken& stop)
+      : form_(form), stop_(stop), shown_(std::make_shared<std::atomic<bool>>(true)) {}
+
+  // The list the search fills on this thread, copied over batch by batch.
+  void ListFrom(const TFileList* list) { list_ = list; }
+
+  // Hands over what is held back.
+  void Flush() {
+    if (!count_ && !folder_) return;
+    TFileList batch;
+    if (list_ != nullptr && count_) {
+      for (size_t i = sent_; i < list_->size(); ++i) batch.push_back((*list_)[i]);
+      sent_ = list_->size();
+    }
+    shown_->store(false);
+    Post([batch = std::move(batch), count = count_, folder = std::move(folder_),
+          shown = shown_](TForm1& form) {
+      if (count) form.FilesListed(batch, *count);
+      if (folder) form.ShowFolder(*folder);
+      shown->store(true);
+    });
+    count_.reset();
+    folder_.reset();
+    lastFlush_ = std::chrono::steady_clock::now();
+  }
+
+  void Idle() override {
+    if (form_.workerPause_) form_.workerPause_(stop_);
+    FlushNow();
+  }
+  void SearchStarted() override {
+    Flush();
+    Post([](TForm1& form) { form.SearchStarted(); });
+  }
+  void FolderEntered(const std::string& folder) override {
+    folder_ = SearchingText(folder);
+    FlushNow();
+  }
+  void FilesFound(int32_t count) override {
+    count_ = count;
+    FlushNow();
+  }
+  void ProperCaseSkipped() override {
+    Flush();
+    Post([](TForm1& form) { form.ProperCaseSkipped(); });
+  }
+  void SearchEnded(int32_t found, bool halted) override {
+    Flush();
+    Post([found, halted](TForm1& form) { form.SearchEnded(found, halted); });
+  }
+  void SearchFailed(int32_t found, const std::string& message) override {
+    Flush();
+    Post([found, message](TForm1& form) { form.SearchFailed(found, message); });
+  }
+  void RunProgress(TRunPhase phase, int done, int total, const std::string& folder) override {
+    Post([=](TForm1& form) { form.RunProgress(phase, done, total, folder); });
+  }
+  void PlaylistWritten(const std::string& name) override {
+    Post([name](TForm1& form) { form.PlaylistWritten(name); });
+  }
+  void PlaylistUnchanged(const std::string& name) override {
+    Post([name](TForm1& form) { form.PlaylistUnchanged(name); });
+  }
+  void RunFailed(const std::string& message) override {
+    Post([message](TForm1& form) { form.RunFailed(message); });
+  }
+
+  // The job's last event.
+  void Ended() {
+    Flush();
+    Post([](TForm1& form) { form.FinishJob(); });
+  }
+
+ private:
+  template <typename Show>
+  void Post(Show show) {
+    TForm1* form = &form_;
+    // Queued to the window's thread; dropped if the window is gone by then.
+    QMetaObject::invokeMethod(
+        form, [form, show = std::move(show)] { show(*form); }, Qt::QueuedConnection);
+  }
+  // Hands over the batch once the window has shown the last one, or once it
+  // has waited long enough.
+  void FlushNow() {
+    constexpr auto kBatch = std::chrono::milliseconds(40);
+    if (shown_->load() || std::chrono::steady_clock::now() - lastFlush_ >= kBatch) Flush();
+  }
+
+  TForm1& form_;
+  const TStopToken& stop_;
+  const TFileList* list_ = nullptr;
+  size_t sent_ = 0;
+  std::optional<int32_t> count_;
+  std::optional<std::string> folder_;
+  std::shared_ptr<std::atomic<bool>> shown_;  // the last batch is on the window
+  std::chrono::steady_clock::time_point lastFlush_{};
+};
+
+void TForm1::StartJob(TJob job, TWork work) {
+  job_ = job;
+  stop_ = std::make_unique<TStopToken>();
+  jobReport_ = {};
+  jobError_.clear();
+  ShowBusy(true);
+  worker_ = std::thread([this, work = std::move(work), &stop = *stop_] {
+    TRelay relay(*this, stop);
+    try {
+      work(relay, stop);
+    } catch (const std::exception& error) {
+      jobError_ = error.what();
+    } catch (...) {
+      jobError_ = "Unknown error";
+    }
+    relay.Ended();
+  });
+}
+
+void TForm1::RequestStop() {
+  if (stop_ != nullptr) stop_->Request();
+}
+
+void TForm1::FinishJob() {
+  if (job_ == TJob::jbNone) return;
+  if (worker_.joinable()) worker_.join();
+  const TJob job = std::exchange(job_, TJob::jbNone);
+  ShowBusy(false);
+  if (job == TJob::jbSearch) return;
+  lastRun_ = std::move(jobReport_);
+  jobReport_ = {};
+  if (!jobError_.empty()) {
+    lastRun_.Error = jobError_;
+    RunFailed(jobError_);
+  }
+  if (job == TJob::jbPerFolder && formInfo_ != nullptr) {
+    if (lastRun_.Error.empty()) formInfo_->SetListBar(folderBarMax_, folderBarMax_);
+    formInfo_->RunEnded(lastRun_.Error);
+    return;  // the count and the notice once the progress window is closed
+  }
+  if (!lastRun_.Error.empty()) ShowError(this, lastRun_.Error);
+  ShowRunCount();
+  ShowRunNotice();
+}
+
+void TForm1::WaitForJob() {
+  if (!worker_.joinable()) return;
+  stop_->Request();
+  worker_.join();
+  // Its events, the last of them FinishJob, are shown before the window goes.
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void TForm1::ShowBusy(bool busy) {
+  if (busy) {
+    btnSearchForMusic->setText("&Stop Searching");
+    btnCreateSingle->setEnabled(false);
+    btnCreateAll->setEnabled(false);
+    ShellTreeView1->setEnabled(false);
+    return;
+  }
+  btnSearchForMusic->setText("&Begin Searching");
+  ShellTreeView1->setEnabled(true);
+  btnCreateSingle->setEnabled(!found_.empty());
+  btnCreateAll->setEnabled(!found_.empty());
 }
 
 // --- What the engine reports
@@ -458,50 +643,26 @@ void TForm1::SetStatusText(size_t panel, const std::string& text) {
   if (panel == kMessagePanel) label->setToolTip(label->text());
 }
 
-void TForm1::Idle() {
-  // The window handles its events, and paints what changed, every few
-  // milliseconds rather than at each of thousands of pauses a second:
-  // painting the status bar at every folder cost more than the walk.
-  constexpr qint64 kPauseMs = 10;
-  if (sincePause_.isValid() && sincePause_.elapsed() < kPauseMs) return;
-  ShowCount();
-  if (shownFolder_) {
-    SetStatusText(2, *shownFolder_);
-    shownFolder_.reset();
-  }
-  // Each batch of new rows costs the list a layout of all rows: a long
-  // search hands them over a few times a second, not at every pause.
-  constexpr qint64 kListSyncMs = 100;
-  if (!sinceListSync_.isValid() || sinceListSync_.elapsed() >= kListSyncMs) {
-    MP3List->Sync();
-    sinceListSync_.start();
-  }
-  QCoreApplication::processEvents();
-  sincePause_.start();
-}
-
 void TForm1::SearchStarted() {
-  btnSearchForMusic->setText("&Stop Searching");
-  btnCreateSingle->setEnabled(false);
-  btnCreateAll->setEnabled(false);
-  ShellTreeView1->setEnabled(false);
   properCaseSkipped_ = false;
 }
 
-void TForm1::FolderEntered(const std::string& folder) {
-  shownFolder_ = "Message: Searching " + folder + "...";
+void TForm1::ShowFolder(const std::string& text) {
+  SetStatusText(kMessagePanel, text);
+}
+
+void TForm1::FilesListed(const TFileList& batch, int32_t count) {
+  for (const TFoundFile& file : batch) found_.push_back(file);
+  MP3List->Sync();
+  SetStatusText(0, CounterText(count));
 }
 
 void TForm1::FilesFound(int32_t count) {
-  // Shown at the next pause, when the window can paint it: a label's text set
-  // for each of 100,000 files costs more than the walk itself.
-  shownCount_ = count;
+  SetStatusText(0, CounterText(count));
 }
 
-void TForm1::ShowCount() {
-  if (!shownCount_) return;
-  SetStatusText(0, "Total  Found: " + std::to_string(*shownCount_));
-  shownCount_.reset();
+void TForm1::FolderEntered(const std::string& folder) {
+  ShowFolder(SearchingText(folder));
 }
 
 void TForm1::ProperCaseSkipped() {
@@ -510,34 +671,28 @@ void TForm1::ProperCaseSkipped() {
 
 void TForm1::SearchEnded(int32_t found, bool halted) {
   // A stopped search keeps what it found: the count, the list and the runs all show those.
-  shownCount_ = found;
-  ShowCount();
+  SetStatusText(0, CounterText(found));
   MP3List->Sync();
-  shownFolder_.reset();  // the message below replaces it
-  ShellTreeView1->setEnabled(true);
-  btnSearchForMusic->setText("&Begin Searching");
-  btnCreateSingle->setEnabled(found != 0);
-  btnCreateAll->setEnabled(found != 0);
-  std::string message = "Message: No Files Found";
+  searchHalted_ = halted;
+  std::string message = SearchEndedText(found);
   if (found != 0) {
     btnCreateAll->setVisible(!options_.Consolidated);
     btnCreateSingle->setVisible(options_.Consolidated);
     labelBROWSE->setText("File Listing");
-    message = "Message: Finished Search";
   }
-  if (halted) message = "Halted By User";
-  if (properCaseSkipped_) message += " - Proper Case skipped where names are case-sensitive";
-  SetStatusText(2, message);
+  if (halted) message = HaltedText();
+  if (properCaseSkipped_) message += " - " + ProperCaseSkippedText();
+  SetStatusText(kMessagePanel, message);
 }
 
 void TForm1::SearchFailed(int32_t found, const std::string& message) {
   SearchEnded(found, /*halted=*/false);
-  SetStatusText(2, "Message: " + message);
-  ShowError(this, message);
+  SetStatusText(kMessagePanel, MessageText(message));
+  QTimer::singleShot(0, this, [this, message] { ShowError(this, message); });
 }
 
 void TForm1::RunProgress(TRunPhase phase, int done, int total, const std::string& folder) {
-  if (run_ != TRun::rnPerFolder || formInfo_ == nullptr) return;
+  if (job_ != TJob::jbPerFolder || formInfo_ == nullptr) return;
   if (phase == TRunPhase::rpFolders) {
     folderBarMax_ = total + 19;
     formInfo_->SetFolderBar(folderBarMax_, done + 20);
@@ -547,112 +702,96 @@ void TForm1::RunProgress(TRunPhase phase, int done, int total, const std::string
   if (done == 0) {
     formInfo_->SetListBarVisible(true);
   } else {
-    formInfo_->SetDisplayText("Creating " + folder);
+    formInfo_->SetDisplayText(CreatingText(folder));
   }
 }
 
 void TForm1::PlaylistWritten(const std::string& name) {
-  if (run_ == TRun::rnConsolidated) SetStatusText(2, "Playlist stored in " + name);
+  if (job_ == TJob::jbConsolidated) SetStatusText(kMessagePanel, PlaylistStoredText(name));
+}
+
+void TForm1::PlaylistUnchanged(const std::string& name) {
+  PlaylistWritten(name);
 }
 
 void TForm1::RunFailed(const std::string& message) {
   // Not the last run's "Playlist stored in": this one wrote nothing more.
-  SetStatusText(kMessagePanel, "Message: " + message);
-  QWidget* over = run_ == TRun::rnPerFolder && formInfo_ != nullptr
-                      ? static_cast<QWidget*>(formInfo_)
-                      : static_cast<QWidget*>(this);
-  ShowError(over, message);
+  SetStatusText(kMessagePanel, MessageText(message));
 }
 
 // --- Handlers
 
 void TForm1::btnSearchForMusicClick() {
-  const std::string folder = search_.Active() ? std::string() : ShellTreeView1->SelectedPath();
-  if (!search_.Active() && folder.empty()) {
+  if (Busy()) {
+    // A press while a search or run goes on: it stops at the next folder or
+    // file, a run between two playlists.
+    if (Searching()) {
+      lastRun_.Lines.clear();
+      SetStatusText(0, CounterText(std::nullopt));
+    }
+    RequestStop();
+    return;
+  }
+  const std::string folder = ShellTreeView1->SelectedPath();
+  if (folder.empty()) {
     // The walk would start at the root of the disk: refused, and nothing else changes.
-    SetStatusText(2, "Message: Select a folder to search");
+    SetStatusText(kMessagePanel, MessageText("Select a folder to search"));
     return;
   }
   lastRun_.Lines.clear();
-  SetStatusText(0, "Total  Found:");
-  shownCount_.reset();
-  if (search_.Active()) {
-    // A press while the search runs: it stops at the next folder or file.
-    search_.RequestStop();
-    return;
-  }
+  SetStatusText(0, CounterText(std::nullopt));
+  found_.clear();
   MP3List->Clear();  // the search empties the list before it fills it again
-  sinceListSync_.invalidate();
-  sincePause_.invalidate();
-  shownFolder_.reset();
-  search_.Run(options_, folder, *this);
-  MP3List->Sync();
+  scanRoot_ = folder;
+  searchHalted_ = false;
+  const Options options = options_;
+  StartJob(TJob::jbSearch, [this, options, folder](TEngineEvents& events, const TStopToken& stop) {
+    TMusicSearch search;
+    static_cast<TRelay&>(events).ListFrom(&search.Found());
+    search.Run(options, folder, events, stop);
+  });
 }
 
-namespace {
-
-// Marks a run as the one running for as long as it lasts, however it ends.
-template <typename Run>
-class TRunGuard {
- public:
-  TRunGuard(Run& running, Run run) : running_(running) { running_ = run; }
-  ~TRunGuard() { running_ = Run{}; }
-  TRunGuard(const TRunGuard&) = delete;
-  TRunGuard& operator=(const TRunGuard&) = delete;
-
- private:
-  Run& running_;
-};
-
-}  // namespace
-
 void TForm1::btnCreateSingleClick() {
-  // The run pauses for the window and blocks nothing, so a second press can arrive meanwhile.
-  if (run_ != TRun::rnNone) return;
+  if (Busy()) return;
   if (!NamesPlaylistFile(editConsolidatedPlaylist->Text())) {
     // An empty name would write a hidden ".m3u" in the searched folder.
     const std::string message = "Type a name for the consolidated playlist";
-    SetStatusText(kMessagePanel, "Message: " + message);
+    SetStatusText(kMessagePanel, MessageText(message));
     ShowError(this, message);
     return;
   }
-  TRunGuard guard(run_, TRun::rnConsolidated);
-  sincePause_.invalidate();  // the run's first pause handles the window's events
-  // The run takes the options and the list as they are at the press: a search
-  // started meanwhile refills the list.
+  // The run takes the options and the list as they are at the press.
   lastRun_ = {};
   Options options = options_;
   const TRunSettings settings = RunSettingsNow(options);
-  const std::string scanRoot = search_.ScanRoot();
-  const TStopToken stop;  // the window offers no stop during a run yet
-  lastRun_ = RunConsolidated(options, search_.Found(), scanRoot, *this, stop, settings);
-  ShowRunCount();
-  ShowRunNotice();
+  StartJob(TJob::jbConsolidated, [this, options, settings, files = found_, root = scanRoot_](
+                                     TEngineEvents& events, const TStopToken& stop) {
+    jobReport_ = RunConsolidated(options, files, root, events, stop, settings);
+  });
 }
 
 void TForm1::btnCreateAllClick() {
-  if (run_ != TRun::rnNone || formInfo_ == nullptr) return;
-  if (!PerFolderRunAllowed(options_, search_.ScanRoot())) {
+  if (Busy() || formInfo_ == nullptr) return;
+  if (!PerFolderRunAllowed(options_, scanRoot_)) {
     const std::string message =
         "Type the directory to store the playlists in, or clear \"Store all created playlists "
         "in specific directory\"";
-    SetStatusText(kMessagePanel, "Message: " + message);
+    SetStatusText(kMessagePanel, MessageText(message));
     ShowError(this, message);
     return;
   }
-  TRunGuard guard(run_, TRun::rnPerFolder);
-  sincePause_.invalidate();
   lastRun_ = {};
   Options options = options_;
   const TRunSettings settings = RunSettingsNow(options);
-  const std::string scanRoot = search_.ScanRoot();
-  const TStopToken stop;  // the window offers no stop during a run yet
   formInfo_->ShowModalRun(
-      [this, options, settings, scanRoot, &stop] {
-        lastRun_ = RunPerFolder(options, search_.Found(), scanRoot, *this, stop, settings);
-        if (lastRun_.Error.empty()) formInfo_->SetListBar(folderBarMax_, folderBarMax_);
-        formInfo_->SetOkVisible(true);
+      [this, options, settings] {
+        StartJob(TJob::jbPerFolder, [this, options, settings, files = found_, root = scanRoot_](
+                                        TEngineEvents& events, const TStopToken& stop) {
+          jobReport_ = RunPerFolder(options, files, root, events, stop, settings);
+        });
       },
+      [this] { RequestStop(); },
       [this] {
         // FormClose: the list bar and OK wait for the next run's end.
         formInfo_->SetListBarVisible(false);
@@ -663,7 +802,7 @@ void TForm1::btnCreateAllClick() {
 }
 
 TRunSettings TForm1::RunSettingsNow(Options& options) const {
-  if (search_.Halted()) options.Prune = false;
+  if (searchHalted_) options.Prune = false;
   TRunSettings settings;
   if (options.TrackCache) settings.TrackCache = DefaultTrackCachePath();
   return settings;
@@ -671,10 +810,13 @@ TRunSettings TForm1::RunSettingsNow(Options& options) const {
 
 void TForm1::ShowRunCount() {
   const TRunReport& run = lastRun_;
-  if (run.Unchanged.empty()) return;
+  if (!run.Error.empty()) return;
   const size_t written = run.Written.size() - run.Unchanged.size();
-  SetStatusText(2, std::to_string(written) + (written == 1 ? " playlist" : " playlists") +
-                       " written, " + std::to_string(run.Unchanged.size()) + " unchanged");
+  if (run.Halted) {
+    SetStatusText(kMessagePanel, StoppedText(written, run.Unchanged.size()));
+  } else if (!run.Unchanged.empty()) {
+    SetStatusText(kMessagePanel, WrittenCountText(written, run.Unchanged.size()));
+  }
 }
 
 void TForm1::ShowRunNotice() {
@@ -715,77 +857,65 @@ void TForm1::labelBatchStorePlaylistsClick() {
 }
 
 void TForm1::Exit1Click() {
-  search_.RequestStop();
+  RequestStop();
   close();
 }
 
 void TForm1::DoProperCaseofFilenames1Click() {
-  ToggleOption(DoProperCaseofFilenames1, &Options::ProperCase);
+  ToggleOption(&Options::ProperCase);
 }
 
-void TForm1::ToggleOption(QAction* item, bool Options::*option) {
-  item->setChecked(!item->isChecked());
-  options_.*option = item->isChecked();
+void TForm1::ToggleOption(bool Options::*option) {
+  options_.*option = !(options_.*option);
+  ShowMenuMarks();
 }
 
-void TForm1::ShowPathNote() {
-  labelRemovePath->setVisible(RemovePathCompletely1->isChecked());
-  options_.PathMode = Cutleft1->isChecked()                ? TPathMode::pmCut
-                      : RemovePathCompletely1->isChecked() ? TPathMode::pmRemove
-                      : RelativeToPlaylist1->isChecked()   ? TPathMode::pmRelative
-                                                           : TPathMode::pmNone;
-}
-
-void TForm1::CheckOnlyPathItem(QAction* item) {
-  item->setChecked(!item->isChecked());
-  if (item->isChecked()) {
-    for (QAction* other : {Cutleft1, RemovePathCompletely1, RelativeToPlaylist1}) {
-      if (other != item) other->setChecked(false);
-    }
-  }
-  ShowPathNote();
+// A path item switches its mode on, or off when it is on; at most one is on.
+void TForm1::SwitchPathMode(TPathMode mode) {
+  options_.PathMode = options_.PathMode == mode ? TPathMode::pmNone : mode;
+  ShowMenuMarks();
+  labelRemovePath->setVisible(options_.PathMode == TPathMode::pmRemove);
 }
 
 void TForm1::Cutleft1Click() {
-  CheckOnlyPathItem(Cutleft1);
+  SwitchPathMode(TPathMode::pmCut);
 }
 
 void TForm1::RemovePathCompletely1Click() {
-  CheckOnlyPathItem(RemovePathCompletely1);
+  SwitchPathMode(TPathMode::pmRemove);
 }
 
 void TForm1::RelativeToPlaylist1Click() {
-  CheckOnlyPathItem(RelativeToPlaylist1);
+  SwitchPathMode(TPathMode::pmRelative);
 }
 
-// The mode follows the two marks; the default consolidated names follow the mode.
-void TForm1::ReadExtendedMode() {
-  const TExtendedMode mode = ExtendedM3UPlaylists1->isChecked() ? TExtendedMode::emM3u
-                             : ExtendedPLSPLSv21->isChecked()   ? TExtendedMode::emPls
-                                                                : TExtendedMode::emNone;
-  SetExtendedMode(options_, mode);
+// An extended item switches its form on, or off when it is on; the default
+// consolidated names follow the form.
+void TForm1::SwitchExtendedMode(TExtendedMode mode) {
+  SetExtendedMode(options_, options_.ExtendedMode == mode ? TExtendedMode::emNone : mode);
+  ShowMenuMarks();
   const QString name = ToQString(options_.ConsolidatedFileName);
   if (editConsolidatedPlaylist->Text() != name) editConsolidatedPlaylist->SetText(name);
 }
 
 void TForm1::ExtendedM3UPlaylists1Click() {
-  ExtendedM3UPlaylists1->setChecked(!ExtendedM3UPlaylists1->isChecked());
-  ExtendedPLSPLSv21->setChecked(false);
-  ReadExtendedMode();
+  SwitchExtendedMode(TExtendedMode::emM3u);
 }
 
 void TForm1::ExtendedPLSPLSv21Click() {
-  ExtendedPLSPLSv21->setChecked(!ExtendedPLSPLSv21->isChecked());
-  ExtendedM3UPlaylists1->setChecked(false);
-  ReadExtendedMode();
+  SwitchExtendedMode(TExtendedMode::emPls);
 }
 
 void TForm1::SelectFormats1Click() {
-  if (formAudio_ != nullptr) formAudio_->exec();
+  if (formAudio_ == nullptr) return;
+  formAudio_->Open(options_.FormatFlags,
+                   [this](const TFormatFlags& flags) { options_.FormatFlags = flags; });
 }
 
 void TForm1::SelectExtendedM3USettings1Click() {
-  if (formExtM3U_ != nullptr) formExtM3U_->exec();
+  if (formExtM3U_ == nullptr) return;
+  formExtM3U_->Open(options_.FieldOrder,
+                    [this](const TFieldOrder& order) { options_.FieldOrder = order; });
 }
 
 void TForm1::AboutSuper1Click() {

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -12,8 +14,8 @@
 #include "app/found_file.h"
 #include "app/options.h"
 #include "app/settings.h"
+#include "app/stop_token.h"
 #include "playlist/playlist_runs.h"
-#include "search/folder_scan.h"
 
 class QAction;
 class QCheckBox;
@@ -34,8 +36,10 @@ class TFormEXTM3U;
 class TFormInfo;
 class TFoundFilesView;
 
-// The main window. It owns the options and the search, and shows what the
-// search and the runs report.
+// The main window. It owns the options and what the last search found. The
+// search and the runs go on a worker thread of the window's, one at a time,
+// each with a stop token of its own; their events come back queued to the
+// window's thread, where the window only shows them.
 class TForm1 : public QMainWindow, public TEngineEvents {
   Q_OBJECT
  public:
@@ -48,8 +52,22 @@ class TForm1 : public QMainWindow, public TEngineEvents {
 
   // The options the dialogs edit and the next search or run takes.
   Options& Values() { return options_; }
-  const TMusicSearch& Search() const { return search_; }
-  const TFileList& FoundFiles() const { return search_.Found(); }
+  // What the window has been handed of the search's finds: all of them once it ended.
+  const TFileList& FoundFiles() const { return found_; }
+  // A search or a run is going on the worker thread.
+  bool Busy() const { return worker_.joinable(); }
+  bool Searching() const { return job_ == TJob::jbSearch; }
+  // The last search was stopped before its end.
+  bool SearchHalted() const { return searchHalted_; }
+  // The folder of the last search that ended; empty before the first.
+  const std::string& ScanRoot() const { return scanRoot_; }
+  // Asks the search or run going on to stop, as the stop button does.
+  void RequestStop();
+  // Called on the worker thread at each pause of the search or run going on:
+  // for tests, to hold it there.
+  void SetWorkerPause(std::function<void(const TStopToken&)> pause) {
+    workerPause_ = std::move(pause);
+  }
   // MusicList: the lines of the last consolidated playlist.
   const TLineList& MusicLines() const { return lastRun_.Lines; }
   // The last run's report (files written, tags that could not be read).
@@ -64,8 +82,7 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   // Size rule, run on every resize.
   void FormConstrainedResize();
 
-  // TEngineEvents
-  void Idle() override;
+  // TEngineEvents, on the window's thread
   void SearchStarted() override;
   void FolderEntered(const std::string& folder) override;
   void FilesFound(int32_t count) override;
@@ -74,6 +91,7 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   void SearchFailed(int32_t found, const std::string& message) override;
   void RunProgress(TRunPhase phase, int done, int total, const std::string& folder) override;
   void PlaylistWritten(const std::string& name) override;
+  void PlaylistUnchanged(const std::string& name) override;
   void RunFailed(const std::string& message) override;
 
   // Controls, as the rules name them.
@@ -120,6 +138,22 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  class TRelay;
+  enum class TJob { jbNone, jbSearch, jbConsolidated, jbPerFolder };
+  // Starts `work` on the worker thread with its own stop token; its events
+  // reach the window queued, and FinishJob runs once it has ended.
+  using TWork = std::function<void(TEngineEvents&, const TStopToken&)>;
+  void StartJob(TJob job, TWork work);
+  // On the window's thread, once the job's last event is shown: joins the
+  // worker and shows how the job ended.
+  void FinishJob();
+  // Waits for the job going on to end, its events shown: at close.
+  void WaitForJob();
+  // The files the search found since the last batch, and the count with them.
+  void FilesListed(const TFileList& batch, int32_t count);
+  void ShowFolder(const std::string& text);
+  // Disables what a job must not meet while it runs; enables it after.
+  void ShowBusy(bool busy);
   void CreateControls();
   void CreateMenu();
   void ShowOptionState();
@@ -128,7 +162,6 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   // The stored place, when it still lies on a screen.
   bool RestorePlace();
   void SetStatusText(size_t panel, const std::string& text);
-  void ShowCount();
 
   void btnSearchForMusicClick();
   void btnCreateSingleClick();
@@ -139,39 +172,47 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   void labelBatchStorePlaylistsClick();
   void Exit1Click();
   void DoProperCaseofFilenames1Click();
-  // A menu item that stands for one option: its check mark and the option flip together.
-  void ToggleOption(QAction* item, bool Options::*option);
+  // The menu's check marks, drawn from the options.
+  void ShowMenuMarks();
+  // A menu item that stands for one option: the option flips, and the marks follow.
+  void ToggleOption(bool Options::*option);
   // How the runs started now go about their work: the track cache, and no
   // clearing after a halted search, which missed folders rather than lost them.
   TRunSettings RunSettingsNow(Options& options) const;
-  // After a run: the count of playlists left as they were, when there are any.
+  // After a run: how it ended, when not with "Playlist stored in": stopped,
+  // or with playlists left as they were.
   void ShowRunCount();
   void Cutleft1Click();
   void RemovePathCompletely1Click();
   void RelativeToPlaylist1Click();
-  // Of the path items at most one is checked: checking one unchecks the others.
-  void CheckOnlyPathItem(QAction* item);
+  void SwitchPathMode(TPathMode mode);
   void ExtendedM3UPlaylists1Click();
   void ExtendedPLSPLSv21Click();
   void SelectFormats1Click();
   void SelectExtendedM3USettings1Click();
   void AboutSuper1Click();
-  void ShowPathNote();
-  void ReadExtendedMode();
+  void SwitchExtendedMode(TExtendedMode mode);
   // After a run: the files it wrote without their tag, and what it left out.
   void ShowRunNotice();
 
   Options options_;
   std::string settingsPath_;
-  TMusicSearch search_;  // MP3List is its list of found files
+  TFileList found_;  // MP3List: what the last search found
+  std::string scanRoot_;
+  bool searchHalted_ = false;
   std::string startupError_;
-  bool properCaseSkipped_ = false;          // by the last search
-  std::optional<int32_t> shownCount_;       // a count not yet on the status bar
-  std::optional<std::string> shownFolder_;  // a searched folder not yet on it
-  enum class TRun { rnNone, rnConsolidated, rnPerFolder };
-  TRun run_ = TRun::rnNone;  // one playlist run at a time
-  int folderBarMax_ = 1;     // the folder bar keeps its maximum when a run has no entries
+  bool properCaseSkipped_ = false;  // by the last search
+  int folderBarMax_ = 1;            // the folder bar keeps its maximum when a run has no entries
   TRunReport lastRun_;
+
+  // The job going on; the worker writes its report and failure, the window
+  // reads them once it has joined the worker.
+  TJob job_ = TJob::jbNone;
+  std::unique_ptr<TStopToken> stop_;
+  std::thread worker_;
+  TRunReport jobReport_;
+  std::string jobError_;  // an error the job ended with, shown once it ended
+  std::function<void(const TStopToken&)> workerPause_;
   bool shownOnce_ = false;
   std::optional<TWindowPlace> storedPlace_;  // from the settings file
   bool activatedOnce_ = false;  // the platform's own placing comes before the first activation
@@ -179,8 +220,6 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   QSize firstSize_;
   // The controls below the tree and the list, with their top at the first size.
   std::vector<std::pair<QWidget*, int>> lowerControls_;
-  QElapsedTimer sinceListSync_;
-  QElapsedTimer sincePause_;  // since the window last handled its events
 
   TFormAbout* formAbout_ = nullptr;
   TFormInfo* formInfo_ = nullptr;

@@ -40,8 +40,7 @@ TEST(StartUp, WithoutSettingsFileOnlyMp3AndTheWorkingDirectory) {
   EXPECT_EQ(start.StartFolder, "");
   EXPECT_EQ(start.WorkingDirError, "");
   EXPECT_EQ(s.PlaylistDirectory, cwd);
-  EXPECT_EQ(s.SearchPatterns.Count, 1);
-  EXPECT_EQ(s.SearchPatterns.Slot(1), "*.mp3");
+  EXPECT_EQ(SearchPatternsOf(s.FormatFlags), TSearchPatterns{{"*.mp3"}});
   EXPECT_TRUE(s.FormatFlags.Mp3);
   EXPECT_FALSE(s.Consolidated);
 
@@ -58,9 +57,7 @@ TEST(StartUp, DerivesPatternsFromStoredFormatsAndGivesTheStartFolder) {
                   "[extended]\nstart=/gone\nconsol=1\n[formats]\nape=1\nwma=1\n");
   InDirectory cd(dir.Path());
   const TStartUp start = StartUp();
-  EXPECT_EQ(start.Values.SearchPatterns.Count, 2);
-  EXPECT_EQ(start.Values.SearchPatterns.Slot(1), "*.wma");
-  EXPECT_EQ(start.Values.SearchPatterns.Slot(2), "*.ape");
+  EXPECT_EQ(SearchPatternsOf(start.Values.FormatFlags), (TSearchPatterns{{"*.wma"}, {"*.ape"}}));
   EXPECT_FALSE(start.Values.FormatFlags.Mp3);
   EXPECT_TRUE(start.Values.Consolidated);
   // The folder is the window's to show, or to report that it cannot.

@@ -5,56 +5,45 @@
 namespace ondrill {
 namespace {
 
-std::vector<std::string> Patterns(const Options& s) {
+// The first wildcard of each slot.
+std::vector<std::string> Patterns(const TFormatFlags& flags) {
   std::vector<std::string> out;
-  for (int i = 1; i <= s.SearchPatterns.Count; ++i) out.push_back(s.SearchPatterns.Slot(i));
+  for (const auto& slot : SearchPatternsOf(flags)) out.push_back(slot.front());
   return out;
 }
 
-TEST(DeriveSearchPatterns, FixedOrderWhateverFlagsAreSet) {
-  Options six;
-  six.FormatFlags = {true, true, true, true, true, true};
-  DeriveSearchPatterns(six, true);
-  EXPECT_EQ(Patterns(six),
+TEST(SearchPatternsOf, FixedOrderWhateverFlagsAreSet) {
+  EXPECT_EQ(Patterns({true, true, true, true, true, true}),
             (std::vector<std::string>{"*.mp3", "*.wma", "*.ogg", "*.flac", "*.aac", "*.ape"}));
   // The added formats come after the six.
-  Options all;
-  all.FormatFlags = {true, true, true, true, true, true, true, true, true, true, true};
-  DeriveSearchPatterns(all, true);
-  EXPECT_EQ(Patterns(all),
+  EXPECT_EQ(Patterns({true, true, true, true, true, true, true, true, true, true, true}),
             (std::vector<std::string>{"*.mp3", "*.wma", "*.ogg", "*.flac", "*.aac", "*.ape",
                                       "*.opus", "*.wv", "*.mpc", "*.wav", "*.aiff"}));
-  Options added;
-  added.FormatFlags.Aiff = added.FormatFlags.Opus = added.FormatFlags.Mp3 = true;
-  DeriveSearchPatterns(added, true);
+  TFormatFlags added;
+  added.Aiff = added.Opus = added.Mp3 = true;
   EXPECT_EQ(Patterns(added), (std::vector<std::string>{"*.mp3", "*.opus", "*.aiff"}));
-  Options two;
-  two.FormatFlags.Ape = two.FormatFlags.Wma = true;
-  DeriveSearchPatterns(two, true);
+  TFormatFlags two;
+  two.Ape = two.Wma = true;
   EXPECT_EQ(Patterns(two), (std::vector<std::string>{"*.wma", "*.ape"}));
-  EXPECT_FALSE(two.FormatFlags.Mp3);
+  EXPECT_TRUE(SearchPatternsOf(TFormatFlags()).empty());
 }
 
-TEST(DeriveSearchPatterns, FallbackToMp3OnlyAtStartUp) {
-  Options start;
-  DeriveSearchPatterns(start, /*atStartUp=*/true);
-  EXPECT_EQ(Patterns(start), std::vector<std::string>{"*.mp3"});
-  EXPECT_TRUE(start.FormatFlags.Mp3);
-
-  Options dialog;
-  dialog.SearchPatterns.Slots[1] = "*.old";
-  DeriveSearchPatterns(dialog, /*atStartUp=*/false);
-  EXPECT_EQ(dialog.SearchPatterns.Count, 0);
-  EXPECT_FALSE(dialog.FormatFlags.Mp3);
-  EXPECT_EQ(dialog.SearchPatterns.Slots[1], "*.old");  // slots above the count stay
+TEST(SearchPatternsOf, ASlotListsItsFormatsSecondNameAfterItsOwn) {
+  TFormatFlags flags;
+  flags.Aac = flags.Ogg = flags.Aiff = flags.Mp3 = true;
+  EXPECT_EQ(
+      SearchPatternsOf(flags),
+      (TSearchPatterns{{"*.mp3"}, {"*.ogg", "*.oga"}, {"*.aac", "*.m4a"}, {"*.aiff", "*.aif"}}));
 }
 
-TEST(SlotWildcards, ASlotListsItsFormatsSecondNameAfterItsOwn) {
-  EXPECT_EQ(SlotWildcards("*.aac"), (std::vector<std::string>{"*.aac", "*.m4a"}));
-  EXPECT_EQ(SlotWildcards("*.ogg"), (std::vector<std::string>{"*.ogg", "*.oga"}));
-  EXPECT_EQ(SlotWildcards("*.aiff"), (std::vector<std::string>{"*.aiff", "*.aif"}));
-  EXPECT_EQ(SlotWildcards("*.opus"), (std::vector<std::string>{"*.opus"}));
-  EXPECT_EQ(SlotWildcards("*.mp3"), (std::vector<std::string>{"*.mp3"}));
+TEST(FallBackToMp3, NoFormatBecomesMp3AndAChoiceStays) {
+  TFormatFlags none;
+  FallBackToMp3(none);
+  EXPECT_EQ(Patterns(none), std::vector<std::string>{"*.mp3"});
+  TFormatFlags ogg;
+  ogg.Ogg = true;
+  FallBackToMp3(ogg);
+  EXPECT_EQ(Patterns(ogg), std::vector<std::string>{"*.ogg"});
 }
 
 TEST(SetExtendedMode, RenamesOnlyTheTwoExactDefaultNames) {

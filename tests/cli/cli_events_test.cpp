@@ -22,10 +22,14 @@ TEST(CliEvents, CtrlCStopsTheSearchAsTheSearchButtonDoes) {
     }
     bool raised = false;
   } interrupting;
-  InstallInterruptHandler(search.StopToken());
   Options options;
-  search.Run(options, dir.Path(), interrupting);
-  RestoreInterruptHandler();
+  options.FormatFlags.Mp3 = true;
+  TStopToken stop;
+  {
+    const TInterruptHandler interrupt(stop);
+    search.Run(options, dir.Path(), interrupting, stop);
+  }
+  EXPECT_TRUE(stop.Requested());
   EXPECT_TRUE(search.Halted());
   EXPECT_FALSE(search.Active());
   EXPECT_TRUE(search.Found().empty());  // the stop is seen before the first file
@@ -46,8 +50,10 @@ TEST(CliEvents, ASearchThatRunsOutOfMemorySaysSo) {
   } events;
   TMusicSearch search;
   Options options;
+  options.FormatFlags.Mp3 = true;
+  const TStopToken stop;
   testing::internal::CaptureStderr();
-  search.Run(options, dir.Path(), events);
+  search.Run(options, dir.Path(), events, stop);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Total  Found: 1\nondrill-cli: Out of memory: the search ended early\n");
   EXPECT_FALSE(search.Halted());

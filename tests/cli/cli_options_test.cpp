@@ -48,11 +48,9 @@ TEST(ParseCommandLine, TheAddedFormatWordsAndTheUsageThatNamesThem) {
   ASSERT_EQ(parsed.Error, "");
   Options s;
   ApplyCliOptions(parsed.Options, s);
-  EXPECT_EQ(s.SearchPatterns.Count, 6);
-  const std::vector<std::string> slots(s.SearchPatterns.Slots.begin(),
-                                       s.SearchPatterns.Slots.begin() + 6);
-  EXPECT_EQ(slots,
-            (std::vector<std::string>{"*.mp3", "*.opus", "*.wv", "*.mpc", "*.wav", "*.aiff"}));
+  EXPECT_EQ(SearchPatternsOf(s.FormatFlags),
+            (TSearchPatterns{
+                {"*.mp3"}, {"*.opus"}, {"*.wv"}, {"*.mpc"}, {"*.wav"}, {"*.aiff", "*.aif"}}));
   EXPECT_TRUE(s.FormatFlags.Opus && s.FormatFlags.WavPack && s.FormatFlags.Musepack &&
               s.FormatFlags.Wav && s.FormatFlags.Aiff && s.FormatFlags.Mp3);
   EXPECT_FALSE(s.FormatFlags.Ogg);
@@ -72,9 +70,7 @@ TEST(ApplyCliOptions, OverridesOnlyWhatWasGiven) {
   s.ConsolidatedFileName = "C:\\Playlist.m3u";
   s.Consolidated = true;
   ApplyCliOptions(parsed.Options, s);
-  EXPECT_EQ(s.SearchPatterns.Count, 2);
-  EXPECT_EQ(s.SearchPatterns.Slot(1), "*.ogg");
-  EXPECT_EQ(s.SearchPatterns.Slot(2), "*.ape");
+  EXPECT_EQ(SearchPatternsOf(s.FormatFlags), (TSearchPatterns{{"*.ogg", "*.oga"}, {"*.ape"}}));
   EXPECT_EQ(s.ExtendedMode, TExtendedMode::emPls);
   EXPECT_EQ(s.ConsolidatedFileName, "C:\\Playlist.pls");
   EXPECT_EQ(s.FieldOrder, (TFieldOrder{4, 0, 1, 0, 0}));

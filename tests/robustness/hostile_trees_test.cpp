@@ -134,7 +134,10 @@ TEST(HostileTrees, FiftyThousandEntriesInOneFolder) {
   }
   TMusicSearch search;
   test::RecordingEvents events;
-  search.Run(Options(), dir.Path(), events);
+  Options options;
+  options.FormatFlags.Mp3 = true;
+  const TStopToken stop;
+  search.Run(options, dir.Path(), events, stop);
   const TFileList& list = search.Found();
   EXPECT_EQ(list.size(), 25000u);
   EXPECT_EQ(events.Counts.back(), 25000);
@@ -225,7 +228,7 @@ TEST(HostileTrees, TenMegabytesOfGarbageAsSettings) {
   const std::string before = GetCurrentDir();
   SetCurrentDir(dir.Path());
   const TStartUp start = StartUp();
-  EXPECT_EQ(start.Values.SearchPatterns.Slot(1), "*.mp3");
+  EXPECT_EQ(SearchPatternsOf(start.Values.FormatFlags).front().front(), "*.mp3");
   ShutDown(start.Values, "", start.SettingsPath);
   SetCurrentDir(before);
   const std::string after = test::ReadFile(dir / "folderplaylist.ini");

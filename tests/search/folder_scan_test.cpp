@@ -62,17 +62,14 @@ TEST_F(FolderScanTest, TheAacSlotAlsoListsM4aFilesRightAfterItsOwn) {
     test::WriteFile(dir / name, "");
   }
   options.FormatFlags.Flac = options.FormatFlags.Aac = options.FormatFlags.Ape = true;
-  DeriveSearchPatterns(options, /*atStartUp=*/false);
-  EXPECT_EQ(options.SearchPatterns.Count, 3);
-  Search(dir.Path());
+  SearchFormats(dir.Path());
   EXPECT_EQ(Listed(), (std::vector<std::string>{"/e.flac", "/a.aac", "/b.m4a", "/d.M4A", "/c.ape",
                                                 "/sub/g.aac", "/sub/f.m4a"}));
   EXPECT_EQ(events.Idles, 6);  // still once per slot per folder
 
   // Without the aac format no M4A file is listed.
   options.FormatFlags.Aac = false;
-  DeriveSearchPatterns(options, /*atStartUp=*/false);
-  Search(dir.Path());
+  SearchFormats(dir.Path());
   EXPECT_EQ(Listed(), (std::vector<std::string>{"/e.flac", "/c.ape"}));
 }
 
@@ -107,13 +104,19 @@ TEST_F(FolderScanTest, EventsAndScanRootOfASearchThatFinds) {
 
 TEST_F(FolderScanTest, NothingFoundOrNoPatternsOrNoFolder) {
   test::WriteFile(dir / "sub/a.ogg", "");
-  for (int count : {1, 0}) {
-    options.SearchPatterns.Count = count;
+  for (const TSearchPatterns& slots : {TSearchPatterns{{"*.mp3"}}, TSearchPatterns{}}) {
+    patterns = slots;
     events.Log.clear();
     Search(dir.Path());
     EXPECT_TRUE(Found().empty());
     EXPECT_EQ(events.Log, (std::vector<std::string>{"search started", "search ended 0"}));
   }
+  // No format chosen: no pattern, and the folders are still walked.
+  events.Log.clear();
+  events.Folders.clear();
+  SearchFormats(dir.Path());
+  EXPECT_EQ(events.Log, (std::vector<std::string>{"search started", "search ended 0"}));
+  EXPECT_EQ(events.Folders, (std::vector<std::string>{dir.Path(), dir / "sub"}));
   Search("");
   EXPECT_EQ(events.Log.back(), "search ended 0");
   EXPECT_FALSE(search.Active());
@@ -125,7 +128,7 @@ TEST_F(FolderScanTest, AStopRequestEndsTheScanAndKeepsWhatWasListed) {
   test::WriteFile(dir / "c/3.mp3", "");
   events.OnIdle = [&] {
     EXPECT_TRUE(search.Active());
-    if (events.Idles == 3) search.RequestStop();  // while in "b"
+    if (events.Idles == 3) stop.Request();  // while in "b"
   };
   Search(dir.Path());
   EXPECT_EQ(Listed(), std::vector<std::string>{"/a/1.mp3"});
@@ -134,10 +137,24 @@ TEST_F(FolderScanTest, AStopRequestEndsTheScanAndKeepsWhatWasListed) {
   EXPECT_TRUE(search.Halted());
   EXPECT_FALSE(search.Active());
 
+  // The token is the caller's: the search never resets it, so a search given
+  // a token already stopped lists nothing, and is halted.
   events.OnIdle = nullptr;
-  Search(dir.Path());  // the next search starts afresh
+  events.Folders.clear();
+  Search(dir.Path());
+  EXPECT_TRUE(Found().empty());
+  EXPECT_TRUE(events.Folders.empty());
+  EXPECT_EQ(events.Log.back(), "search ended 0 halted");
+  EXPECT_TRUE(search.Halted());
+
+  // A fresh token for the next search; one stopped after the search ended
+  // leaves it whole.
+  TStopToken next;
+  search.Run(options, patterns, dir.Path(), events, next);
+  next.Request();
   EXPECT_EQ(Found().size(), 3u);
   EXPECT_EQ(events.Log.back(), "search ended 3");
+  EXPECT_FALSE(search.Halted());
 }
 
 TEST_F(FolderScanTest, MemoryRunningOutIsAFailureNotAStop) {
@@ -166,14 +183,16 @@ TEST_F(FolderScanTest, ASearchTakesTheOptionsAsTheyAreWhenItStarts) {
   test::WriteFile(dir / "b/2.ogg", "");
   // The formats change while the search is in "a": the folders after it still
   // use the patterns it started with; the next search uses the new ones.
+  options.FormatFlags.Mp3 = true;
   events.OnIdle = [&] {
-    options.SearchPatterns.Slots[0] = "*.ogg";
+    options.FormatFlags = {};
+    options.FormatFlags.Ogg = true;
     options.PathMode = TPathMode::pmRemove;
   };
-  Search(dir.Path());
+  SearchFormats(dir.Path());
   EXPECT_EQ(Listed(), std::vector<std::string>{"/a/1.mp3"});
   events.OnIdle = nullptr;
-  Search(dir.Path());
+  SearchFormats(dir.Path());
   EXPECT_EQ(Listed(), std::vector<std::string>{"/b/2.ogg"});
 }
 

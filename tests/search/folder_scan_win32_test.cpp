@@ -127,7 +127,7 @@ TEST_F(FolderScanWin32, TheRootOfARealDriveIsNotDoubledEither) {
   std::string root = "Z:\\";
   if (::GetDriveTypeA(root.c_str()) <= DRIVE_NO_ROOT_DIR) root = dir.Path().substr(0, 3);
   events.OnIdle = [&] {
-    if (events.Idles == 2) search.RequestStop();
+    if (events.Idles == 2) stop.Request();
   };
   Search(root);
   const std::vector<std::string>& entered = events.Folders;

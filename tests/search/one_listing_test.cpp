@@ -22,8 +22,8 @@ namespace {
 // The walk with a listing of its own for every pattern and for the subfolders.
 class PerPatternWalk {
  public:
-  PerPatternWalk(const Options& options, TEngineEvents& events)
-      : options_(options), events_(events) {}
+  PerPatternWalk(const Options& options, const TSearchPatterns& patterns, TEngineEvents& events)
+      : options_(options), patterns_(patterns), events_(events) {}
 
   void Folder(const std::string& folder) {
     const auto identity = IdentityOfDirectory(folder);
@@ -31,9 +31,9 @@ class PerPatternWalk {
     if (identity) path_.push_back(*identity);
     events_.FolderEntered(folder);
     const std::string dir = folder.back() == '/' ? folder : folder + '/';
-    for (int slot = 1; slot <= options_.SearchPatterns.Count; ++slot) {
+    for (const std::vector<std::string>& slot : patterns_) {
       events_.Idle();
-      for (const std::string& wildcard : SlotWildcards(options_.SearchPatterns.Slot(slot))) {
+      for (const std::string& wildcard : slot) {
         for (const DirEntry& entry : ListDirectory(dir, wildcard, /*withSizes=*/true)) {
           if (entry.Attributes == kAttrDirectory) continue;
           const std::string found = dir + entry.Name;
@@ -62,6 +62,7 @@ class PerPatternWalk {
 
  private:
   const Options& options_;
+  const TSearchPatterns& patterns_;
   TEngineEvents& events_;
   int32_t count_ = 0;
   std::vector<DirIdentity> path_;
@@ -115,26 +116,30 @@ TEST(OneListingPerFolder, FindsAndReportsWhatAListingPerPatternFinds) {
 
   Options all;
   for (const TFormatInfo& format : kFormats) all.FormatFlags.*format.Flag = true;
-  DeriveSearchPatterns(all, /*atStartUp=*/false);
   Options properCase;
   properCase.ProperCase = true;
   properCase.PathMode = TPathMode::pmCut;
-  properCase.SearchPatterns.Count = 2;
-  properCase.SearchPatterns.Slots = {"*.mp3", "*.ogg"};
-  Options wildcards;
-  wildcards.SearchPatterns.Count = 3;
-  wildcards.SearchPatterns.Slots = {"*A*.M?3", "*", "?.*"};
-  Options none;
-  none.SearchPatterns.Count = 0;
+  properCase.FormatFlags.Mp3 = properCase.FormatFlags.Ogg = true;
+  const Options plain;
+  const struct {
+    const Options& options;
+    TSearchPatterns patterns;
+  } cases[] = {
+      {all, SearchPatternsOf(all.FormatFlags)},
+      {properCase, SearchPatternsOf(properCase.FormatFlags)},
+      {plain, {{"*A*.M?3"}, {"*"}, {"?.*"}}},
+      {plain, {}},
+  };
 
-  for (const Options* options : {&all, &properCase, &wildcards, &none}) {
+  for (const auto& [options, patterns] : cases) {
     test::RecordingEvents expectedEvents;
-    PerPatternWalk walk(*options, expectedEvents);
+    PerPatternWalk walk(options, patterns, expectedEvents);
     walk.Folder(dir.Path());
 
     test::RecordingEvents events;
     TMusicSearch search;
-    search.Run(*options, dir.Path(), events);
+    const TStopToken stop;
+    search.Run(options, patterns, dir.Path(), events, stop);
 
     ASSERT_EQ(search.Found().size(), walk.found_.size());
     for (size_t i = 0; i < walk.found_.size(); ++i) {

@@ -35,10 +35,24 @@ int VisibleBoxes(const TFormEXTM3U& dialog) {
   return count;
 }
 
-// Opens the dialog as the menu does, but without blocking the test.
+// Opens the dialog from the main window's menu, as a user does.
 void Open(QDialog& dialog) {
-  dialog.open();
+  auto* form = qobject_cast<TForm1*>(dialog.parentWidget());
+  if (qobject_cast<TFormAudio*>(&dialog) != nullptr) {
+    form->SelectFormats1->trigger();
+  } else if (qobject_cast<TFormEXTM3U*>(&dialog) != nullptr) {
+    form->SelectExtendedM3USettings1->trigger();
+  } else {
+    dialog.open();
+  }
   Activate(&dialog);
+}
+
+// The first wildcard of each slot the search looks for.
+std::vector<std::string> Patterns(const Options& options) {
+  std::vector<std::string> firsts;
+  for (const auto& slot : SearchPatternsOf(options.FormatFlags)) firsts.push_back(slot.front());
+  return firsts;
 }
 
 }  // namespace
@@ -73,13 +87,10 @@ class TestDialogs : public QObject {
     Click(dialog.LabelAPE);
     Click(dialog.LabelAPE);  // twice: as it was
     QVERIFY(!dialog.CheckAPE->isChecked());
-    QCOMPARE(state.SearchPatterns.Count, 1);  // nothing stored yet
+    QCOMPARE(Patterns(state), std::vector<std::string>{"*.mp3"});  // nothing stored yet
     Click(dialog.SpeedButton1);
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(state.SearchPatterns.Count, 3);
-    QCOMPARE(state.SearchPatterns.Slot(1), std::string("*.mp3"));
-    QCOMPARE(state.SearchPatterns.Slot(2), std::string("*.ogg"));
-    QCOMPARE(state.SearchPatterns.Slot(3), std::string("*.flac"));
+    QCOMPARE(Patterns(state), (std::vector<std::string>{"*.mp3", "*.ogg", "*.flac"}));
     QVERIFY(state.FormatFlags.Ogg && state.FormatFlags.Flac && !state.FormatFlags.Ape);
 
     // The title-bar button stores nothing, and the next opening shows the old state.
@@ -87,7 +98,7 @@ class TestDialogs : public QObject {
     Click(dialog.LabelMP3);
     Click(dialog.LabelWMA);
     dialog.close();
-    QCOMPARE(state.SearchPatterns.Count, 3);
+    QCOMPARE(Patterns(state).size(), size_t{3});
     QVERIFY(state.FormatFlags.Mp3 && !state.FormatFlags.Wma);
     Open(dialog);
     QVERIFY(dialog.CheckMp3->isChecked());
@@ -96,7 +107,7 @@ class TestDialogs : public QObject {
     // No box ticked: no pattern at all, no fallback.
     for (QCheckBox* box : {dialog.CheckMp3, dialog.CheckOGG, dialog.CheckFLAC}) Click(box);
     Click(dialog.SpeedButton1);
-    QCOMPARE(state.SearchPatterns.Count, 0);
+    QVERIFY(Patterns(state).empty());
     QVERIFY(!state.FormatFlags.Mp3 && !state.FormatFlags.Ogg && !state.FormatFlags.Flac);
   }
 
@@ -111,12 +122,9 @@ class TestDialogs : public QObject {
     Activate(&dialog);
     QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);  // "&Close"
     QTRY_VERIFY(!dialog.isVisible());  // an access key presses the button after a moment
-    QCOMPARE(state.SearchPatterns.Count, 6);
     const std::vector<std::string> expected = {"*.mp3",  "*.wma", "*.ogg",
                                                "*.flac", "*.aac", "*.ape"};
-    QCOMPARE(std::vector<std::string>(state.SearchPatterns.Slots.begin(),
-                                      state.SearchPatterns.Slots.begin() + 6),
-             expected);
+    QCOMPARE(Patterns(state), expected);
   }
 
   // The added formats' boxes lie in two rows below the six, which keep their
@@ -155,10 +163,7 @@ class TestDialogs : public QObject {
     Click(dialog.SpeedButton1);
     const std::vector<std::string> expected = {"*.mp3", "*.ogg", "*.opus", "*.wv",
                                                "*.mpc", "*.wav", "*.aiff"};
-    QCOMPARE(state.SearchPatterns.Count, 7);
-    QCOMPARE(std::vector<std::string>(state.SearchPatterns.Slots.begin(),
-                                      state.SearchPatterns.Slots.begin() + 7),
-             expected);
+    QCOMPARE(Patterns(state), expected);
     QVERIFY(state.FormatFlags.Opus && state.FormatFlags.WavPack && state.FormatFlags.Musepack &&
             state.FormatFlags.Wav && state.FormatFlags.Aiff);
 
@@ -168,7 +173,7 @@ class TestDialogs : public QObject {
     Click(dialog.LabelOpus);
     Click(dialog.SpeedButton1);
     QVERIFY(!state.FormatFlags.Opus && state.FormatFlags.Aiff);
-    QCOMPARE(state.SearchPatterns.Count, 6);
+    QCOMPARE(Patterns(state).size(), size_t{6});
   }
 
   void presetsTakeEffectAtOnceAndOpenChecked() {

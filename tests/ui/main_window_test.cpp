@@ -134,7 +134,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(tree->SelectedPath(), cwd / "Music");
     QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex()).center()));
 
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
 
     const QString music = QString::fromStdString(cwd / "Music");
     const QStringList expected = {music + "/a.mp3", music + "/b.mp3", music + "/Sub/c.mp3"};
@@ -158,7 +158,7 @@ class TestMainWindow : public QObject {
     // A second search of an empty folder: nothing found, buttons off, heading kept.
     MakeDirs(cwd / "Empty");
     QVERIFY(form.ShellTreeView1->SelectPath(cwd / "Empty"));
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
     QVERIFY(form.MP3List->Texts().isEmpty());
     QCOMPARE(form.StatusPanels[0]->text(), QString("Total  Found: 0"));
     QCOMPARE(form.StatusPanels[2]->text(), QString("Message: No Files Found"));
@@ -178,7 +178,7 @@ class TestMainWindow : public QObject {
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
     TFoundFilesView* list = form.MP3List;
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
     QCOMPARE(list->Texts().size(), 2);
 
     const QString longest = QString::fromStdString(cwd / (deep + "/z.mp3"));
@@ -197,7 +197,7 @@ class TestMainWindow : public QObject {
 
     // A new search starts from the window's extent again.
     QVERIFY(form.ShellTreeView1->SelectPath(cwd / "Short"));
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
     QCOMPARE(list->Texts().size(), 1);
     QCOMPARE(list->RowWidth(), 595);
     QTRY_COMPARE(bar->maximum() + list->viewport()->width(), 595);
@@ -209,7 +209,7 @@ class TestMainWindow : public QObject {
     WriteSettings("[extended]\nstart=" + (cwd / "Empty") + "\n");
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
     QCOMPARE(form.StatusPanels[2]->text(), QString("Message: No Files Found"));
     QCOMPARE(form.labelBROWSE->text(), QString("Select Directory To Begin Scan For Audio Files"));
     QVERIFY(!form.btnCreateAll->isVisible() && !form.btnCreateAll->isEnabled());
@@ -221,34 +221,33 @@ class TestMainWindow : public QObject {
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
 
-    // The press arrives through the search's event pump, as a user's would.
-    QString captionWhileSearching;
-    bool treeEnabledWhileSearching = true;
-    QTimer::singleShot(0, &form, [&] {
-      captionWhileSearching = form.btnSearchForMusic->text();
-      treeEnabledWhileSearching = form.ShellTreeView1->isEnabled();
+    // The press comes while the search is in its tenth folder.
+    {
+      WorkerHold hold(form, 10);
       Click(form.btnSearchForMusic);
-    });
-    Click(form.btnSearchForMusic);
+      hold.WaitHeld();
+      QCOMPARE(form.btnSearchForMusic->text(), QString("&Stop Searching"));
+      QVERIFY(!form.ShellTreeView1->isEnabled());
+      Click(form.btnSearchForMusic);
+      WaitIdle(form);
+    }
 
-    QCOMPARE(captionWhileSearching, QString("&Stop Searching"));
-    QVERIFY(!treeEnabledWhileSearching);
     QCOMPARE(form.StatusPanels[2]->text(), QString("Halted By User"));
     QCOMPARE(form.btnSearchForMusic->text(), QString("&Begin Searching"));
     QVERIFY(form.ShellTreeView1->isEnabled());
-    QVERIFY(!form.Search().Active());
-    QCOMPARE(form.Search().ScanRoot(), cwd / "Music");
+    QVERIFY(!form.Busy());
+    QCOMPARE(form.ScanRoot(), cwd / "Music");
     const qsizetype listed = form.MP3List->Texts().size();
-    QVERIFY(listed < 40);
+    QVERIFY(listed > 0 && listed < 40);
     QCOMPARE(listed, static_cast<qsizetype>(form.FoundFiles().size()));
     QCOMPARE(form.btnCreateAll->isEnabled(), listed > 0);
-    QVERIFY(form.Search().Halted());
+    QVERIFY(form.SearchHalted());
     // What was found before the stop: counted, listed, and what Create writes.
     QCOMPARE(form.StatusPanels[0]->text(), QString("Total  Found: %1").arg(listed));
     if (listed == 0) return;
     Click(form.labelConsolidatedPlaylist);
     form.editConsolidatedPlaylist->SetText("stopped");
-    Click(form.btnCreateSingle);
+    ClickAndWait(form, form.btnCreateSingle);
     QCOMPARE(form.LastRun().Written, std::vector<std::string>{"stopped.m3u"});
     QCOMPARE(static_cast<qsizetype>(form.MusicLines().size()), listed);
     for (qsizetype row = 0; row < listed; ++row) {
@@ -265,7 +264,7 @@ class TestMainWindow : public QObject {
                   "\n");
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
 
     // Tab from the tree visits each control shown, once, and comes back to the tree.
     auto tabCycle = [&form] {
@@ -351,16 +350,20 @@ class TestMainWindow : public QObject {
       TForm1& form = windows->Form1();
       ClickMenu(&form, MenuPath("Remove Path Completely"));  // an option only the close saves
       bool stoppedWhileSearching = false;
-      QTimer::singleShot(0, &form, [&] {
-        stoppedWhileSearching = form.Search().Active();
+      {
+        WorkerHold hold(form, 5);
+        Click(form.btnSearchForMusic);
+        hold.WaitHeld();
+        stoppedWhileSearching = form.Searching();
         c.stop(form);
-      });
-      Click(form.btnSearchForMusic);
+        // Closing stopped the search and waited for it.
+        QVERIFY2(!form.Busy(), c.how);
+      }
 
       QVERIFY2(stoppedWhileSearching, c.how);
       QVERIFY(!form.isVisible());
-      QVERIFY(!form.Search().Active());
-      QVERIFY(form.Search().Halted());
+      QVERIFY(!form.Searching());
+      QVERIFY(form.SearchHalted());
       QVERIFY(form.FoundFiles().size() < 40);
       QCOMPARE(form.StatusPanels[2]->text(), QString("Halted By User"));
       QCOMPARE(form.btnSearchForMusic->text(), QString("&Begin Searching"));
@@ -375,7 +378,7 @@ class TestMainWindow : public QObject {
     WriteFortyFolders(cwd);
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
-    Click(form.btnSearchForMusic);  // a first search enables both create buttons
+    ClickAndWait(form, form.btnSearchForMusic);  // a first search enables both create buttons
     QVERIFY(form.btnCreateAll->isEnabled() && form.btnCreateSingle->isEnabled());
 
     // What the window shows at each pause of the second search.
@@ -388,14 +391,23 @@ class TestMainWindow : public QObject {
     QTimer sampler;
     sampler.setInterval(0);
     QObject::connect(&sampler, &QTimer::timeout, &form, [&] {
-      if (!form.Search().Active()) return;
+      // Before the first folder the message panel reads as the last search left it.
+      if (!form.Searching() || !form.StatusPanels[2]->text().startsWith("Message: Searching")) {
+        return;
+      }
       seen.push_back({form.btnSearchForMusic->text(), form.StatusPanels[0]->text(),
                       form.StatusPanels[2]->text(), form.btnCreateSingle->isEnabled(),
                       form.btnCreateAll->isEnabled(), form.ShellTreeView1->isEnabled(),
                       form.FoundFiles().size()});
     });
     sampler.start();
-    Click(form.btnSearchForMusic);
+    {
+      // Held in the middle for a while, and in the start folder first.
+      WorkerHold hold(form, 20);
+      Click(form.btnSearchForMusic);
+      hold.WaitHeld();
+      QTest::qWait(50);
+    }
     sampler.stop();
 
     QVERIFY(!seen.empty());
@@ -422,7 +434,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(form.StatusPanels[2]->text(), QString("Message: Finished Search"));
     QVERIFY(form.btnCreateAll->isEnabled() && form.btnCreateSingle->isEnabled());
     QVERIFY(form.ShellTreeView1->isEnabled());
-    QVERIFY(!form.Search().Halted());
+    QVERIFY(!form.SearchHalted());
   }
 
   void theMessageSaysWhereProperCaseKeptTheNames() {
@@ -434,7 +446,7 @@ class TestMainWindow : public QObject {
     WriteSettings("[extended]\nstart=" + (cwd / "Music") + "\ncase=1\n");
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
     QCOMPARE(form.StatusPanels[2]->text(),
              QString("Message: Finished Search - Proper Case skipped where names are "
                      "case-sensitive"));
@@ -443,7 +455,7 @@ class TestMainWindow : public QObject {
 
     // Without Proper Case the next search has nothing to say about it.
     ClickMenu(&form, MenuPath("&Do Proper Case of Filenames on Search"));
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
     QCOMPARE(form.StatusPanels[2]->text(), QString("Message: Finished Search"));
   }
 
@@ -463,8 +475,13 @@ class TestMainWindow : public QObject {
       Click(formats.SpeedButton1);
       stored = true;
     });
-    QTimer::singleShot(0, &form, [&] { QTest::keyClick(form.MP3List, Qt::Key_F6); });
-    Click(form.btnSearchForMusic);
+    {
+      WorkerHold hold(form);
+      Click(form.btnSearchForMusic);
+      hold.WaitHeld();
+      QTest::keyClick(form.MP3List, Qt::Key_F6);
+      QTRY_VERIFY(stored);
+    }
 
     QVERIFY(stored);
     QVERIFY(form.Values().FormatFlags.Ogg);
@@ -472,7 +489,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(form.MP3List->Texts(), QStringList{music + "/A/1.mp3"});
     QCOMPARE(form.StatusPanels[0]->text(), QString("Total  Found: 1"));
 
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
     QCOMPARE(form.MP3List->Texts(), (QStringList{music + "/A/1.mp3", music + "/B/2.ogg"}));
   }
 
@@ -668,7 +685,7 @@ class TestMainWindow : public QObject {
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
     QCOMPARE(form.size(), QSize(600, 525));  // the first size
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
     const int searchTop = form.btnSearchForMusic->y();
     const int radioTop = form.radioConsolidatedPlaylist->y();
     struct Case {
@@ -748,8 +765,8 @@ class TestMainWindow : public QObject {
       windows->FormAudio().close();
     });
     QTest::keyClick(form.MP3List, Qt::Key_F6);
-    QVERIFY(formatsShown);
-    QVERIFY(!windows->FormAudio().isVisible());
+    QTRY_VERIFY(formatsShown);
+    QTRY_VERIFY(!windows->FormAudio().isVisible());
 
     bool fieldsShown = false;
     WhenShown(&windows->FormEXTM3U(), [&] {
@@ -759,7 +776,7 @@ class TestMainWindow : public QObject {
     // The offscreen platform does not hand activation back when a dialog closes.
     Activate(&form);
     QTest::keyClick(form.ShellTreeView1, Qt::Key_F7);
-    QVERIFY(fieldsShown);
+    QTRY_VERIFY(fieldsShown);
 
     bool aboutShown = false;
     WhenShown(&windows->FormAbout(), [&] {
@@ -815,8 +832,7 @@ class TestMainWindow : public QObject {
     // The tree falls back to the user's own folder, as with no folder stored.
     QCOMPARE(form.ShellTreeView1->SelectedPath(), QDir::homePath().toStdString());
     QVERIFY(form.radioConsolidatedPlaylist->isChecked());
-    QCOMPARE(form.Values().SearchPatterns.Count, 1);
-    QCOMPARE(form.Values().SearchPatterns.Slot(1), std::string("*.ogg"));
+    QCOMPARE(SearchPatternsOf(form.Values().FormatFlags), (TSearchPatterns{{"*.ogg", "*.oga"}}));
   }
 
   void withNoFolderSelectedTheSearchIsRefused() {
@@ -835,19 +851,14 @@ class TestMainWindow : public QObject {
     tree->setFocus();  // focus makes the first row current, unselected
     QCOMPARE(tree->SelectedPath(), std::string());
 
-    // Should a search start all the same, it is stopped at once rather than walking the disk.
+    // No search starts: it would walk the whole disk.
     auto pressSearch = [&form] {
-      QTimer stop;  // fires only inside a search's event pump
-      stop.setSingleShot(true);
-      QObject::connect(&stop, &QTimer::timeout, &form, [&form] {
-        if (form.Search().Active()) Click(form.btnSearchForMusic);
-      });
-      stop.start(0);
       Click(form.btnSearchForMusic);
+      QVERIFY(!form.Busy());
     };
     auto expectRefused = [&form] {
       QCOMPARE(form.StatusPanels[2]->text(), QString("Message: Select a folder to search"));
-      QVERIFY(!form.Search().Active());
+      QVERIFY(!form.Busy());
       QVERIFY(form.FoundFiles().empty());
       QCOMPARE(form.StatusPanels[0]->text(), QString());
       QCOMPARE(form.btnSearchForMusic->text(), QString("&Begin Searching"));
@@ -867,7 +878,7 @@ class TestMainWindow : public QObject {
 
     // Clicked again, it is searched.
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
     QCOMPARE(form.StatusPanels[2]->text(), QString("Message: Finished Search"));
     QCOMPARE(form.MP3List->Texts(), QStringList{QString::fromStdString(cwd / "Music/a.mp3")});
   }

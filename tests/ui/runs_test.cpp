@@ -95,6 +95,36 @@ void Trace(TFormInfo& info, QObject* context, TProgressTrace& trace) {
                    });
 }
 
+// Forty folders of a song each, in the walk's order.
+std::vector<std::string> MakeFortyFolders(const TempWorkingDir& cwd) {
+  std::vector<std::string> folders;
+  for (int i = 100; i < 140; ++i) {
+    folders.push_back(cwd / ("Music/F" + std::to_string(i)));
+    WriteFile(folders.back() + "/x.mp3", "");
+  }
+  return folders;
+}
+
+// The playlists of the folders on disk: those of the first folders, each
+// whole, and no other file left beside the songs. Returns how many.
+size_t WholePlaylists(const std::vector<std::string>& folders) {
+  size_t written = 0;
+  for (const std::string& folder : folders) {
+    const QString name = QString::fromStdString(folder).section('/', -1);
+    const QStringList files = QDir(QString::fromStdString(folder)).entryList(QDir::Files);
+    if (files == QStringList{"x.mp3"}) continue;
+    if (files != (QStringList{name + ".m3u", "x.mp3"})) {
+      throw std::runtime_error("unexpected files in " + folder);
+    }
+    if (ReadFile(folder + "/" + name.toStdString() + ".m3u") != folder + "/x.mp3\r\n") {
+      throw std::runtime_error("a playlist not whole in " + folder);
+    }
+    if (&folder != &folders[written]) throw std::runtime_error("a gap before " + folder);
+    ++written;
+  }
+  return written;
+}
+
 }  // namespace
 
 class TestRuns : public QObject {
@@ -110,7 +140,7 @@ class TestRuns : public QObject {
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
     TFormInfo& info = windows->FormInfo();
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
     QVERIFY(form.btnCreateAll->isVisible() && form.btnCreateAll->isEnabled());
 
     TProgressSeen seen;
@@ -143,7 +173,7 @@ class TestRuns : public QObject {
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
     TFormInfo& info = windows->FormInfo();
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
     TProgressSeen seen;
     WatchRun(info, seen);
     Click(form.btnCreateAll);
@@ -175,13 +205,94 @@ class TestRuns : public QObject {
     QCOMPARE(seen.ListValue, seen.ListMax);
   }
 
+  // Escape in the progress window stops the run between two playlists; the
+  // window then waits for OK, and the status bar says how far it got.
+  void escapeStopsThePerFolderRunAndTheWindowSaysWhatWasWritten() {
+    TempWorkingDir cwd;
+    const std::vector<std::string> folders = MakeFortyFolders(cwd);
+    WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    TFormInfo& info = windows->FormInfo();
+    ClickAndWait(form, form.btnSearchForMusic);
+    QCOMPARE(form.FoundFiles().size(), size_t{40});
+
+    bool repainted = false;
+    bool heldWhileRunning = false;
+    TProgressSeen seen;
+    {
+      // Held in the second pass, at about the tenth folder.
+      WorkerHold hold(form, 40 + 20);
+      WhenReady(
+          &info, [&hold] { return hold.Held(); },
+          [&] {
+            // The windows still paint while the run waits on its thread.
+            repainted = !info.grab().isNull() && !form.grab().isNull();
+            heldWhileRunning = info.Running() && form.Busy();
+            QTest::keyClick(&info, Qt::Key_Escape);
+            WatchRun(info, seen);
+          });
+      Click(form.btnCreateAll);
+    }
+    QVERIFY(repainted);
+    QVERIFY(heldWhileRunning);
+    QVERIFY(seen.Finished && seen.OkVisible);
+    QVERIFY(!info.isVisible());
+    QVERIFY(form.LastRun().Halted);
+    const size_t written = WholePlaylists(folders);
+    QVERIFY(written > 0 && written < folders.size());
+    QCOMPARE(form.LastRun().Written.size(), written);
+    QCOMPARE(form.StatusPanels[2]->text(), QString("Stopped: %1 playlists written").arg(written));
+    QCOMPARE(form.btnSearchForMusic->text(), QString("&Begin Searching"));
+    QVERIFY(form.btnCreateAll->isEnabled());
+
+    // The next run starts afresh and writes them all.
+    seen = {};
+    WatchRun(info, seen);
+    Click(form.btnCreateAll);
+    QVERIFY(seen.Finished);
+    QVERIFY(!form.LastRun().Halted);
+    QCOMPARE(WholePlaylists(folders), folders.size());
+  }
+
+  // Closing the main window during a run stops it through its token, waits
+  // for it, and closes the progress window: whole playlists only.
+  void closingTheWindowDuringAPerFolderRunStopsItAndWaits() {
+    TempWorkingDir cwd;
+    const std::vector<std::string> folders = MakeFortyFolders(cwd);
+    WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    TFormInfo& info = windows->FormInfo();
+    ClickAndWait(form, form.btnSearchForMusic);
+    bool closedWhileRunning = false;
+    {
+      WorkerHold hold(form, 40 + 20);
+      WhenReady(
+          &info, [&hold] { return hold.Held(); },
+          [&] {
+            closedWhileRunning = form.Busy();
+            form.close();
+          });
+      Click(form.btnCreateAll);  // returns once the progress window is closed
+    }
+    QVERIFY(closedWhileRunning);
+    QVERIFY(!form.isVisible() && !info.isVisible());
+    QVERIFY(!form.Busy());
+    QVERIFY(form.LastRun().Halted);
+    const size_t written = WholePlaylists(folders);
+    QVERIFY(written > 0 && written < folders.size());
+    QCOMPARE(form.LastRun().Written.size(), written);
+    QVERIFY(QFileInfo::exists(QString::fromStdString(cwd / "folderplaylist.ini")));
+  }
+
   void theProgressWindowIsCentredOverTheMainWindowAtEveryShowing() {
     TempWorkingDir cwd;
     MakeMusic(cwd);
     WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\n");
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
     // The main window is moved and widened between the runs.
     const QRect places[] = {{120, 80, 600, 525}, {300, 160, 900, 525}};
     for (const QRect& place : places) {
@@ -207,7 +318,7 @@ class TestRuns : public QObject {
     WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\nmode=m3u\n");
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
     QCOMPARE(form.FoundFiles().size(), size_t{6});
     const std::string notice =
         "Written without their ID3v2 tag:\n" + (cwd / "Music/Rock/bad.mp3") + ": Stream read error";
@@ -224,15 +335,15 @@ class TestRuns : public QObject {
     // Consolidated.
     Click(form.labelConsolidatedPlaylist);
     QTest::keyClicks(form.editConsolidatedPlaylist->Edit(), "all");
-    Click(form.btnCreateSingle);
+    ClickAndWait(form, form.btnCreateSingle);
     QVERIFY(errors.Messages.empty());
     QCOMPARE(errors.Notices, (std::vector<std::string>{notice, notice}));
     QCOMPARE(form.LastRun().Written, std::vector<std::string>{"all.m3u"});
 
     // Without a damaged file there is nothing to tell.
     QVERIFY(QFile::remove(QString::fromStdString(cwd / "Music/Rock/bad.mp3")));
-    Click(form.btnSearchForMusic);
-    Click(form.btnCreateSingle);
+    ClickAndWait(form, form.btnSearchForMusic);
+    ClickAndWait(form, form.btnCreateSingle);
     QCOMPARE(form.LastRun().Written, std::vector<std::string>{"all.m3u"});
     QCOMPARE(errors.Notices.size(), size_t{2});
   }
@@ -263,7 +374,7 @@ class TestRuns : public QObject {
     WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\n");
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
     Click(form.labelBatchStorePlaylists);
     QLineEdit* folder = form.editSinglePlaylists->Edit();
 
@@ -300,7 +411,7 @@ class TestRuns : public QObject {
     WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\n");
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
 
     TProgressSeen seen;
     WatchRun(windows->FormInfo(), seen);
@@ -331,7 +442,7 @@ class TestRuns : public QObject {
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
     TFormInfo& info = windows->FormInfo();
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
       bool okHadFocus = false;
       bool closedByKey = false;
@@ -360,7 +471,7 @@ class TestRuns : public QObject {
               "[extended]\nstart=" + (cwd / "Music") + "\nconsol=1\npath=remove\n");
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
     const QString music = QString::fromStdString(cwd / "Music");
     for (const char* name : {"", "  \"\" ", "sub/"}) {
       form.editConsolidatedPlaylist->SetText(name);
@@ -385,13 +496,13 @@ class TestRuns : public QObject {
     WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\nconsol=1\n");
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
     form.editConsolidatedPlaylist->SetText("first");
-    Click(form.btnCreateSingle);
+    ClickAndWait(form, form.btnCreateSingle);
     QCOMPARE(form.StatusPanels[2]->text(), QString("Playlist stored in first.m3u"));
 
     form.editConsolidatedPlaylist->SetText(QString::fromStdString(longName));
-    Click(form.btnCreateSingle);
+    ClickAndWait(form, form.btnCreateSingle);
     QCOMPARE(errors.Messages.size(), size_t{1});
     auto* panel = qobject_cast<TElidedLabel*>(form.StatusPanels[2]);
     QVERIFY(panel != nullptr);
@@ -413,11 +524,11 @@ class TestRuns : public QObject {
               "[extended]\nstart=" + (cwd / "Music") + "\nconsol=1\npath=remove\n");
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
     QVERIFY(form.btnCreateSingle->isVisible() && form.btnCreateSingle->isEnabled());
     QTest::keyClicks(form.editConsolidatedPlaylist->Edit(), "\"all songs\"");
 
-    Click(form.btnCreateSingle);
+    ClickAndWait(form, form.btnCreateSingle);
 
     QCOMPARE(ReadFile(cwd / "Music/all songs.m3u"),
              Lines({"a.mp3", "b.mp3", "c.mp3", "d.mp3", "e.mp3"}));
@@ -449,22 +560,21 @@ class TestRuns : public QObject {
     WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\nconsol=1\n");
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
-    Click(form.btnSearchForMusic);
+    ClickAndWait(form, form.btnSearchForMusic);
     QTest::keyClicks(form.editConsolidatedPlaylist->Edit(), "list");
 
-    // Both presses, and a new name, come in through the run's event pump.
-    bool pressed = false;
-    QTimer::singleShot(0, &form, [&] {
-      pressed = true;
+    // A new name and a second press while the run goes on; the tree takes no new folder.
+    {
+      WorkerHold hold(form);
+      Click(form.btnCreateSingle);
+      hold.WaitHeld();
       form.editConsolidatedPlaylist->SetText("renamed");
       Click(form.btnCreateSingle);
-      QVERIFY(form.ShellTreeView1->SelectPath(cwd / "Other"));
-      Click(form.btnSearchForMusic);
-    });
-    Click(form.btnCreateSingle);
-
-    QVERIFY(pressed);
-    QCOMPARE(form.MP3List->Texts(), QStringList{QString::fromStdString(cwd / "Other/z.mp3")});
+      QVERIFY(!form.ShellTreeView1->isEnabled());
+      QCOMPARE(form.btnSearchForMusic->text(), QString("&Stop Searching"));
+    }
+    QCOMPARE(form.btnSearchForMusic->text(), QString("&Begin Searching"));
+    QCOMPARE(form.MP3List->Texts().size(), 5);
     const std::string music = cwd / "Music/";
     QCOMPARE(ReadFile(music + "list.m3u"),
              Lines({music + "Rock/a.mp3", music + "Rock/b.mp3", music + "Rock/c.mp3",

@@ -12,8 +12,11 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/directory.h"
 #include "ui/error_display.h"
@@ -84,6 +87,54 @@ void WhenReady(QObject* owner, std::function<bool()> ready, std::function<void()
 
 void Click(QWidget* widget) {
   QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+void ClickAndWait(TForm1& form, QWidget* button) {
+  Click(button);
+  WaitIdle(form);
+}
+
+void WaitIdle(TForm1& form) {
+  if (!QTest::qWaitFor([&form] { return !form.Busy(); }, 60000)) {
+    throw std::runtime_error("the search or run did not end");
+  }
+}
+
+struct WorkerHold::State {
+  std::atomic<int> pauses{0};
+  std::atomic<bool> held{false};
+  std::atomic<bool> released{false};
+};
+
+WorkerHold::WorkerHold(TForm1& form, int at) : form_(form), state_(std::make_shared<State>()) {
+  form.SetWorkerPause([state = state_, at](const TStopToken& stop) {
+    if (++state->pauses != at) return;
+    state->held = true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!state->released && !stop.Requested() && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+}
+
+WorkerHold::~WorkerHold() {
+  Release();
+  WaitIdle(form_);
+  form_.SetWorkerPause({});
+}
+
+void WorkerHold::WaitHeld() {
+  if (!QTest::qWaitFor([this] { return state_->held.load(); }, 10000)) {
+    throw std::runtime_error("no search or run was held");
+  }
+}
+
+bool WorkerHold::Held() const {
+  return state_->held;
+}
+
+void WorkerHold::Release() {
+  state_->released = true;
 }
 
 void ChooseItem(QComboBox* box, const QString& text) {

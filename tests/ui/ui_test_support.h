@@ -12,6 +12,10 @@
 #include "support/temp_dir.h"
 #include "ui/app_windows.h"
 
+namespace ondrill {
+class TForm1;
+}
+
 namespace ondrill::test {
 
 // A fresh working directory for one test, left again when the object goes;
@@ -60,6 +64,32 @@ void WhenReady(QObject* owner, std::function<bool()> ready, std::function<void()
 
 // A left click in the middle of a widget, as a user makes it.
 void Click(QWidget* widget);
+// A click on a button of the main window, then the wait until the search or
+// run it started on the worker thread has ended and the window shows it.
+void ClickAndWait(TForm1& form, QWidget* button);
+// Waits until the window's search or run has ended and the window shows it.
+void WaitIdle(TForm1& form);
+
+// Holds the window's searches and runs on their worker thread at their
+// `at`-th pause, until released or stopped (or ten seconds have passed), so
+// that a test can press, close or stop while one is surely going on.
+class WorkerHold {
+ public:
+  explicit WorkerHold(TForm1& form, int at = 1);
+  ~WorkerHold();
+  WorkerHold(const WorkerHold&) = delete;
+  WorkerHold& operator=(const WorkerHold&) = delete;
+
+  // Waits until a search or run is held.
+  void WaitHeld();
+  bool Held() const;
+  void Release();
+
+ private:
+  struct State;
+  TForm1& form_;
+  std::shared_ptr<State> state_;
+};
 // Opens the combo box's list and clicks the item with this text.
 void ChooseItem(QComboBox* box, const QString& text);
 // Clicks a menu item through the menu bar and its submenus, as a user does.

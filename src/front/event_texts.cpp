@@ -1,0 +1,61 @@
+#include "front/event_texts.h"
+
+namespace ondrill {
+namespace {
+
+std::string Playlists(size_t count) {
+  return std::to_string(count) + (count == 1 ? " playlist" : " playlists");
+}
+
+}  // namespace
+
+std::string CounterText(std::optional<int32_t> count) {
+  return count ? "Total  Found: " + std::to_string(*count) : "Total  Found:";
+}
+
+std::string MessageText(const std::string& text) {
+  return "Message: " + text;
+}
+
+std::string SearchingText(const std::string& folder) {
+  return MessageText("Searching " + folder + "...");
+}
+
+std::string SearchEndedText(int32_t found) {
+  return MessageText(found != 0 ? "Finished Search" : "No Files Found");
+}
+
+std::string HaltedText() {
+  return "Halted By User";
+}
+
+std::string ProperCaseSkippedText() {
+  return "Proper Case skipped where names are case-sensitive";
+}
+
+std::string CreatingText(const std::string& folder) {
+  return "Creating " + folder;
+}
+
+std::string PlaylistStoredText(const std::string& name) {
+  return "Playlist stored in " + name;
+}
+
+std::string WrittenCountText(size_t written, size_t unchanged) {
+  return Playlists(written) + " written, " + std::to_string(unchanged) + " unchanged";
+}
+
+std::string StoppedText(size_t written, size_t unchanged) {
+  return "Stopped: " +
+         (unchanged == 0 ? Playlists(written) + " written" : WrittenCountText(written, unchanged));
+}
+
+std::string TagSkippedText(const std::string& file, const std::string& message) {
+  return "ID3v2 tag not read, entry written without it: " + file + ": " + message;
+}
+
+std::string PlaylistRemovedText(const std::string& name) {
+  return "Stale playlist removed: " + name;
+}
+
+}  // namespace ondrill

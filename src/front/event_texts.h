@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ondrill {
+
+// The texts the window and ondrill-cli show for what the engine reports,
+// made here once: a changed text changes for both.
+
+// The counter panel: "Total  Found:" before the first count, then with it.
+std::string CounterText(std::optional<int32_t> count);
+// A status message as the message panel shows it: "Message: TEXT".
+std::string MessageText(const std::string& text);
+// The message while the search is in a folder.
+std::string SearchingText(const std::string& folder);
+// The message of a search that ended by itself: whether it found files.
+std::string SearchEndedText(int32_t found);
+// The message of a search ended by a stop.
+std::string HaltedText();
+// Said once a search where Proper Case kept names as they were.
+std::string ProperCaseSkippedText();
+
+// The progress of a per-folder run at an entry of `folder`.
+std::string CreatingText(const std::string& folder);
+// A playlist of the run written (or left as it already was).
+std::string PlaylistStoredText(const std::string& name);
+// "12 playlists written, 3 unchanged": of a run's playlists, those written
+// anew and those left as they were.
+std::string WrittenCountText(size_t written, size_t unchanged);
+// A run ended by a stop: "Stopped: 32 playlists written", and those left as
+// they were when there are any.
+std::string StoppedText(size_t written, size_t unchanged);
+// An entry written with the values found without its ID3v2 tag.
+std::string TagSkippedText(const std::string& file, const std::string& message);
+// A stale playlist the run removed.
+std::string PlaylistRemovedText(const std::string& name);
+
+}  // namespace ondrill

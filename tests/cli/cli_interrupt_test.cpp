@@ -1,0 +1,88 @@
+// Ctrl+C sent to ondrill-cli while its per-folder run writes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "support/temp_dir.h"
+
+namespace ondrill {
+namespace {
+
+std::string FolderName(int i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "F%04d", i);
+  return name;
+}
+
+TEST(CliInterrupt, SigintDuringAPerFolderRunLeavesWholePlaylistsAndExits130) {
+  test::TempDir dir;
+  constexpr int kFolders = 2000;  // a file each: as many playlists
+  for (int i = 1; i <= kFolders; ++i) test::WriteFile(dir / ("m/" + FolderName(i) + "/a.mp3"), "");
+
+  int err[2];
+  ASSERT_EQ(::pipe(err), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Behind the test in the queue for the processor, so the signal comes mid-run.
+    ::setpriority(PRIO_PROCESS, 0, 10);
+    ::dup2(err[1], STDERR_FILENO);
+    ::close(err[0]);
+    if (::chdir(dir.Path().c_str()) != 0) ::_exit(127);
+    ::execl(ONDRILL_CLI, ONDRILL_CLI, "--no-settings", "--no-cache", "m", nullptr);
+    ::_exit(127);
+  }
+  ::close(err[1]);
+  // The first playlist on disk: the run has begun.
+  const std::string first = dir / ("m/F0001/F0001.m3u");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!std::filesystem::exists(first) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  ::kill(pid, SIGINT);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+  ::close(err[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 130) << said;
+
+  // The playlists written are those of the first folders, each whole; no
+  // other file is left, temporary or not.
+  int written = 0;
+  for (int i = 1; i <= kFolders; ++i) {
+    const std::string folder = dir / ("m/" + FolderName(i));
+    const std::string playlist = folder + "/" + FolderName(i) + ".m3u";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      (void)entry;
+      ++files;
+    }
+    if (!std::filesystem::exists(playlist)) {
+      EXPECT_EQ(files, 1) << folder;
+      continue;
+    }
+    EXPECT_EQ(files, 2) << folder;
+    EXPECT_EQ(written + 1, i) << "a playlist after a gap: " << playlist;
+    EXPECT_EQ(test::ReadFile(playlist), folder + "/a.mp3\r\n");
+    ++written;
+  }
+  EXPECT_GT(written, 0);
+  EXPECT_LT(written, kFolders) << "the run ended before the signal came";
+  const std::string stopped = "Stopped: " + std::to_string(written) + " playlists written\n";
+  ASSERT_GE(said.size(), stopped.size());
+  EXPECT_EQ(said.substr(said.size() - stopped.size()), stopped) << said;
+}
+
+}  // namespace
+}  // namespace ondrill
