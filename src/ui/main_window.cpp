@@ -26,6 +26,7 @@
 #include "platform/error.h"
 #include "search/folder_scan.h"
 #include "tags/taglib_tags.h"
+#include "ui/app_icon.h"
 #include "ui/browse_edits.h"
 #include "ui/elided_label.h"
 #include "ui/error_display.h"
@@ -86,6 +87,7 @@ QLabel* MakeHeading(const char* name, const char* text, QWidget* parent) {
 TForm1::TForm1() {
   setObjectName("Form1");
   setWindowTitle("Ondrill");
+  setWindowIcon(AppIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);

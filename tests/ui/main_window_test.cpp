@@ -755,6 +755,19 @@ class TestMainWindow : public QObject {
     }
   }
 
+  void theWindowShowsTheProgramsIcon() {
+    TempWorkingDir cwd;
+    auto windows = StartWindows();
+    const QIcon icon = windows->Form1().windowIcon();
+    QVERIFY(!icon.isNull());
+    for (const int size : {16, 32, 256}) {
+      const QImage image = icon.pixmap(size, size).toImage();
+      QCOMPARE(image.size(), QSize(size, size));
+      // The icon's blue square, drawn: not an empty pixmap.
+      QCOMPARE(image.pixelColor(size / 8, size / 2), QColor("#2d5f8b"));
+    }
+  }
+
   void functionKeysOpenTheOptionDialogs() {
     TempWorkingDir cwd;
     auto windows = StartWindows();
