@@ -20,8 +20,14 @@ constexpr int32_t kApplicationId = 0x4f6e6472;
 constexpr int32_t kSchemaVersion = 1;
 // Two runs at once (the window and a cron job) wait for each other's writes.
 constexpr int kBusyMilliseconds = 15000;
+// Fewer paths than this are looked up one by one, more in one pass.
+constexpr size_t kFewPaths = 64;
 // Values read by other rules, or without TagLib, are read again.
 constexpr int64_t kRowReader = int64_t{kReaderVersion} * 2 + ONDRILL_CACHE_TAGLIB;
+
+// One thread uses a connection: SQLite need not lock around every call, and a
+// run's rows are thousands of calls.
+constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
 
 constexpr const char* kSchema =
     "CREATE TABLE tracks(path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER, inode INTEGER,"
@@ -76,6 +82,14 @@ class TStatement {
     return type == SQLITE_BLOB || type == SQLITE_TEXT;
   }
   int64_t Integer(int column) const { return sqlite3_column_int64(statement_, column); }
+  // Valid until the next step or reset.
+  std::string_view View(int column) const {
+    const void* data = sqlite3_column_blob(statement_, column);
+    const int size = sqlite3_column_bytes(statement_, column);
+    return data == nullptr
+               ? std::string_view()
+               : std::string_view(static_cast<const char*>(data), static_cast<size_t>(size));
+  }
   std::string Bytes(int column) const {
     const void* data = sqlite3_column_blob(statement_, column);
     const int size = sqlite3_column_bytes(statement_, column);
@@ -160,8 +174,7 @@ struct TTrackCache::TImpl {
     const std::filesystem::path folder = std::filesystem::path(Path).parent_path();
     std::filesystem::create_directories(folder, error);
     if (error) return GoWithout(error.message());
-    if (sqlite3_open_v2(Path.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(Path.c_str(), &Db, kOpenFlags, nullptr) != SQLITE_OK) {
       const std::string message = Db != nullptr ? sqlite3_errmsg(Db) : "out of memory";
       return GoWithout(message);
     }
@@ -196,6 +209,9 @@ struct TTrackCache::TImpl {
     Execute(Db, "PRAGMA journal_mode=WAL");
     // A synced commit per run: a run killed at any point leaves the last one.
     Execute(Db, "PRAGMA synchronous=NORMAL");
+    // A run reads its rows twice (Lookup, ForgetGone): room for a large
+    // library's pages, taken only as they are read.
+    Execute(Db, "PRAGMA cache_size=-32768");
     if (!Empty()) return;
     // Made once; a re-run writes nothing it need not.
     TTransaction transaction(Db, "BEGIN IMMEDIATE");
@@ -238,8 +254,7 @@ struct TTrackCache::TImpl {
     }
     Note("The track cache " + Path + " was damaged or not Ondrill's: moved aside to " + broken +
          ", a new one made");
-    if (sqlite3_open_v2(Path.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(Path.c_str(), &Db, kOpenFlags, nullptr) != SQLITE_OK) {
       return GoWithout(Db != nullptr ? sqlite3_errmsg(Db) : "out of memory");
     }
     sqlite3_busy_timeout(Db, kBusyMilliseconds);
@@ -276,44 +291,59 @@ std::vector<std::string> TTrackCache::TakeNotes() {
   return std::exchange(impl_->Notes, {});
 }
 
-std::vector<std::optional<TCachedTrack>> TTrackCache::Lookup(
-    const std::vector<std::string>& paths) {
-  std::vector<std::optional<TCachedTrack>> rows(paths.size());
-  if (!Usable()) return rows;
+TKnownTracks TTrackCache::Lookup(const TPathSet& paths) {
+  TKnownTracks rows(paths.size());
+  if (!Usable() || paths.size() == 0) return rows;
+  constexpr const char* kColumns =
+      "SELECT path, size, mtime_ns, inode, reader, artist, album, track, song, year, disc,"
+      " duration, tag_error FROM tracks";
   try {
-    TTransaction transaction(impl_->Db, "BEGIN");
-    TStatement read(impl_->Db,
-                    "SELECT size, mtime_ns, inode, reader, artist, album, track, song, year, disc,"
-                    " duration, tag_error FROM tracks WHERE path = ?");
-    for (size_t i = 0; i < paths.size(); ++i) {
-      read.Bind(1, paths[i]);
-      if (read.Step()) {
-        // Nothing is taken on trust: a row of other types is read again.
-        bool sound = read.IsInteger(3) && read.Integer(3) == kRowReader;
-        for (int column = 0; column < 3; ++column) sound = sound && read.IsInteger(column);
-        for (int column = 4; column < 12; ++column) sound = sound && read.IsBytes(column);
-        TCachedTrack row;
-        if (sound) {
-          row.Stamp = {read.Integer(0), read.Integer(1), static_cast<uint64_t>(read.Integer(2))};
-          TrackInfo& v = row.Values;
-          v.Artist = read.Bytes(4), v.Album = read.Bytes(5), v.Track = read.Bytes(6);
-          v.Song = read.Bytes(7), v.Year = read.Bytes(8), v.Disc = read.Bytes(9);
-          v.DurationText = read.Bytes(10);
-          row.TagError = read.Bytes(11);
-          // A play time is whole seconds, as the readers write it.
-          const std::string& d = v.DurationText;
-          const size_t digits = d.size() > 1 && d[0] == '-' ? 1 : 0;
-          sound = d.size() > digits && d.size() < 20 &&
-                  std::all_of(d.begin() + static_cast<std::ptrdiff_t>(digits), d.end(),
-                              [](char c) { return c >= '0' && c <= '9'; });
-        }
-        if (sound) rows[i] = std::move(row);
+    // Few paths (an update of a watched tree) are looked up one by one; a
+    // run's many are read in one pass over the rows between the least and
+    // the greatest.
+    const bool few = paths.size() < kFewPaths;
+    TStatement read(impl_->Db, (std::string(kColumns) +
+                                (few ? " WHERE path = ?" : " WHERE path >= ? AND path <= ?"))
+                                   .c_str());
+    const auto take = [&](size_t at) {
+      // Nothing is taken on trust: a row of other types is read again.
+      bool sound = read.IsInteger(4) && read.Integer(4) == kRowReader;
+      for (int column = 1; column < 4; ++column) sound = sound && read.IsInteger(column);
+      for (int column = 5; column < 13; ++column) sound = sound && read.IsBytes(column);
+      if (!sound) return;
+      // A play time is whole seconds, as the readers write it.
+      const std::string_view d = read.View(11);
+      const size_t digits = d.size() > 1 && d[0] == '-' ? 1 : 0;
+      if (d.size() <= digits || d.size() >= 20 ||
+          !std::all_of(d.begin() + static_cast<std::ptrdiff_t>(digits), d.end(),
+                       [](char c) { return c >= '0' && c <= '9'; })) {
+        return;
       }
-      read.Reset();
+      const std::string_view texts[TKnownTracks::kTexts] = {
+          read.View(5), read.View(6), read.View(7), read.View(8), read.View(9), read.View(10), d,
+          read.View(12)};
+      rows.SetRow(at, {read.Integer(1), read.Integer(2), static_cast<uint64_t>(read.Integer(3))},
+                  texts);
+    };
+    // The same path twice in a plan takes the row twice.
+    const auto takeAll = [&](size_t at) {
+      for (; at != TPathSet::npos; at = paths.Next(at)) take(at);
+    };
+    if (few) {
+      for (size_t at = 0; at < paths.size(); ++at) {
+        if (paths.Find(paths[at]) != at) continue;
+        read.Bind(1, paths[at]);
+        if (read.Step()) takeAll(at);
+        read.Reset();
+      }
+    } else {
+      read.Bind(1, paths.Least()).Bind(2, paths.Greatest());
+      while (read.Step()) {
+        if (read.IsBytes(0)) takeAll(paths.Find(read.View(0)));
+      }
     }
-    transaction.Commit();
   } catch (const TCacheError& e) {
-    rows.assign(paths.size(), std::nullopt);
+    rows.ForgetRows();
     impl_->Failed(e, "Track cache not read:");
   }
   return rows;
@@ -340,7 +370,7 @@ void TTrackCache::Store(const std::vector<std::pair<std::string, TCachedTrack>>&
   }
 }
 
-void TTrackCache::ForgetGone(const std::string& root, const std::vector<std::string>& found) {
+void TTrackCache::ForgetGone(const std::string& root, const TPathSet& found) {
   if (!Usable()) return;
   try {
     const std::string prefix = UnderPrefix(root);
@@ -349,10 +379,10 @@ void TTrackCache::ForgetGone(const std::string& root, const std::vector<std::str
       TStatement list(impl_->Db, "SELECT path FROM tracks WHERE path >= ? AND path < ?");
       list.Bind(1, prefix).Bind(2, PastPrefix(prefix));
       while (list.Step()) {
-        std::string path = list.Bytes(0);
+        const std::string_view path = list.View(0);
         // Files of formats this run did not look for stay.
-        if (!std::binary_search(found.begin(), found.end(), path) && !StampOf(path)) {
-          gone.push_back(std::move(path));
+        if (found.Find(path) == TPathSet::npos && !StampOf(std::string(path))) {
+          gone.emplace_back(path);
         }
       }
     }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 
+#include "cache/track_cache.h"
 #include "platform/directory.h"
 #include "playlist/playlist_runs.h"
 #include "support/recording_events.h"
@@ -158,6 +159,127 @@ TEST_F(TrackCacheRunTest, OnlyAFileWithTheSameStampIsTakenFromTheCache) {
   // Without the cache the run sees the edit the stamp hid.
   ASSERT_EQ(Run("").Error, "");
   EXPECT_NE(test::ReadFile(Playlist("A")).find("A1 edit"), std::string::npos);
+}
+
+// Stamps are taken folder by folder, each file by its name in a folder held
+// open: they must tell every change that the whole path's status tells, also
+// while the folder is held from before the change.
+TEST(FileStampTest, AStamperTellsWhatTheWholePathTellsOfEachChange) {
+  test::TempDir dir;
+  const std::string other = dir / "B/other.mp3";
+  test::WriteFile(other, "other");
+  const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> changes = {
+      // Written in the same second as its stamp, same size, new inode.
+      {"replaced by a file of the same size and time",
+       [&](const std::string& path) {
+         const struct timespec time = MtimeOf(path);
+         test::WriteFile(dir / "A/new.tmp", "01234567ab");
+         SetMtime(dir / "A/new.tmp", time);
+         std::filesystem::rename(dir / "A/new.tmp", path);
+       }},
+      {"another time",
+       [&](const std::string& path) {
+         struct timespec time = MtimeOf(path);
+         time.tv_nsec = (time.tv_nsec + 1) % 1'000'000'000;
+         SetMtime(path, time);
+       }},
+      {"another size, the same time",
+       [&](const std::string& path) {
+         const struct timespec time = MtimeOf(path);
+         test::WriteFile(path, "0123456789+");
+         SetMtime(path, time);
+       }},
+      {"removed", [&](const std::string& path) { std::filesystem::remove(path); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    const std::string path = dir / "A/song.mp3";
+    test::WriteFile(path, "0123456789");
+    TStamper held;
+    const std::optional<TFileStamp> before = held.Stamp(path);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before, StampOf(path));
+    EXPECT_EQ(before->Size, 10);
+    change(path);
+    const std::optional<TFileStamp> after = StampOf(path);
+    EXPECT_NE(after, before);
+    // By the folder held open, and after another folder, and anew.
+    EXPECT_EQ(held.Stamp(path), after);
+    EXPECT_EQ(held.Stamp(other), StampOf(other));
+    EXPECT_EQ(held.Stamp(path), after);
+    EXPECT_EQ(TStamper().Stamp(path), after);
+  }
+  // Only regular files have stamps, links followed; a bare name has its own.
+  test::MakeDirs(dir / "A/folder.mp3");
+  ASSERT_EQ(::symlink((dir / "B").c_str(), (dir / "link").c_str()), 0);
+  TStamper stamper;
+  EXPECT_EQ(stamper.Stamp(dir / "A/folder.mp3"), std::nullopt);
+  EXPECT_EQ(stamper.Stamp(dir / "link/other.mp3"), StampOf(other));
+  EXPECT_EQ(stamper.Stamp(dir / "missing/x.mp3"), std::nullopt);
+  EXPECT_EQ(stamper.Stamp(dir / "link/other.mp3"), StampOf(other));
+}
+
+// A run over many files reads their rows in one pass: each changed file, and
+// only those, is read again, and the playlists are those a run without the
+// cache writes.
+TEST_F(TrackCacheRunTest, ManyFilesTakeTheirRowsAndEachChangedOneIsReadAgain) {
+  for (const std::string name : {"D0", "D1", "D2", "D3", "D4"}) {
+    for (int track = 10; track < 30; ++track) {
+      test::WriteFile(Music(name, std::to_string(track)), Mp3(name + "-" + std::to_string(track)));
+    }
+  }
+  ASSERT_EQ(Run("").Error, "");
+  const TRunReport off = Run("");  // leaves every playlist as it was, as the others do
+  ASSERT_EQ(off.Error, "");
+  ASSERT_GT(Found().size(), 100u);
+  const std::vector<std::string> offEvents = events.Sequence;
+  const auto playlists = [&] {
+    std::string all;
+    for (const std::string& name : off.Written) all += test::ReadFile(name);
+    return all;
+  };
+  const std::string expected = playlists();
+  ASSERT_EQ(Run(cache).Error, "");
+  EXPECT_EQ(events.Sequence, offEvents);
+  const TRunReport warm = Run(cache);
+  EXPECT_EQ(events.Sequence, offEvents);
+  EXPECT_EQ(warm.Unchanged, off.Written);
+  EXPECT_EQ(playlists(), expected);
+
+  // Changes the stamp tells, each kept where a look at the size alone would miss it.
+  const std::string replaced = Music("D1", "12");
+  const struct timespec replacedTime = MtimeOf(replaced);
+  test::WriteFile(music / "D1/new.tmp", Mp3("D1-xx"));
+  SetMtime(music / "D1/new.tmp", replacedTime);
+  std::filesystem::rename(music / "D1/new.tmp", replaced);
+  const std::string retimed = Music("D2", "13");
+  const struct timespec retimedTime = MtimeOf(retimed);
+  test::WriteFile(retimed, Mp3("D2-yy"));
+  struct timespec later = retimedTime;
+  later.tv_nsec = (later.tv_nsec + 1) % 1'000'000'000;
+  SetMtime(retimed, later);
+  const std::string resized = Music("D3", "14");
+  const struct timespec resizedTime = MtimeOf(resized);
+  test::WriteFile(resized, Mp3("D3-zzz"));
+  SetMtime(resized, resizedTime);
+  ASSERT_EQ(Run("").Error, "");
+  const std::string changed = playlists();
+  for (const char* title : {"D1-xx", "D2-yy", "D3-zzz"}) {
+    EXPECT_NE(changed.find(title), std::string::npos) << title;
+  }
+  // Edited since, so the run through the cache writes these three again:
+  // with the new values only if it read the three files again.
+  for (const char* folder : {"D1", "D2", "D3"}) {
+    test::WriteFile(Playlist(folder), test::ReadFile(Playlist(folder)) + "old\r\n");
+  }
+  ASSERT_EQ(Run(cache).Error, "");
+  EXPECT_EQ(events.Written,
+            (std::vector<std::string>{Playlist("D1"), Playlist("D2"), Playlist("D3")}));
+  EXPECT_EQ(playlists(), changed);
+  ASSERT_EQ(Run(cache).Error, "");
+  const std::vector<std::string> warmEvents = events.Sequence;
+  ASSERT_EQ(Run("").Error, "");
+  EXPECT_EQ(warmEvents, events.Sequence);
 }
 
 TEST_F(TrackCacheRunTest, RowsThatDoNotParseOrCameFromOtherRulesAreReadAgain) {
