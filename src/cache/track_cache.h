@@ -76,6 +76,10 @@ struct TCachedTrack {
   std::string TagError;
 };
 
+// The bytes the cache keeps of a file's row: its stamp and the texts of
+// what reading it gave, in one value, so that a run reads each row whole.
+std::string PackTrack(const TCachedTrack& track);
+
 // What the cache holds of a run's entries, one per entry of the plan: the
 // file's stamp now and the sound row kept for it, if any. The rows' texts are
 // packed into one block: a library's worth of rows is read on every run.
@@ -86,9 +90,9 @@ class TKnownTracks {
   explicit TKnownTracks(size_t count = 0) : entries_(count) { texts_.reserve(count * 128); }
 
   size_t size() const { return entries_.size(); }
-  // The texts of a row, in the order of the tracks table.
-  static constexpr size_t kTexts = 8;
-  void SetRow(size_t at, const TFileStamp& stamp, const std::string_view (&texts)[kTexts]);
+  // Takes the row `packed` (by PackTrack) for entry `at`; false, taking
+  // nothing, where it does not parse.
+  bool SetRow(size_t at, std::string_view packed);
   void SetStamp(size_t at, const std::optional<TFileStamp>& stamp) { entries_[at].Now = stamp; }
   void ForgetRows();
 
@@ -110,7 +114,7 @@ class TKnownTracks {
     size_t Texts = kNone;  // where its texts start in `texts_`
   };
   std::vector<TEntry> entries_;
-  std::string texts_;  // each text as its 4-byte length, then its bytes
+  std::string texts_;  // the texts of each row as PackTrack packed them
 };
 
 // A playlist a run wrote, as the database keeps it.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <thread>
 #include <utility>
@@ -17,7 +18,10 @@ namespace {
 
 // "Ondr": a database that carries another id is not ours to use.
 constexpr int32_t kApplicationId = 0x4f6e6472;
-constexpr int32_t kSchemaVersion = 1;
+constexpr int32_t kSchemaVersion = 2;
+// The first layout kept each value in a column of its own: its rows are
+// dropped (and so read again) and its playlists kept.
+constexpr int32_t kColumnsVersion = 1;
 // Two runs at once (the window and a cron job) wait for each other's writes.
 constexpr int kBusyMilliseconds = 15000;
 // Fewer paths than this are looked up one by one, more in one pass.
@@ -29,10 +33,11 @@ constexpr int64_t kRowReader = int64_t{kReaderVersion} * 2 + ONDRILL_CACHE_TAGLI
 // run's rows are thousands of calls.
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
 
-constexpr const char* kSchema =
-    "CREATE TABLE tracks(path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER, inode INTEGER,"
-    " reader INTEGER, artist BLOB, album BLOB, track BLOB, song BLOB, year BLOB, disc BLOB,"
-    " duration BLOB, tag_error BLOB) WITHOUT ROWID;"
+// A file's row is read whole on every run: its stamp and values are one
+// value (PackTrack), not a column each.
+constexpr const char* kTracksTable =
+    "CREATE TABLE tracks(path BLOB PRIMARY KEY, reader INTEGER, track BLOB) WITHOUT ROWID;";
+constexpr const char* kPlaylistsTable =
     "CREATE TABLE playlists(path BLOB PRIMARY KEY, folder BLOB, hash BLOB, time INTEGER)"
     " WITHOUT ROWID;";
 
@@ -77,6 +82,7 @@ class TStatement {
   bool IsInteger(int column) const {
     return sqlite3_column_type(statement_, column) == SQLITE_INTEGER;
   }
+  bool IsBlob(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_BLOB; }
   bool IsBytes(int column) const {
     const int type = sqlite3_column_type(statement_, column);
     return type == SQLITE_BLOB || type == SQLITE_TEXT;
@@ -151,6 +157,10 @@ struct TTrackCache::TImpl {
   sqlite3* Db = nullptr;
   std::vector<std::string> Notes;
   std::set<std::string> Said;
+  // The rows under folder `Passed` (with its last separator) that the last
+  // Lookup's pass met and was not asked for: all ForgetGone need look at.
+  std::optional<std::string> Passed;
+  std::vector<std::string> Unasked;
 
   ~TImpl() { Close(); }
 
@@ -205,23 +215,29 @@ struct TTrackCache::TImpl {
   // one that is not ours.
   void Prepare() {
     // Looked at before anything is written: a foreign file is kept as it was.
-    if (!Empty() && !Ours()) throw TCacheError{SQLITE_NOTADB, "not a track cache"};
+    if (!Empty() && !Ours(kSchemaVersion) && !Ours(kColumnsVersion)) {
+      throw TCacheError{SQLITE_NOTADB, "not a track cache"};
+    }
     Execute(Db, "PRAGMA journal_mode=WAL");
     // A synced commit per run: a run killed at any point leaves the last one.
     Execute(Db, "PRAGMA synchronous=NORMAL");
     // A run reads its rows twice (Lookup, ForgetGone): room for a large
     // library's pages, taken only as they are read.
     Execute(Db, "PRAGMA cache_size=-32768");
-    if (!Empty()) return;
+    if (!Empty() && !Ours(kColumnsVersion)) return;
     // Made once; a re-run writes nothing it need not.
     TTransaction transaction(Db, "BEGIN IMMEDIATE");
     if (Empty()) {
-      Execute(Db, kSchema);
+      Execute(Db, kTracksTable);
+      Execute(Db, kPlaylistsTable);
       Execute(Db, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
-      Execute(Db, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
-    } else if (!Ours()) {
+    } else if (Ours(kColumnsVersion)) {
+      Execute(Db, "DROP TABLE tracks");
+      Execute(Db, kTracksTable);
+    } else if (!Ours(kSchemaVersion)) {
       throw TCacheError{SQLITE_NOTADB, "not a track cache"};
     }
+    Execute(Db, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
     transaction.Commit();
   }
 
@@ -232,11 +248,11 @@ struct TTrackCache::TImpl {
                     " (SELECT count(*) FROM sqlite_schema) = 0");
     return read.Step() && read.Integer(0) != 0;
   }
-  bool Ours() {
+  bool Ours(int32_t version) {
     TStatement read(Db,
                     "SELECT (SELECT application_id FROM pragma_application_id) = ? AND"
                     " (SELECT user_version FROM pragma_user_version) = ?");
-    read.Bind(1, kApplicationId).Bind(2, kSchemaVersion);
+    read.Bind(1, kApplicationId).Bind(2, version);
     return read.Step() && read.Integer(0) != 0;
   }
 
@@ -293,37 +309,22 @@ std::vector<std::string> TTrackCache::TakeNotes() {
 
 TKnownTracks TTrackCache::Lookup(const TPathSet& paths) {
   TKnownTracks rows(paths.size());
+  impl_->Passed.reset();
+  impl_->Unasked.clear();
   if (!Usable() || paths.size() == 0) return rows;
-  constexpr const char* kColumns =
-      "SELECT path, size, mtime_ns, inode, reader, artist, album, track, song, year, disc,"
-      " duration, tag_error FROM tracks";
   try {
     // Few paths (an update of a watched tree) are looked up one by one; a
-    // run's many are read in one pass over the rows between the least and
-    // the greatest.
+    // run's many are read in one pass over the rows of the folder that holds
+    // them all, which also tells ForgetGone the rows it was not asked for.
     const bool few = paths.size() < kFewPaths;
-    TStatement read(impl_->Db, (std::string(kColumns) +
-                                (few ? " WHERE path = ?" : " WHERE path >= ? AND path <= ?"))
-                                   .c_str());
+    TStatement read(impl_->Db, few ? "SELECT path, reader, track FROM tracks WHERE path = ?"
+                                   : "SELECT path, reader, track FROM tracks"
+                                     " WHERE path >= ? AND path < ?");
     const auto take = [&](size_t at) {
-      // Nothing is taken on trust: a row of other types is read again.
-      bool sound = read.IsInteger(4) && read.Integer(4) == kRowReader;
-      for (int column = 1; column < 4; ++column) sound = sound && read.IsInteger(column);
-      for (int column = 5; column < 13; ++column) sound = sound && read.IsBytes(column);
-      if (!sound) return;
-      // A play time is whole seconds, as the readers write it.
-      const std::string_view d = read.View(11);
-      const size_t digits = d.size() > 1 && d[0] == '-' ? 1 : 0;
-      if (d.size() <= digits || d.size() >= 20 ||
-          !std::all_of(d.begin() + static_cast<std::ptrdiff_t>(digits), d.end(),
-                       [](char c) { return c >= '0' && c <= '9'; })) {
-        return;
+      // Values read by other rules, or of other types than ours, are read again.
+      if (read.IsInteger(1) && read.Integer(1) == kRowReader && read.IsBlob(2)) {
+        rows.SetRow(at, read.View(2));
       }
-      const std::string_view texts[TKnownTracks::kTexts] = {
-          read.View(5), read.View(6), read.View(7), read.View(8), read.View(9), read.View(10), d,
-          read.View(12)};
-      rows.SetRow(at, {read.Integer(1), read.Integer(2), static_cast<uint64_t>(read.Integer(3))},
-                  texts);
     };
     // The same path twice in a plan takes the row twice.
     const auto takeAll = [&](size_t at) {
@@ -337,9 +338,37 @@ TKnownTracks TTrackCache::Lookup(const TPathSet& paths) {
         read.Reset();
       }
     } else {
-      read.Bind(1, paths.Least()).Bind(2, paths.Greatest());
+      // The paths between the least and the greatest share their common start.
+      const std::string_view least = paths.Least();
+      const std::string_view greatest = paths.Greatest();
+      size_t common = 0;
+      while (common < least.size() && common < greatest.size() &&
+             least[common] == greatest[common]) {
+        ++common;
+      }
+      const size_t slash = least.substr(0, common).rfind('/');
+      // Paths without a folder: those between the least and the greatest.
+      const std::string folder(slash == std::string_view::npos ? std::string_view()
+                                                               : least.substr(0, slash + 1));
+      if (folder.empty()) {
+        read.Bind(1, least).Bind(2, std::string(greatest) + '\0');
+      } else {
+        read.Bind(1, folder).Bind(2, PastPrefix(folder));
+      }
+      std::vector<std::string> unasked;
       while (read.Step()) {
-        if (read.IsBytes(0)) takeAll(paths.Find(read.View(0)));
+        if (!read.IsBytes(0)) continue;
+        const std::string_view path = read.View(0);
+        const size_t at = paths.Find(path);
+        if (at == TPathSet::npos) {
+          unasked.emplace_back(path);
+        } else {
+          takeAll(at);
+        }
+      }
+      if (!folder.empty()) {
+        impl_->Passed = folder;
+        impl_->Unasked = std::move(unasked);
       }
     }
   } catch (const TCacheError& e) {
@@ -353,14 +382,9 @@ void TTrackCache::Store(const std::vector<std::pair<std::string, TCachedTrack>>&
   if (!Usable() || rows.empty()) return;
   try {
     TTransaction transaction(impl_->Db, "BEGIN IMMEDIATE");
-    TStatement write(impl_->Db,
-                     "INSERT OR REPLACE INTO tracks VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    TStatement write(impl_->Db, "INSERT OR REPLACE INTO tracks VALUES(?, ?, ?)");
     for (const auto& [path, row] : rows) {
-      const TrackInfo& v = row.Values;
-      write.Bind(1, path).Bind(2, row.Stamp.Size).Bind(3, row.Stamp.MtimeNs);
-      write.Bind(4, static_cast<int64_t>(row.Stamp.Inode)).Bind(5, kRowReader);
-      write.Bind(6, v.Artist).Bind(7, v.Album).Bind(8, v.Track).Bind(9, v.Song);
-      write.Bind(10, v.Year).Bind(11, v.Disc).Bind(12, v.DurationText).Bind(13, row.TagError);
+      write.Bind(1, path).Bind(2, kRowReader).Bind(3, PackTrack(row));
       write.Step();
       write.Reset();
     }
@@ -375,16 +399,19 @@ void TTrackCache::ForgetGone(const std::string& root, const TPathSet& found) {
   try {
     const std::string prefix = UnderPrefix(root);
     std::vector<std::string> gone;
-    {
+    // Files of formats this run did not look for stay.
+    const auto keep = [&](std::string_view path) {
+      if (found.Find(path) == TPathSet::npos && !StampOf(std::string(path))) {
+        gone.emplace_back(path);
+      }
+    };
+    if (impl_->Passed == prefix) {
+      // The rows the run's Lookup met: a row made since is one of the run's.
+      for (const std::string& path : impl_->Unasked) keep(path);
+    } else {
       TStatement list(impl_->Db, "SELECT path FROM tracks WHERE path >= ? AND path < ?");
       list.Bind(1, prefix).Bind(2, PastPrefix(prefix));
-      while (list.Step()) {
-        const std::string_view path = list.View(0);
-        // Files of formats this run did not look for stay.
-        if (found.Find(path) == TPathSet::npos && !StampOf(std::string(path))) {
-          gone.emplace_back(path);
-        }
-      }
+      while (list.Step()) keep(list.View(0));
     }
     // A run over an unchanged library writes nothing.
     if (gone.empty()) return;

@@ -56,6 +56,22 @@ void Sql(const std::string& database, const std::string& sql) {
   ASSERT_EQ(result, SQLITE_OK) << message;
 }
 
+// The paths of the rows of the tracks table, in order.
+std::vector<std::string> TrackPaths(const std::string& database) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+  std::vector<std::string> paths;
+  sqlite3_exec(
+      db, "SELECT path FROM tracks ORDER BY path",
+      [](void* out, int, char** values, char**) {
+        static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
+        return 0;
+      },
+      &paths, nullptr);
+  sqlite3_close(db);
+  return paths;
+}
+
 class TrackCacheRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -280,25 +296,129 @@ TEST_F(TrackCacheRunTest, ManyFilesTakeTheirRowsAndEachChangedOneIsReadAgain) {
   const std::vector<std::string> warmEvents = events.Sequence;
   ASSERT_EQ(Run("").Error, "");
   EXPECT_EQ(warmEvents, events.Sequence);
+
+  // The rows of files gone go; rows of files not searched for, and of other
+  // folders, stay.
+  std::filesystem::remove(Music("D4", "29"));
+  test::WriteFile(music / "D0/kept.ogg", "");
+  Sql(cache, "INSERT INTO tracks(path) VALUES(CAST('" + music / "D0/kept.ogg" + "' AS BLOB))");
+  Sql(cache, "INSERT INTO tracks(path) VALUES(CAST('" + music / "D0/gone.ogg" + "' AS BLOB))");
+  Sql(cache, "INSERT INTO tracks(path) VALUES(CAST('" + music.Path() + "0/x.mp3' AS BLOB))");
+  ASSERT_EQ(Run(cache).Error, "");
+  std::vector<std::string> rows;
+  for (const TFoundFile file : Found()) rows.emplace_back(file.FoundPath);
+  rows.push_back(music / "D0/kept.ogg");
+  rows.push_back(music.Path() + "0/x.mp3");
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(TrackPaths(cache), rows);
 }
 
 TEST_F(TrackCacheRunTest, RowsThatDoNotParseOrCameFromOtherRulesAreReadAgain) {
   ASSERT_EQ(Run(cache).Error, "");
   const std::string expected = test::ReadFile(Playlist("A")) + test::ReadFile(Playlist("B"));
-  // Stale values, kept under rows that must not be trusted.
-  Sql(cache, "UPDATE tracks SET song = 'Bogus'");
-  Sql(cache, "UPDATE tracks SET size = 'big' WHERE path = CAST('" + Music("A", "1") + "' AS BLOB)");
+  // Stale values ("A1Bogus" for "A1 song", as long), kept under rows that must not be trusted.
   Sql(cache,
-      "UPDATE tracks SET duration = 'x' WHERE path = CAST('" + Music("A", "2") + "' AS BLOB)");
-  Sql(cache, "UPDATE tracks SET inode = NULL WHERE path = CAST('" + Music("B", "1") + "' AS BLOB)");
+      "UPDATE tracks SET track = CAST(replace(CAST(track AS TEXT), ' song', 'Bogus') AS BLOB)");
+  const auto where = [&](const std::string& folder, const std::string& track) {
+    return " WHERE path = CAST('" + Music(folder, track) + "' AS BLOB)";
+  };
+  // Cut short, one byte too many, a text, a length beyond the end, other rules.
+  Sql(cache, "UPDATE tracks SET track = substr(track, 1, length(track) - 1)" + where("A", "1"));
+  Sql(cache, "UPDATE tracks SET track = CAST(track || x'00' AS BLOB)" + where("A", "2"));
+  Sql(cache, "UPDATE tracks SET track = CAST(track AS TEXT)" + where("B", "1"));
   Sql(cache,
-      "UPDATE tracks SET reader = reader + 2 WHERE path = CAST('" + Music("B", "2") + "' AS BLOB)");
+      "UPDATE tracks SET track = CAST(substr(track, 1, 24) || x'ffffff7f' || substr(track, 29)"
+      " AS BLOB)" +
+          where("C", "2"));
+  Sql(cache, "UPDATE tracks SET reader = reader + 2" + where("B", "2"));
   std::filesystem::remove(Playlist("A"));
   std::filesystem::remove(Playlist("B"));
   ASSERT_EQ(Run(cache).Error, "");
   EXPECT_EQ(test::ReadFile(Playlist("A")) + test::ReadFile(Playlist("B")), expected);
   // Sound rows still serve.
-  EXPECT_NE(test::ReadFile(Playlist("C")).find("Bogus"), std::string::npos);
+  const std::string c = test::ReadFile(Playlist("C"));
+  EXPECT_NE(c.find("C1Bogus"), std::string::npos) << c;
+  EXPECT_NE(c.find("C2 song"), std::string::npos) << c;
+}
+
+// Each packed row is taken only whole: every length within the bytes, nothing
+// after the last text, a play time of digits.
+TEST(KnownTracksTest, APackedRowIsTakenOnlyWhenItParses) {
+  TCachedTrack track;
+  track.Stamp = {123456789012, -5, 0xfedcba9876543210u};
+  track.Values = {"Artist", "Album", "7", "Song", "1999", "1/2", "-12"};
+  track.TagError = "Stream read error";
+  const std::string packed = PackTrack(track);
+  TKnownTracks known(2);
+  ASSERT_TRUE(known.SetRow(1, packed));
+  EXPECT_FALSE(known.HasRow(0));
+  TrackInfo values;
+  std::string tagError;
+  known.Values(1, values, tagError);
+  EXPECT_EQ(
+      std::tie(values.Artist, values.Album, values.Track, values.Song, values.Year, values.Disc,
+               values.DurationText, tagError),
+      std::tie(track.Values.Artist, track.Values.Album, track.Values.Track, track.Values.Song,
+               track.Values.Year, track.Values.Disc, track.Values.DurationText, track.TagError));
+  EXPECT_FALSE(known.Matches(1));
+  known.SetStamp(1, track.Stamp);
+  EXPECT_TRUE(known.Matches(1));
+  known.SetStamp(1, TFileStamp{track.Stamp.Size, track.Stamp.MtimeNs, 1});
+  EXPECT_FALSE(known.Matches(1));
+
+  const auto withDuration = [&](const std::string& duration) {
+    TCachedTrack other = track;
+    other.Values.DurationText = duration;
+    return PackTrack(other);
+  };
+  for (const std::string& bad :
+       {packed.substr(0, packed.size() - 1), packed + '\0', packed.substr(0, 23), std::string(),
+        withDuration(""), withDuration("-"), withDuration("1.5"), withDuration("x"),
+        withDuration(std::string(20, '9'))}) {
+    EXPECT_FALSE(known.SetRow(0, bad)) << bad.size();
+    EXPECT_FALSE(known.HasRow(0));
+  }
+  EXPECT_TRUE(known.SetRow(0, withDuration("0")));
+}
+
+// A database of the first layout (a column per value) is Ondrill's: its track
+// rows are dropped and read again, its record of written playlists kept.
+TEST_F(TrackCacheRunTest, ADatabaseOfTheFirstLayoutIsTakenOver) {
+  const std::string expected = (Run(""), test::ReadFile(Playlist("A")));
+  test::MakeDirs(cacheDir / "ondrill");
+  Sql(cache,
+      "PRAGMA application_id=1332634738; PRAGMA user_version=1;"
+      "CREATE TABLE tracks(path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER, inode INTEGER,"
+      " reader INTEGER, artist BLOB, album BLOB, track BLOB, song BLOB, year BLOB, disc BLOB,"
+      " duration BLOB, tag_error BLOB) WITHOUT ROWID;"
+      "CREATE TABLE playlists(path BLOB PRIMARY KEY, folder BLOB, hash BLOB, time INTEGER)"
+      " WITHOUT ROWID;"
+      "INSERT INTO tracks(path, song) VALUES(CAST('" +
+          Music("A", "1") +
+          "' AS BLOB), 'Bogus');"
+          "INSERT INTO playlists VALUES(CAST('/lists/x.m3u' AS BLOB), CAST('/music/x' AS BLOB),"
+          " CAST('1:0' AS BLOB), 7)");
+  std::filesystem::remove(Playlist("A"));
+  const TRunReport report = Run(cache);
+  EXPECT_EQ(report.Error, "");
+  EXPECT_EQ(report.CacheNotes, std::vector<std::string>());
+  EXPECT_FALSE(std::filesystem::exists(cache + ".broken"));
+  EXPECT_EQ(test::ReadFile(Playlist("A")), expected);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(cache.c_str(), &db), SQLITE_OK);
+  std::vector<std::string> seen;
+  sqlite3_exec(
+      db,
+      "SELECT (SELECT user_version FROM pragma_user_version) || ' ' ||"
+      " (SELECT count(*) FROM tracks) || ' ' || (SELECT count(*) FROM playlists"
+      " WHERE path = CAST('/lists/x.m3u' AS BLOB))",
+      [](void* out, int, char** values, char**) {
+        static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
+        return 0;
+      },
+      &seen, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(seen, std::vector<std::string>{"2 6 1"});
 }
 
 TEST_F(TrackCacheRunTest, ADamagedOrForeignDatabaseIsMovedAsideOnce) {
@@ -373,20 +493,10 @@ TEST_F(TrackCacheRunTest, RowsOfFilesGoneFromTheSearchedFolderAreRemoved) {
   Sql(cache, "INSERT INTO tracks(path) VALUES(CAST('" + music / "C/kept.ogg" + "' AS BLOB))");
   Sql(cache, "INSERT INTO tracks(path) VALUES(CAST('/elsewhere/x.mp3' AS BLOB))");
   ASSERT_EQ(Run(cache).Error, "");
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(cache.c_str(), &db), SQLITE_OK);
-  std::vector<std::string> paths;
-  sqlite3_exec(
-      db, "SELECT path FROM tracks ORDER BY path",
-      [](void* out, int, char** values, char**) {
-        static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
-        return 0;
-      },
-      &paths, nullptr);
-  sqlite3_close(db);
-  EXPECT_EQ(paths, (std::vector<std::string>{"/elsewhere/x.mp3", Music("A", "1"), Music("A", "2"),
-                                             Music("B", "1"), Music("B", "2"), Music("C", "2"),
-                                             music / "C/kept.ogg"}));
+  EXPECT_EQ(TrackPaths(cache),
+            (std::vector<std::string>{"/elsewhere/x.mp3", Music("A", "1"), Music("A", "2"),
+                                      Music("B", "1"), Music("B", "2"), Music("C", "2"),
+                                      music / "C/kept.ogg"}));
 }
 
 // A stale playlist goes only where a run wrote it and it still holds what the
