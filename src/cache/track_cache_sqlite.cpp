@@ -18,10 +18,7 @@ namespace {
 
 // "Ondr": a database that carries another id is not ours to use.
 constexpr int32_t kApplicationId = 0x4f6e6472;
-constexpr int32_t kSchemaVersion = 2;
-// The first layout kept each value in a column of its own: its rows are
-// dropped (and so read again) and its playlists kept.
-constexpr int32_t kColumnsVersion = 1;
+constexpr int32_t kSchemaVersion = 1;
 // Two runs at once (the window and a cron job) wait for each other's writes.
 constexpr int kBusyMilliseconds = 15000;
 // Fewer paths than this are looked up one by one, more in one pass.
@@ -35,8 +32,15 @@ constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_O
 
 // A file's row is read whole on every run: its stamp and values are one
 // value (PackTrack), not a column each.
-constexpr const char* kTracksTable =
-    "CREATE TABLE tracks(path BLOB PRIMARY KEY, reader INTEGER, track BLOB) WITHOUT ROWID;";
+constexpr const char* kRowsTable =
+    "CREATE TABLE track_rows(path BLOB PRIMARY KEY, reader INTEGER, track BLOB) WITHOUT ROWID;";
+// Where earlier builds keep their rows, a column per value. Kept (empty), so
+// that such a build, still installed beside this one, runs on with the same
+// file: a database it could not use would be moved aside, back and forth.
+constexpr const char* kColumnsTable =
+    "CREATE TABLE tracks(path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER, inode INTEGER,"
+    " reader INTEGER, artist BLOB, album BLOB, track BLOB, song BLOB, year BLOB, disc BLOB,"
+    " duration BLOB, tag_error BLOB) WITHOUT ROWID;";
 constexpr const char* kPlaylistsTable =
     "CREATE TABLE playlists(path BLOB PRIMARY KEY, folder BLOB, hash BLOB, time INTEGER)"
     " WITHOUT ROWID;";
@@ -215,29 +219,30 @@ struct TTrackCache::TImpl {
   // one that is not ours.
   void Prepare() {
     // Looked at before anything is written: a foreign file is kept as it was.
-    if (!Empty() && !Ours(kSchemaVersion) && !Ours(kColumnsVersion)) {
-      throw TCacheError{SQLITE_NOTADB, "not a track cache"};
-    }
+    if (!Empty() && !Ours()) throw TCacheError{SQLITE_NOTADB, "not a track cache"};
     Execute(Db, "PRAGMA journal_mode=WAL");
     // A synced commit per run: a run killed at any point leaves the last one.
     Execute(Db, "PRAGMA synchronous=NORMAL");
     // A run reads its rows twice (Lookup, ForgetGone): room for a large
     // library's pages, taken only as they are read.
     Execute(Db, "PRAGMA cache_size=-32768");
-    if (!Empty() && !Ours(kColumnsVersion)) return;
+    if (!Empty() && HasRows()) return;
     // Made once; a re-run writes nothing it need not.
     TTransaction transaction(Db, "BEGIN IMMEDIATE");
     if (Empty()) {
-      Execute(Db, kTracksTable);
+      Execute(Db, kColumnsTable);
       Execute(Db, kPlaylistsTable);
+      Execute(Db, kRowsTable);
       Execute(Db, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
-    } else if (Ours(kColumnsVersion)) {
-      Execute(Db, "DROP TABLE tracks");
-      Execute(Db, kTracksTable);
-    } else if (!Ours(kSchemaVersion)) {
+      Execute(Db, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+    } else if (!Ours()) {
       throw TCacheError{SQLITE_NOTADB, "not a track cache"};
+    } else if (!HasRows()) {
+      // Made by an earlier build: its rows are read again once, into the new
+      // table; its record of written playlists serves as it is.
+      Execute(Db, kRowsTable);
+      Execute(Db, "DELETE FROM tracks");
     }
-    Execute(Db, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
     transaction.Commit();
   }
 
@@ -248,11 +253,15 @@ struct TTrackCache::TImpl {
                     " (SELECT count(*) FROM sqlite_schema) = 0");
     return read.Step() && read.Integer(0) != 0;
   }
-  bool Ours(int32_t version) {
+  bool HasRows() {
+    TStatement read(Db, "SELECT count(*) FROM sqlite_schema WHERE name = 'track_rows'");
+    return read.Step() && read.Integer(0) != 0;
+  }
+  bool Ours() {
     TStatement read(Db,
                     "SELECT (SELECT application_id FROM pragma_application_id) = ? AND"
                     " (SELECT user_version FROM pragma_user_version) = ?");
-    read.Bind(1, kApplicationId).Bind(2, version);
+    read.Bind(1, kApplicationId).Bind(2, kSchemaVersion);
     return read.Step() && read.Integer(0) != 0;
   }
 
@@ -317,8 +326,8 @@ TKnownTracks TTrackCache::Lookup(const TPathSet& paths) {
     // run's many are read in one pass over the rows of the folder that holds
     // them all, which also tells ForgetGone the rows it was not asked for.
     const bool few = paths.size() < kFewPaths;
-    TStatement read(impl_->Db, few ? "SELECT path, reader, track FROM tracks WHERE path = ?"
-                                   : "SELECT path, reader, track FROM tracks"
+    TStatement read(impl_->Db, few ? "SELECT path, reader, track FROM track_rows WHERE path = ?"
+                                   : "SELECT path, reader, track FROM track_rows"
                                      " WHERE path >= ? AND path < ?");
     const auto take = [&](size_t at) {
       // Values read by other rules, or of other types than ours, are read again.
@@ -382,7 +391,7 @@ void TTrackCache::Store(const std::vector<std::pair<std::string, TCachedTrack>>&
   if (!Usable() || rows.empty()) return;
   try {
     TTransaction transaction(impl_->Db, "BEGIN IMMEDIATE");
-    TStatement write(impl_->Db, "INSERT OR REPLACE INTO tracks VALUES(?, ?, ?)");
+    TStatement write(impl_->Db, "INSERT OR REPLACE INTO track_rows VALUES(?, ?, ?)");
     for (const auto& [path, row] : rows) {
       write.Bind(1, path).Bind(2, kRowReader).Bind(3, PackTrack(row));
       write.Step();
@@ -409,14 +418,14 @@ void TTrackCache::ForgetGone(const std::string& root, const TPathSet& found) {
       // The rows the run's Lookup met: a row made since is one of the run's.
       for (const std::string& path : impl_->Unasked) keep(path);
     } else {
-      TStatement list(impl_->Db, "SELECT path FROM tracks WHERE path >= ? AND path < ?");
+      TStatement list(impl_->Db, "SELECT path FROM track_rows WHERE path >= ? AND path < ?");
       list.Bind(1, prefix).Bind(2, PastPrefix(prefix));
       while (list.Step()) keep(list.View(0));
     }
     // A run over an unchanged library writes nothing.
     if (gone.empty()) return;
     TTransaction transaction(impl_->Db, "BEGIN IMMEDIATE");
-    TStatement remove(impl_->Db, "DELETE FROM tracks WHERE path = ?");
+    TStatement remove(impl_->Db, "DELETE FROM track_rows WHERE path = ?");
     for (const std::string& path : gone) {
       remove.Bind(1, path);
       remove.Step();

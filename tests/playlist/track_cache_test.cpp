@@ -62,7 +62,7 @@ std::vector<std::string> TrackPaths(const std::string& database) {
   EXPECT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
   std::vector<std::string> paths;
   sqlite3_exec(
-      db, "SELECT path FROM tracks ORDER BY path",
+      db, "SELECT path FROM track_rows ORDER BY path",
       [](void* out, int, char** values, char**) {
         static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
         return 0;
@@ -301,9 +301,9 @@ TEST_F(TrackCacheRunTest, ManyFilesTakeTheirRowsAndEachChangedOneIsReadAgain) {
   // folders, stay.
   std::filesystem::remove(Music("D4", "29"));
   test::WriteFile(music / "D0/kept.ogg", "");
-  Sql(cache, "INSERT INTO tracks(path) VALUES(CAST('" + music / "D0/kept.ogg" + "' AS BLOB))");
-  Sql(cache, "INSERT INTO tracks(path) VALUES(CAST('" + music / "D0/gone.ogg" + "' AS BLOB))");
-  Sql(cache, "INSERT INTO tracks(path) VALUES(CAST('" + music.Path() + "0/x.mp3' AS BLOB))");
+  Sql(cache, "INSERT INTO track_rows(path) VALUES(CAST('" + music / "D0/kept.ogg" + "' AS BLOB))");
+  Sql(cache, "INSERT INTO track_rows(path) VALUES(CAST('" + music / "D0/gone.ogg" + "' AS BLOB))");
+  Sql(cache, "INSERT INTO track_rows(path) VALUES(CAST('" + music.Path() + "0/x.mp3' AS BLOB))");
   ASSERT_EQ(Run(cache).Error, "");
   std::vector<std::string> rows;
   for (const TFoundFile file : Found()) rows.emplace_back(file.FoundPath);
@@ -318,19 +318,19 @@ TEST_F(TrackCacheRunTest, RowsThatDoNotParseOrCameFromOtherRulesAreReadAgain) {
   const std::string expected = test::ReadFile(Playlist("A")) + test::ReadFile(Playlist("B"));
   // Stale values ("A1Bogus" for "A1 song", as long), kept under rows that must not be trusted.
   Sql(cache,
-      "UPDATE tracks SET track = CAST(replace(CAST(track AS TEXT), ' song', 'Bogus') AS BLOB)");
+      "UPDATE track_rows SET track = CAST(replace(CAST(track AS TEXT), ' song', 'Bogus') AS BLOB)");
   const auto where = [&](const std::string& folder, const std::string& track) {
     return " WHERE path = CAST('" + Music(folder, track) + "' AS BLOB)";
   };
   // Cut short, one byte too many, a text, a length beyond the end, other rules.
-  Sql(cache, "UPDATE tracks SET track = substr(track, 1, length(track) - 1)" + where("A", "1"));
-  Sql(cache, "UPDATE tracks SET track = CAST(track || x'00' AS BLOB)" + where("A", "2"));
-  Sql(cache, "UPDATE tracks SET track = CAST(track AS TEXT)" + where("B", "1"));
+  Sql(cache, "UPDATE track_rows SET track = substr(track, 1, length(track) - 1)" + where("A", "1"));
+  Sql(cache, "UPDATE track_rows SET track = CAST(track || x'00' AS BLOB)" + where("A", "2"));
+  Sql(cache, "UPDATE track_rows SET track = CAST(track AS TEXT)" + where("B", "1"));
   Sql(cache,
-      "UPDATE tracks SET track = CAST(substr(track, 1, 24) || x'ffffff7f' || substr(track, 29)"
+      "UPDATE track_rows SET track = CAST(substr(track, 1, 24) || x'ffffff7f' || substr(track, 29)"
       " AS BLOB)" +
           where("C", "2"));
-  Sql(cache, "UPDATE tracks SET reader = reader + 2" + where("B", "2"));
+  Sql(cache, "UPDATE track_rows SET reader = reader + 2" + where("B", "2"));
   std::filesystem::remove(Playlist("A"));
   std::filesystem::remove(Playlist("B"));
   ASSERT_EQ(Run(cache).Error, "");
@@ -381,9 +381,10 @@ TEST(KnownTracksTest, APackedRowIsTakenOnlyWhenItParses) {
   EXPECT_TRUE(known.SetRow(0, withDuration("0")));
 }
 
-// A database of the first layout (a column per value) is Ondrill's: its track
-// rows are dropped and read again, its record of written playlists kept.
-TEST_F(TrackCacheRunTest, ADatabaseOfTheFirstLayoutIsTakenOver) {
+// A database of an earlier build (a column per value) is Ondrill's: its track
+// rows are read again into the new table, its record of written playlists
+// kept, and the earlier build can still use the file.
+TEST_F(TrackCacheRunTest, ADatabaseOfAnEarlierBuildIsTakenOver) {
   const std::string expected = (Run(""), test::ReadFile(Playlist("A")));
   test::MakeDirs(cacheDir / "ondrill");
   Sql(cache,
@@ -410,15 +411,15 @@ TEST_F(TrackCacheRunTest, ADatabaseOfTheFirstLayoutIsTakenOver) {
   sqlite3_exec(
       db,
       "SELECT (SELECT user_version FROM pragma_user_version) || ' ' ||"
-      " (SELECT count(*) FROM tracks) || ' ' || (SELECT count(*) FROM playlists"
-      " WHERE path = CAST('/lists/x.m3u' AS BLOB))",
+      " (SELECT count(*) FROM tracks) || ' ' || (SELECT count(*) FROM track_rows) || ' ' ||"
+      " (SELECT count(*) FROM playlists WHERE path = CAST('/lists/x.m3u' AS BLOB))",
       [](void* out, int, char** values, char**) {
         static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
         return 0;
       },
       &seen, nullptr);
   sqlite3_close(db);
-  EXPECT_EQ(seen, std::vector<std::string>{"2 6 1"});
+  EXPECT_EQ(seen, std::vector<std::string>{"1 0 6 1"});
 }
 
 TEST_F(TrackCacheRunTest, ADamagedOrForeignDatabaseIsMovedAsideOnce) {
@@ -490,8 +491,8 @@ TEST_F(TrackCacheRunTest, RowsOfFilesGoneFromTheSearchedFolderAreRemoved) {
   ASSERT_EQ(Run(cache).Error, "");
   std::filesystem::remove(Music("C", "1"));
   test::WriteFile(music / "C/kept.ogg", "");  // not searched, but there
-  Sql(cache, "INSERT INTO tracks(path) VALUES(CAST('" + music / "C/kept.ogg" + "' AS BLOB))");
-  Sql(cache, "INSERT INTO tracks(path) VALUES(CAST('/elsewhere/x.mp3' AS BLOB))");
+  Sql(cache, "INSERT INTO track_rows(path) VALUES(CAST('" + music / "C/kept.ogg" + "' AS BLOB))");
+  Sql(cache, "INSERT INTO track_rows(path) VALUES(CAST('/elsewhere/x.mp3' AS BLOB))");
   ASSERT_EQ(Run(cache).Error, "");
   EXPECT_EQ(TrackPaths(cache),
             (std::vector<std::string>{"/elsewhere/x.mp3", Music("A", "1"), Music("A", "2"),
