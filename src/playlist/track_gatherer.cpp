@@ -64,7 +64,8 @@ TTrackGatherer::TTrackGatherer(const TFileList& files, const std::vector<size_t>
       widen_.notify_all();
     }
   }
-  if (workers_.empty()) readers_ = std::make_unique<TReaderSet>();
+  // A run whose files all match their rows reads none.
+  if (workers_.empty() && !reads_.empty()) readers_ = std::make_unique<TReaderSet>();
 }
 
 TTrackGatherer::~TTrackGatherer() {
