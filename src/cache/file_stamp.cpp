@@ -3,10 +3,25 @@
 #include "cache/track_cache.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace ondrill {
+
+#ifndef _WIN32
+namespace {
+
+std::optional<TFileStamp> StampOfStatus(const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
+  return TFileStamp{static_cast<int64_t>(st.st_size),
+                    static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+                    static_cast<uint64_t>(st.st_ino)};
+}
+
+}  // namespace
+#endif
 
 std::optional<TFileStamp> StampOf(const std::string& path) {
 #ifdef _WIN32
@@ -14,10 +29,42 @@ std::optional<TFileStamp> StampOf(const std::string& path) {
   return std::nullopt;
 #else
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return TFileStamp{static_cast<int64_t>(st.st_size),
-                    static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
-                    static_cast<uint64_t>(st.st_ino)};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return StampOfStatus(st);
+#endif
+}
+
+TStamper::~TStamper() {
+#ifndef _WIN32
+  if (fd_ >= 0) ::close(fd_);
+#endif
+}
+
+std::optional<TFileStamp> TStamper::Stamp(std::string_view path) {
+#ifdef _WIN32
+  (void)path;
+  return std::nullopt;
+#else
+  const size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos || slash + 1 == path.size()) {
+    return StampOf(std::string(path));
+  }
+  const std::string_view folder = path.substr(0, slash + 1);
+  if (folder != folder_) {
+    if (fd_ >= 0) ::close(fd_);
+    folder_ = folder;
+    // A handle on the folder alone: nothing in it is read through it.
+    fd_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  name_.assign(path.substr(slash + 1));
+  struct stat st {};
+  if (fd_ < 0) {
+    // Not to be held (too many files open): by the whole path then.
+    if (::stat((folder_ + name_).c_str(), &st) != 0) return std::nullopt;
+  } else if (::fstatat(fd_, name_.c_str(), &st, 0) != 0) {
+    return std::nullopt;
+  }
+  return StampOfStatus(st);
 #endif
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <thread>
 #include <utility>
@@ -20,13 +21,27 @@ constexpr int32_t kApplicationId = 0x4f6e6472;
 constexpr int32_t kSchemaVersion = 1;
 // Two runs at once (the window and a cron job) wait for each other's writes.
 constexpr int kBusyMilliseconds = 15000;
+// Fewer paths than this are looked up one by one, more in one pass.
+constexpr size_t kFewPaths = 64;
 // Values read by other rules, or without TagLib, are read again.
 constexpr int64_t kRowReader = int64_t{kReaderVersion} * 2 + ONDRILL_CACHE_TAGLIB;
 
-constexpr const char* kSchema =
+// One thread uses a connection: SQLite need not lock around every call, and a
+// run's rows are thousands of calls.
+constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+
+// A file's row is read whole on every run: its stamp and values are one
+// value (PackTrack), not a column each.
+constexpr const char* kRowsTable =
+    "CREATE TABLE track_rows(path BLOB PRIMARY KEY, reader INTEGER, track BLOB) WITHOUT ROWID;";
+// Where earlier builds keep their rows, a column per value. Kept (empty), so
+// that such a build, still installed beside this one, runs on with the same
+// file: a database it could not use would be moved aside, back and forth.
+constexpr const char* kColumnsTable =
     "CREATE TABLE tracks(path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER, inode INTEGER,"
     " reader INTEGER, artist BLOB, album BLOB, track BLOB, song BLOB, year BLOB, disc BLOB,"
-    " duration BLOB, tag_error BLOB) WITHOUT ROWID;"
+    " duration BLOB, tag_error BLOB) WITHOUT ROWID;";
+constexpr const char* kPlaylistsTable =
     "CREATE TABLE playlists(path BLOB PRIMARY KEY, folder BLOB, hash BLOB, time INTEGER)"
     " WITHOUT ROWID;";
 
@@ -71,11 +86,20 @@ class TStatement {
   bool IsInteger(int column) const {
     return sqlite3_column_type(statement_, column) == SQLITE_INTEGER;
   }
+  bool IsBlob(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_BLOB; }
   bool IsBytes(int column) const {
     const int type = sqlite3_column_type(statement_, column);
     return type == SQLITE_BLOB || type == SQLITE_TEXT;
   }
   int64_t Integer(int column) const { return sqlite3_column_int64(statement_, column); }
+  // Valid until the next step or reset.
+  std::string_view View(int column) const {
+    const void* data = sqlite3_column_blob(statement_, column);
+    const int size = sqlite3_column_bytes(statement_, column);
+    return data == nullptr
+               ? std::string_view()
+               : std::string_view(static_cast<const char*>(data), static_cast<size_t>(size));
+  }
   std::string Bytes(int column) const {
     const void* data = sqlite3_column_blob(statement_, column);
     const int size = sqlite3_column_bytes(statement_, column);
@@ -137,6 +161,10 @@ struct TTrackCache::TImpl {
   sqlite3* Db = nullptr;
   std::vector<std::string> Notes;
   std::set<std::string> Said;
+  // The rows under folder `Passed` (with its last separator) that the last
+  // Lookup's pass met and was not asked for: all ForgetGone need look at.
+  std::optional<std::string> Passed;
+  std::vector<std::string> Unasked;
 
   ~TImpl() { Close(); }
 
@@ -160,8 +188,7 @@ struct TTrackCache::TImpl {
     const std::filesystem::path folder = std::filesystem::path(Path).parent_path();
     std::filesystem::create_directories(folder, error);
     if (error) return GoWithout(error.message());
-    if (sqlite3_open_v2(Path.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(Path.c_str(), &Db, kOpenFlags, nullptr) != SQLITE_OK) {
       const std::string message = Db != nullptr ? sqlite3_errmsg(Db) : "out of memory";
       return GoWithout(message);
     }
@@ -196,15 +223,25 @@ struct TTrackCache::TImpl {
     Execute(Db, "PRAGMA journal_mode=WAL");
     // A synced commit per run: a run killed at any point leaves the last one.
     Execute(Db, "PRAGMA synchronous=NORMAL");
-    if (!Empty()) return;
+    // A run reads its rows twice (Lookup, ForgetGone): room for a large
+    // library's pages, taken only as they are read.
+    Execute(Db, "PRAGMA cache_size=-32768");
+    if (!Empty() && HasRows()) return;
     // Made once; a re-run writes nothing it need not.
     TTransaction transaction(Db, "BEGIN IMMEDIATE");
     if (Empty()) {
-      Execute(Db, kSchema);
+      Execute(Db, kColumnsTable);
+      Execute(Db, kPlaylistsTable);
+      Execute(Db, kRowsTable);
       Execute(Db, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
       Execute(Db, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
     } else if (!Ours()) {
       throw TCacheError{SQLITE_NOTADB, "not a track cache"};
+    } else if (!HasRows()) {
+      // Made by an earlier build: its rows are read again once, into the new
+      // table; its record of written playlists serves as it is.
+      Execute(Db, kRowsTable);
+      Execute(Db, "DELETE FROM tracks");
     }
     transaction.Commit();
   }
@@ -214,6 +251,10 @@ struct TTrackCache::TImpl {
                     "SELECT (SELECT application_id FROM pragma_application_id) = 0 AND"
                     " (SELECT user_version FROM pragma_user_version) = 0 AND"
                     " (SELECT count(*) FROM sqlite_schema) = 0");
+    return read.Step() && read.Integer(0) != 0;
+  }
+  bool HasRows() {
+    TStatement read(Db, "SELECT count(*) FROM sqlite_schema WHERE name = 'track_rows'");
     return read.Step() && read.Integer(0) != 0;
   }
   bool Ours() {
@@ -238,8 +279,7 @@ struct TTrackCache::TImpl {
     }
     Note("The track cache " + Path + " was damaged or not Ondrill's: moved aside to " + broken +
          ", a new one made");
-    if (sqlite3_open_v2(Path.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(Path.c_str(), &Db, kOpenFlags, nullptr) != SQLITE_OK) {
       return GoWithout(Db != nullptr ? sqlite3_errmsg(Db) : "out of memory");
     }
     sqlite3_busy_timeout(Db, kBusyMilliseconds);
@@ -276,44 +316,72 @@ std::vector<std::string> TTrackCache::TakeNotes() {
   return std::exchange(impl_->Notes, {});
 }
 
-std::vector<std::optional<TCachedTrack>> TTrackCache::Lookup(
-    const std::vector<std::string>& paths) {
-  std::vector<std::optional<TCachedTrack>> rows(paths.size());
-  if (!Usable()) return rows;
+TKnownTracks TTrackCache::Lookup(const TPathSet& paths) {
+  TKnownTracks rows(paths.size());
+  impl_->Passed.reset();
+  impl_->Unasked.clear();
+  if (!Usable() || paths.size() == 0) return rows;
   try {
-    TTransaction transaction(impl_->Db, "BEGIN");
-    TStatement read(impl_->Db,
-                    "SELECT size, mtime_ns, inode, reader, artist, album, track, song, year, disc,"
-                    " duration, tag_error FROM tracks WHERE path = ?");
-    for (size_t i = 0; i < paths.size(); ++i) {
-      read.Bind(1, paths[i]);
-      if (read.Step()) {
-        // Nothing is taken on trust: a row of other types is read again.
-        bool sound = read.IsInteger(3) && read.Integer(3) == kRowReader;
-        for (int column = 0; column < 3; ++column) sound = sound && read.IsInteger(column);
-        for (int column = 4; column < 12; ++column) sound = sound && read.IsBytes(column);
-        TCachedTrack row;
-        if (sound) {
-          row.Stamp = {read.Integer(0), read.Integer(1), static_cast<uint64_t>(read.Integer(2))};
-          TrackInfo& v = row.Values;
-          v.Artist = read.Bytes(4), v.Album = read.Bytes(5), v.Track = read.Bytes(6);
-          v.Song = read.Bytes(7), v.Year = read.Bytes(8), v.Disc = read.Bytes(9);
-          v.DurationText = read.Bytes(10);
-          row.TagError = read.Bytes(11);
-          // A play time is whole seconds, as the readers write it.
-          const std::string& d = v.DurationText;
-          const size_t digits = d.size() > 1 && d[0] == '-' ? 1 : 0;
-          sound = d.size() > digits && d.size() < 20 &&
-                  std::all_of(d.begin() + static_cast<std::ptrdiff_t>(digits), d.end(),
-                              [](char c) { return c >= '0' && c <= '9'; });
-        }
-        if (sound) rows[i] = std::move(row);
+    // Few paths (an update of a watched tree) are looked up one by one; a
+    // run's many are read in one pass over the rows of the folder that holds
+    // them all, which also tells ForgetGone the rows it was not asked for.
+    const bool few = paths.size() < kFewPaths;
+    TStatement read(impl_->Db, few ? "SELECT path, reader, track FROM track_rows WHERE path = ?"
+                                   : "SELECT path, reader, track FROM track_rows"
+                                     " WHERE path >= ? AND path < ?");
+    const auto take = [&](size_t at) {
+      // Values read by other rules, or of other types than ours, are read again.
+      if (read.IsInteger(1) && read.Integer(1) == kRowReader && read.IsBlob(2)) {
+        rows.SetRow(at, read.View(2));
       }
-      read.Reset();
+    };
+    // The same path twice in a plan takes the row twice.
+    const auto takeAll = [&](size_t at) {
+      for (; at != TPathSet::npos; at = paths.Next(at)) take(at);
+    };
+    if (few) {
+      for (size_t at = 0; at < paths.size(); ++at) {
+        if (paths.Find(paths[at]) != at) continue;
+        read.Bind(1, paths[at]);
+        if (read.Step()) takeAll(at);
+        read.Reset();
+      }
+    } else {
+      // The paths between the least and the greatest share their common start.
+      const std::string_view least = paths.Least();
+      const std::string_view greatest = paths.Greatest();
+      size_t common = 0;
+      while (common < least.size() && common < greatest.size() &&
+             least[common] == greatest[common]) {
+        ++common;
+      }
+      const size_t slash = least.substr(0, common).rfind('/');
+      // Paths without a folder: those between the least and the greatest.
+      const std::string folder(slash == std::string_view::npos ? std::string_view()
+                                                               : least.substr(0, slash + 1));
+      if (folder.empty()) {
+        read.Bind(1, least).Bind(2, std::string(greatest) + '\0');
+      } else {
+        read.Bind(1, folder).Bind(2, PastPrefix(folder));
+      }
+      std::vector<std::string> unasked;
+      while (read.Step()) {
+        if (!read.IsBytes(0)) continue;
+        const std::string_view path = read.View(0);
+        const size_t at = paths.Find(path);
+        if (at == TPathSet::npos) {
+          unasked.emplace_back(path);
+        } else {
+          takeAll(at);
+        }
+      }
+      if (!folder.empty()) {
+        impl_->Passed = folder;
+        impl_->Unasked = std::move(unasked);
+      }
     }
-    transaction.Commit();
   } catch (const TCacheError& e) {
-    rows.assign(paths.size(), std::nullopt);
+    rows.ForgetRows();
     impl_->Failed(e, "Track cache not read:");
   }
   return rows;
@@ -323,14 +391,9 @@ void TTrackCache::Store(const std::vector<std::pair<std::string, TCachedTrack>>&
   if (!Usable() || rows.empty()) return;
   try {
     TTransaction transaction(impl_->Db, "BEGIN IMMEDIATE");
-    TStatement write(impl_->Db,
-                     "INSERT OR REPLACE INTO tracks VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    TStatement write(impl_->Db, "INSERT OR REPLACE INTO track_rows VALUES(?, ?, ?)");
     for (const auto& [path, row] : rows) {
-      const TrackInfo& v = row.Values;
-      write.Bind(1, path).Bind(2, row.Stamp.Size).Bind(3, row.Stamp.MtimeNs);
-      write.Bind(4, static_cast<int64_t>(row.Stamp.Inode)).Bind(5, kRowReader);
-      write.Bind(6, v.Artist).Bind(7, v.Album).Bind(8, v.Track).Bind(9, v.Song);
-      write.Bind(10, v.Year).Bind(11, v.Disc).Bind(12, v.DurationText).Bind(13, row.TagError);
+      write.Bind(1, path).Bind(2, kRowReader).Bind(3, PackTrack(row));
       write.Step();
       write.Reset();
     }
@@ -340,26 +403,29 @@ void TTrackCache::Store(const std::vector<std::pair<std::string, TCachedTrack>>&
   }
 }
 
-void TTrackCache::ForgetGone(const std::string& root, const std::vector<std::string>& found) {
+void TTrackCache::ForgetGone(const std::string& root, const TPathSet& found) {
   if (!Usable()) return;
   try {
     const std::string prefix = UnderPrefix(root);
     std::vector<std::string> gone;
-    {
-      TStatement list(impl_->Db, "SELECT path FROM tracks WHERE path >= ? AND path < ?");
-      list.Bind(1, prefix).Bind(2, PastPrefix(prefix));
-      while (list.Step()) {
-        std::string path = list.Bytes(0);
-        // Files of formats this run did not look for stay.
-        if (!std::binary_search(found.begin(), found.end(), path) && !StampOf(path)) {
-          gone.push_back(std::move(path));
-        }
+    // Files of formats this run did not look for stay.
+    const auto keep = [&](std::string_view path) {
+      if (found.Find(path) == TPathSet::npos && !StampOf(std::string(path))) {
+        gone.emplace_back(path);
       }
+    };
+    if (impl_->Passed == prefix) {
+      // The rows the run's Lookup met: a row made since is one of the run's.
+      for (const std::string& path : impl_->Unasked) keep(path);
+    } else {
+      TStatement list(impl_->Db, "SELECT path FROM track_rows WHERE path >= ? AND path < ?");
+      list.Bind(1, prefix).Bind(2, PastPrefix(prefix));
+      while (list.Step()) keep(list.View(0));
     }
     // A run over an unchanged library writes nothing.
     if (gone.empty()) return;
     TTransaction transaction(impl_->Db, "BEGIN IMMEDIATE");
-    TStatement remove(impl_->Db, "DELETE FROM tracks WHERE path = ?");
+    TStatement remove(impl_->Db, "DELETE FROM track_rows WHERE path = ?");
     for (const std::string& path : gone) {
       remove.Bind(1, path);
       remove.Step();

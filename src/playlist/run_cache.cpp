@@ -1,11 +1,15 @@
 #include "playlist/run_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "platform/input_file.h"
+#include "platform/thread_waits.h"
 #include "search/path_helpers.h"
 
 namespace ondrill {
@@ -23,6 +27,73 @@ std::optional<std::string> BytesOf(const std::string& path) {
   if (file.ReadAt(0, bytes.data(), bytes.size()) != bytes.size()) return std::nullopt;
   return bytes;
 }
+
+// Takes the stamps of a plan's files, in runs of neighbours so that each
+// folder is opened once per run. On a local disk a stamp costs no wait, and
+// one helper beside the caller is all two processors can use; where stamps
+// wait (a network share: each a round trip), up to `jobs` threads take them.
+class TStampTaking {
+ public:
+  TStampTaking(const TFileList& files, const std::vector<size_t>& plan, int jobs)
+      : files_(files), plan_(plan), jobs_(std::max(jobs, 1)), stamps_(plan.size()) {
+    const bool worthAHelper = plan.size() >= 2 * kRun && std::thread::hardware_concurrency() > 1;
+    if (jobs_ > 1 && worthAHelper) {
+      try {
+        first_ = std::jthread([this] { Help(); });
+      } catch (const std::system_error&) {
+        // The caller takes them all.
+      }
+    }
+  }
+  TStampTaking(const TStampTaking&) = delete;
+  TStampTaking& operator=(const TStampTaking&) = delete;
+
+  // The stamps, one per entry of the plan, once every one is taken; the
+  // calling thread takes what is left.
+  std::vector<std::optional<TFileStamp>> Take() {
+    Help();
+    if (first_.joinable()) first_.join();
+    return std::move(stamps_);
+  }
+
+ private:
+  static constexpr size_t kRun = 64;
+
+  // Takes runs until none is left; the first thread to start widens the
+  // taking once its stamps are seen waiting.
+  void Help() {
+    TStamper stamper;
+    std::vector<std::jthread> more;  // joined at the end
+    bool watching = !widened_.exchange(true);
+    for (size_t run = next_++; run * kRun < plan_.size(); run = next_++) {
+      const std::optional<uint64_t> before = watching ? ThreadWaits() : std::nullopt;
+      const size_t end = std::min(plan_.size(), (run + 1) * kRun);
+      for (size_t at = run * kRun; at < end; ++at) {
+        stamps_[at] = stamper.Stamp(files_[plan_[at]].FoundPath);
+      }
+      if (!before) continue;
+      watching = false;
+      const std::optional<uint64_t> after = ThreadWaits();
+      if (!after || *after == *before) continue;
+      try {
+        // This thread and the caller are two already.
+        while (more.size() + 2 < static_cast<size_t>(jobs_)) {
+          more.emplace_back([this] { Help(); });
+        }
+      } catch (const std::system_error&) {
+        // Those started take them.
+      }
+    }
+  }
+
+  const TFileList& files_;
+  const std::vector<size_t>& plan_;
+  const int jobs_;
+  std::vector<std::optional<TFileStamp>> stamps_;
+  std::atomic<size_t> next_{0};  // the next run of entries to take
+  std::atomic<bool> widened_{false};
+  std::jthread first_;  // last: joined before the rest goes
+};
 
 }  // namespace
 
@@ -43,12 +114,19 @@ void TRunCache::Say() {
   }
 }
 
-const TKnownTracks* TRunCache::Known(const TFileList& files, const std::vector<size_t>& plan) {
+const TKnownTracks* TRunCache::Known(const TFileList& files, const std::vector<size_t>& plan,
+                                     int jobs) {
   if (!cache_ || !cache_->Usable()) return nullptr;
-  std::vector<std::string> paths;
+  // The stamps are taken while the rows are read.
+  TStampTaking stamps(files, plan, jobs);
+  std::vector<std::string_view> paths;
   paths.reserve(plan.size());
-  for (const size_t index : plan) paths.emplace_back(files[index].FoundPath);
-  known_ = cache_->Lookup(paths);
+  for (const size_t index : plan) paths.push_back(files[index].FoundPath);
+  planned_ = TPathSet(std::move(paths));
+  plannedAll_ = plan.size() == files.size();
+  known_ = cache_->Lookup(planned_);
+  const std::vector<std::optional<TFileStamp>> now = stamps.Take();
+  for (size_t at = 0; at < plan.size(); ++at) known_.SetStamp(at, now[at]);
   Say();
   return &known_;
 }
@@ -68,12 +146,14 @@ void TRunCache::Finish(const TFileList& files, const std::string& scanRoot, bool
   if (!cache_) return;
   cache_->Store(fresh_);
   cache_->RecordPlaylists(written_);
-  if (complete) {
-    std::vector<std::string> found;
-    found.reserve(files.size());
-    for (const TFoundFile& file : files) found.emplace_back(file.FoundPath);
-    std::sort(found.begin(), found.end());
-    cache_->ForgetGone(scanRoot, found);
+  if (complete && cache_->Usable()) {
+    if (!plannedAll_) {
+      std::vector<std::string_view> found;
+      found.reserve(files.size());
+      for (const TFoundFile& file : files) found.push_back(file.FoundPath);
+      planned_ = TPathSet(std::move(found));
+    }
+    cache_->ForgetGone(scanRoot, planned_);
   }
   Say();
 }

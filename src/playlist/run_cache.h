@@ -25,8 +25,9 @@ class TRunCache {
   TRunCache(const TRunCache&) = delete;
   TRunCache& operator=(const TRunCache&) = delete;
 
-  // The rows of the files the plan gathers; nothing without a cache.
-  const TKnownTracks* Known(const TFileList& files, const std::vector<size_t>& plan);
+  // The rows of the files the plan gathers and the stamps of those files
+  // now, taken by up to `jobs` threads; nothing without a cache.
+  const TKnownTracks* Known(const TFileList& files, const std::vector<size_t>& plan, int jobs);
   // Keeps what reading the file at `path` gave, for the next run.
   void Keep(std::string_view path, TGathered& gathered);
   // The playlist `name` (absolute), written or left as it was, lists music
@@ -47,6 +48,10 @@ class TRunCache {
   TRunReport& report_;
   TEngineEvents& events_;
   TKnownTracks known_;
+  // The paths of the plan Known() looked up, and whether they are every
+  // found file's.
+  TPathSet planned_;
+  bool plannedAll_ = false;
   std::vector<std::pair<std::string, TCachedTrack>> fresh_;
   std::vector<TPlaylistRecord> written_;
 };

@@ -1,7 +1,6 @@
 #include "playlist/track_gatherer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <stdexcept>
 #include <system_error>
 
@@ -29,8 +28,8 @@ TGathered TTrackGatherer::Gather(size_t at, TReaderSet& readers) const {
   // Read without placeholders, so that a row serves both runs.
   TrackInfo values = GatherTrackInfo(path, readers, kNoPlaceholders, gathered.TagError,
                                      file.PlainFile ? TListedAs::RegularFile : TListedAs::Unknown);
-  if (known_ != nullptr && stamps_[at]) {
-    gathered.Fresh = TCachedTrack{*stamps_[at], values, gathered.TagError};
+  if (known_ != nullptr && known_->Stamp(at)) {
+    gathered.Fresh = TCachedTrack{*known_->Stamp(at), values, gathered.TagError};
   }
   gathered.Info = WithPlaceholders(std::move(values), path, placeholders_);
   return gathered;
@@ -40,13 +39,8 @@ TTrackGatherer::TTrackGatherer(const TFileList& files, const std::vector<size_t>
                                const TPlaceholders& placeholders, int jobs, size_t window,
                                TWaitCount waits, const TKnownTracks* known)
     : files_(files), plan_(plan), placeholders_(placeholders), waits_(waits), known_(known) {
-  if (known_ != nullptr) TakeStamps(jobs);
   for (size_t at = 0; at < plan.size(); ++at) {
-    if (known_ != nullptr) {
-      const std::optional<TCachedTrack>& row = (*known_)[at];
-      if (stamps_[at] && row && row->Stamp == *stamps_[at]) continue;
-    }
-    reads_.push_back(at);
+    if (known_ == nullptr || !known_->Matches(at)) reads_.push_back(at);
   }
   const size_t threads = jobs > 1 ? std::min(static_cast<size_t>(jobs), reads_.size()) : 0;
   if (threads > 0) {
@@ -70,31 +64,9 @@ TTrackGatherer::TTrackGatherer(const TFileList& files, const std::vector<size_t>
       widen_.notify_all();
     }
   }
-  if (workers_.empty()) readers_ = std::make_unique<TReaderSet>();
+  // A run whose files all match their rows reads none.
+  if (workers_.empty() && !reads_.empty()) readers_ = std::make_unique<TReaderSet>();
 }
-
-// A stamp costs no open, but on a network share a round trip all the same:
-// they are taken side by side, before any file is read, so that a run whose
-// files all match their rows starts no reading thread at all.
-void TTrackGatherer::TakeStamps(int jobs) {
-  stamps_.resize(plan_.size());
-  std::atomic<size_t> next{0};
-  const auto take = [&] {
-    for (size_t at = next++; at < plan_.size(); at = next++) {
-      stamps_[at] = StampOf(std::string(files_[plan_[at]].FoundPath));
-    }
-  };
-  constexpr size_t kStampsPerHelper = 64;
-  const size_t helpers =
-      jobs > 1 ? std::min(static_cast<size_t>(jobs) - 1, plan_.size() / kStampsPerHelper) : 0;
-  std::vector<std::jthread> started;
-  try {
-    while (started.size() < helpers) started.emplace_back(take);
-  } catch (const std::system_error&) {
-    // Those started and this thread take them all.
-  }
-  take();
-}  // the helpers are joined
 
 TTrackGatherer::~TTrackGatherer() {
   for (auto& worker : workers_) worker.request_stop();
@@ -166,11 +138,10 @@ TGathered TTrackGatherer::Take(size_t index) {
   const size_t at = next_++;
   if (taken_ == reads_.size() || reads_[taken_] != at) {
     // Its stamp matched its row: the file is not opened.
-    const TCachedTrack& row = *(*known_)[at];
     TGathered gathered;
-    gathered.Info =
-        WithPlaceholders(row.Values, std::string(files_[index].FoundPath), placeholders_);
-    gathered.TagError = row.TagError;
+    known_->Values(at, gathered.Info, gathered.TagError);
+    gathered.Info = WithPlaceholders(std::move(gathered.Info), std::string(files_[index].FoundPath),
+                                     placeholders_);
     return gathered;
   }
   if (workers_.empty()) {

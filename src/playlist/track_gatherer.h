@@ -26,9 +26,6 @@ struct TGathered {
   std::optional<TCachedTrack> Fresh;
 };
 
-// What the cache holds of a run's entries, one per entry of the plan.
-using TKnownTracks = std::vector<std::optional<TCachedTrack>>;
-
 // Gathers the track information of a run's entries for a writer that takes
 // them in the run's order. With more than one job, worker threads (each with
 // its own readers) read ahead of the writer, at most `window` entries; with
@@ -37,8 +34,9 @@ using TKnownTracks = std::vector<std::optional<TCachedTrack>>;
 // it at the entry where it happened. Destroying the gatherer stops handing
 // out work and waits for the workers, whatever state the writer is in.
 //
-// With `known` (the cache's rows), a file whose stamp matches its row is not
-// opened: its values come from the row, and only the others are read.
+// With `known` (the cache's rows and the files' stamps), a file whose stamp
+// matches its row is not opened: its values come from the row, and only the
+// others are read; a run whose files all match starts no thread.
 //
 // Workers beyond the processor count help only while reads wait for the
 // disk; on cached files they would just take turns. So only as many workers
@@ -80,7 +78,6 @@ class TTrackGatherer {
   };
 
   void Work(std::stop_token stop, size_t worker);
-  void TakeStamps(int jobs);
   // Reads entry `at` of the plan.
   TGathered Gather(size_t at, TReaderSet& readers) const;
 
@@ -89,7 +86,6 @@ class TTrackGatherer {
   const TPlaceholders placeholders_;
   const TWaitCount waits_;
   const TKnownTracks* known_;
-  std::vector<std::optional<TFileStamp>> stamps_;  // with `known_`, per entry of the plan
   std::vector<size_t> reads_;  // the entries of the plan whose files are read, in order
   size_t next_ = 0;            // the entry of the plan the writer takes next
   size_t narrow_ = 0;          // workers that gather from the start

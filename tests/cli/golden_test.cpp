@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "platform/profile_file.h"
 #include "support/run_command.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace ondrill {
@@ -105,6 +106,9 @@ class GoldenRuns : public ::testing::Test {
 
   test::TempDir dir;
   std::string m;
+  // The runs' track cache, not the user's (which other programs use meanwhile).
+  test::TempDir cacheHome;
+  test::ScopedEnv cache{"XDG_CACHE_HOME", cacheHome.Path()};
 };
 
 TEST_F(GoldenRuns, PlaylistsAndStatusLinesOfEveryChoice) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 
+#include "cache/track_cache.h"
 #include "platform/directory.h"
 #include "playlist/playlist_runs.h"
 #include "support/recording_events.h"
@@ -53,6 +54,22 @@ void Sql(const std::string& database, const std::string& sql) {
   sqlite3_free(error);
   sqlite3_close(db);
   ASSERT_EQ(result, SQLITE_OK) << message;
+}
+
+// The paths of the rows of the tracks table, in order.
+std::vector<std::string> TrackPaths(const std::string& database) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+  std::vector<std::string> paths;
+  sqlite3_exec(
+      db, "SELECT path FROM track_rows ORDER BY path",
+      [](void* out, int, char** values, char**) {
+        static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
+        return 0;
+      },
+      &paths, nullptr);
+  sqlite3_close(db);
+  return paths;
 }
 
 class TrackCacheRunTest : public ::testing::Test {
@@ -160,23 +177,249 @@ TEST_F(TrackCacheRunTest, OnlyAFileWithTheSameStampIsTakenFromTheCache) {
   EXPECT_NE(test::ReadFile(Playlist("A")).find("A1 edit"), std::string::npos);
 }
 
+// Stamps are taken folder by folder, each file by its name in a folder held
+// open: they must tell every change that the whole path's status tells, also
+// while the folder is held from before the change.
+TEST(FileStampTest, AStamperTellsWhatTheWholePathTellsOfEachChange) {
+  test::TempDir dir;
+  const std::string other = dir / "B/other.mp3";
+  test::WriteFile(other, "other");
+  const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> changes = {
+      // Written in the same second as its stamp, same size, new inode.
+      {"replaced by a file of the same size and time",
+       [&](const std::string& path) {
+         const struct timespec time = MtimeOf(path);
+         test::WriteFile(dir / "A/new.tmp", "01234567ab");
+         SetMtime(dir / "A/new.tmp", time);
+         std::filesystem::rename(dir / "A/new.tmp", path);
+       }},
+      {"another time",
+       [&](const std::string& path) {
+         struct timespec time = MtimeOf(path);
+         time.tv_nsec = (time.tv_nsec + 1) % 1'000'000'000;
+         SetMtime(path, time);
+       }},
+      {"another size, the same time",
+       [&](const std::string& path) {
+         const struct timespec time = MtimeOf(path);
+         test::WriteFile(path, "0123456789+");
+         SetMtime(path, time);
+       }},
+      {"removed", [&](const std::string& path) { std::filesystem::remove(path); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    const std::string path = dir / "A/song.mp3";
+    test::WriteFile(path, "0123456789");
+    TStamper held;
+    const std::optional<TFileStamp> before = held.Stamp(path);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before, StampOf(path));
+    EXPECT_EQ(before->Size, 10);
+    change(path);
+    const std::optional<TFileStamp> after = StampOf(path);
+    EXPECT_NE(after, before);
+    // By the folder held open, and after another folder, and anew.
+    EXPECT_EQ(held.Stamp(path), after);
+    EXPECT_EQ(held.Stamp(other), StampOf(other));
+    EXPECT_EQ(held.Stamp(path), after);
+    EXPECT_EQ(TStamper().Stamp(path), after);
+  }
+  // Only regular files have stamps, links followed; a bare name has its own.
+  test::MakeDirs(dir / "A/folder.mp3");
+  ASSERT_EQ(::symlink((dir / "B").c_str(), (dir / "link").c_str()), 0);
+  TStamper stamper;
+  EXPECT_EQ(stamper.Stamp(dir / "A/folder.mp3"), std::nullopt);
+  EXPECT_EQ(stamper.Stamp(dir / "link/other.mp3"), StampOf(other));
+  EXPECT_EQ(stamper.Stamp(dir / "missing/x.mp3"), std::nullopt);
+  EXPECT_EQ(stamper.Stamp(dir / "link/other.mp3"), StampOf(other));
+}
+
+// A run over many files reads their rows in one pass: each changed file, and
+// only those, is read again, and the playlists are those a run without the
+// cache writes.
+TEST_F(TrackCacheRunTest, ManyFilesTakeTheirRowsAndEachChangedOneIsReadAgain) {
+  for (const std::string name : {"D0", "D1", "D2", "D3", "D4"}) {
+    for (int track = 10; track < 30; ++track) {
+      test::WriteFile(Music(name, std::to_string(track)), Mp3(name + "-" + std::to_string(track)));
+    }
+  }
+  ASSERT_EQ(Run("").Error, "");
+  const TRunReport off = Run("");  // leaves every playlist as it was, as the others do
+  ASSERT_EQ(off.Error, "");
+  ASSERT_GT(Found().size(), 100u);
+  const std::vector<std::string> offEvents = events.Sequence;
+  const auto playlists = [&] {
+    std::string all;
+    for (const std::string& name : off.Written) all += test::ReadFile(name);
+    return all;
+  };
+  const std::string expected = playlists();
+  ASSERT_EQ(Run(cache).Error, "");
+  EXPECT_EQ(events.Sequence, offEvents);
+  const TRunReport warm = Run(cache);
+  EXPECT_EQ(events.Sequence, offEvents);
+  EXPECT_EQ(warm.Unchanged, off.Written);
+  EXPECT_EQ(playlists(), expected);
+
+  // Changes the stamp tells, each kept where a look at the size alone would miss it.
+  const std::string replaced = Music("D1", "12");
+  const struct timespec replacedTime = MtimeOf(replaced);
+  test::WriteFile(music / "D1/new.tmp", Mp3("D1-xx"));
+  SetMtime(music / "D1/new.tmp", replacedTime);
+  std::filesystem::rename(music / "D1/new.tmp", replaced);
+  const std::string retimed = Music("D2", "13");
+  const struct timespec retimedTime = MtimeOf(retimed);
+  test::WriteFile(retimed, Mp3("D2-yy"));
+  struct timespec later = retimedTime;
+  later.tv_nsec = (later.tv_nsec + 1) % 1'000'000'000;
+  SetMtime(retimed, later);
+  const std::string resized = Music("D3", "14");
+  const struct timespec resizedTime = MtimeOf(resized);
+  test::WriteFile(resized, Mp3("D3-zzz"));
+  SetMtime(resized, resizedTime);
+  ASSERT_EQ(Run("").Error, "");
+  const std::string changed = playlists();
+  for (const char* title : {"D1-xx", "D2-yy", "D3-zzz"}) {
+    EXPECT_NE(changed.find(title), std::string::npos) << title;
+  }
+  // Edited since, so the run through the cache writes these three again:
+  // with the new values only if it read the three files again.
+  for (const char* folder : {"D1", "D2", "D3"}) {
+    test::WriteFile(Playlist(folder), test::ReadFile(Playlist(folder)) + "old\r\n");
+  }
+  ASSERT_EQ(Run(cache).Error, "");
+  EXPECT_EQ(events.Written,
+            (std::vector<std::string>{Playlist("D1"), Playlist("D2"), Playlist("D3")}));
+  EXPECT_EQ(playlists(), changed);
+  ASSERT_EQ(Run(cache).Error, "");
+  const std::vector<std::string> warmEvents = events.Sequence;
+  ASSERT_EQ(Run("").Error, "");
+  EXPECT_EQ(warmEvents, events.Sequence);
+
+  // The rows of files gone go; rows of files not searched for, and of other
+  // folders, stay.
+  std::filesystem::remove(Music("D4", "29"));
+  test::WriteFile(music / "D0/kept.ogg", "");
+  Sql(cache, "INSERT INTO track_rows(path) VALUES(CAST('" + music / "D0/kept.ogg" + "' AS BLOB))");
+  Sql(cache, "INSERT INTO track_rows(path) VALUES(CAST('" + music / "D0/gone.ogg" + "' AS BLOB))");
+  Sql(cache, "INSERT INTO track_rows(path) VALUES(CAST('" + music.Path() + "0/x.mp3' AS BLOB))");
+  ASSERT_EQ(Run(cache).Error, "");
+  std::vector<std::string> rows;
+  for (const TFoundFile file : Found()) rows.emplace_back(file.FoundPath);
+  rows.push_back(music / "D0/kept.ogg");
+  rows.push_back(music.Path() + "0/x.mp3");
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(TrackPaths(cache), rows);
+}
+
 TEST_F(TrackCacheRunTest, RowsThatDoNotParseOrCameFromOtherRulesAreReadAgain) {
   ASSERT_EQ(Run(cache).Error, "");
   const std::string expected = test::ReadFile(Playlist("A")) + test::ReadFile(Playlist("B"));
-  // Stale values, kept under rows that must not be trusted.
-  Sql(cache, "UPDATE tracks SET song = 'Bogus'");
-  Sql(cache, "UPDATE tracks SET size = 'big' WHERE path = CAST('" + Music("A", "1") + "' AS BLOB)");
+  // Stale values ("A1Bogus" for "A1 song", as long), kept under rows that must not be trusted.
   Sql(cache,
-      "UPDATE tracks SET duration = 'x' WHERE path = CAST('" + Music("A", "2") + "' AS BLOB)");
-  Sql(cache, "UPDATE tracks SET inode = NULL WHERE path = CAST('" + Music("B", "1") + "' AS BLOB)");
+      "UPDATE track_rows SET track = CAST(replace(CAST(track AS TEXT), ' song', 'Bogus') AS BLOB)");
+  const auto where = [&](const std::string& folder, const std::string& track) {
+    return " WHERE path = CAST('" + Music(folder, track) + "' AS BLOB)";
+  };
+  // Cut short, one byte too many, a text, a length beyond the end, other rules.
+  Sql(cache, "UPDATE track_rows SET track = substr(track, 1, length(track) - 1)" + where("A", "1"));
+  Sql(cache, "UPDATE track_rows SET track = CAST(track || x'00' AS BLOB)" + where("A", "2"));
+  Sql(cache, "UPDATE track_rows SET track = CAST(track AS TEXT)" + where("B", "1"));
   Sql(cache,
-      "UPDATE tracks SET reader = reader + 2 WHERE path = CAST('" + Music("B", "2") + "' AS BLOB)");
+      "UPDATE track_rows SET track = CAST(substr(track, 1, 24) || x'ffffff7f' || substr(track, 29)"
+      " AS BLOB)" +
+          where("C", "2"));
+  Sql(cache, "UPDATE track_rows SET reader = reader + 2" + where("B", "2"));
   std::filesystem::remove(Playlist("A"));
   std::filesystem::remove(Playlist("B"));
   ASSERT_EQ(Run(cache).Error, "");
   EXPECT_EQ(test::ReadFile(Playlist("A")) + test::ReadFile(Playlist("B")), expected);
   // Sound rows still serve.
-  EXPECT_NE(test::ReadFile(Playlist("C")).find("Bogus"), std::string::npos);
+  const std::string c = test::ReadFile(Playlist("C"));
+  EXPECT_NE(c.find("C1Bogus"), std::string::npos) << c;
+  EXPECT_NE(c.find("C2 song"), std::string::npos) << c;
+}
+
+// Each packed row is taken only whole: every length within the bytes, nothing
+// after the last text, a play time of digits.
+TEST(KnownTracksTest, APackedRowIsTakenOnlyWhenItParses) {
+  TCachedTrack track;
+  track.Stamp = {123456789012, -5, 0xfedcba9876543210u};
+  track.Values = {"Artist", "Album", "7", "Song", "1999", "1/2", "-12"};
+  track.TagError = "Stream read error";
+  const std::string packed = PackTrack(track);
+  TKnownTracks known(2);
+  ASSERT_TRUE(known.SetRow(1, packed));
+  EXPECT_FALSE(known.HasRow(0));
+  TrackInfo values;
+  std::string tagError;
+  known.Values(1, values, tagError);
+  EXPECT_EQ(
+      std::tie(values.Artist, values.Album, values.Track, values.Song, values.Year, values.Disc,
+               values.DurationText, tagError),
+      std::tie(track.Values.Artist, track.Values.Album, track.Values.Track, track.Values.Song,
+               track.Values.Year, track.Values.Disc, track.Values.DurationText, track.TagError));
+  EXPECT_FALSE(known.Matches(1));
+  known.SetStamp(1, track.Stamp);
+  EXPECT_TRUE(known.Matches(1));
+  known.SetStamp(1, TFileStamp{track.Stamp.Size, track.Stamp.MtimeNs, 1});
+  EXPECT_FALSE(known.Matches(1));
+
+  const auto withDuration = [&](const std::string& duration) {
+    TCachedTrack other = track;
+    other.Values.DurationText = duration;
+    return PackTrack(other);
+  };
+  for (const std::string& bad :
+       {packed.substr(0, packed.size() - 1), packed + '\0', packed.substr(0, 23), std::string(),
+        withDuration(""), withDuration("-"), withDuration("1.5"), withDuration("x"),
+        withDuration(std::string(20, '9'))}) {
+    EXPECT_FALSE(known.SetRow(0, bad)) << bad.size();
+    EXPECT_FALSE(known.HasRow(0));
+  }
+  EXPECT_TRUE(known.SetRow(0, withDuration("0")));
+}
+
+// A database of an earlier build (a column per value) is Ondrill's: its track
+// rows are read again into the new table, its record of written playlists
+// kept, and the earlier build can still use the file.
+TEST_F(TrackCacheRunTest, ADatabaseOfAnEarlierBuildIsTakenOver) {
+  const std::string expected = (Run(""), test::ReadFile(Playlist("A")));
+  test::MakeDirs(cacheDir / "ondrill");
+  Sql(cache,
+      "PRAGMA application_id=1332634738; PRAGMA user_version=1;"
+      "CREATE TABLE tracks(path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER, inode INTEGER,"
+      " reader INTEGER, artist BLOB, album BLOB, track BLOB, song BLOB, year BLOB, disc BLOB,"
+      " duration BLOB, tag_error BLOB) WITHOUT ROWID;"
+      "CREATE TABLE playlists(path BLOB PRIMARY KEY, folder BLOB, hash BLOB, time INTEGER)"
+      " WITHOUT ROWID;"
+      "INSERT INTO tracks(path, song) VALUES(CAST('" +
+          Music("A", "1") +
+          "' AS BLOB), 'Bogus');"
+          "INSERT INTO playlists VALUES(CAST('/lists/x.m3u' AS BLOB), CAST('/music/x' AS BLOB),"
+          " CAST('1:0' AS BLOB), 7)");
+  std::filesystem::remove(Playlist("A"));
+  const TRunReport report = Run(cache);
+  EXPECT_EQ(report.Error, "");
+  EXPECT_EQ(report.CacheNotes, std::vector<std::string>());
+  EXPECT_FALSE(std::filesystem::exists(cache + ".broken"));
+  EXPECT_EQ(test::ReadFile(Playlist("A")), expected);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(cache.c_str(), &db), SQLITE_OK);
+  std::vector<std::string> seen;
+  sqlite3_exec(
+      db,
+      "SELECT (SELECT user_version FROM pragma_user_version) || ' ' ||"
+      " (SELECT count(*) FROM tracks) || ' ' || (SELECT count(*) FROM track_rows) || ' ' ||"
+      " (SELECT count(*) FROM playlists WHERE path = CAST('/lists/x.m3u' AS BLOB))",
+      [](void* out, int, char** values, char**) {
+        static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
+        return 0;
+      },
+      &seen, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(seen, std::vector<std::string>{"1 0 6 1"});
 }
 
 TEST_F(TrackCacheRunTest, ADamagedOrForeignDatabaseIsMovedAsideOnce) {
@@ -248,23 +491,13 @@ TEST_F(TrackCacheRunTest, RowsOfFilesGoneFromTheSearchedFolderAreRemoved) {
   ASSERT_EQ(Run(cache).Error, "");
   std::filesystem::remove(Music("C", "1"));
   test::WriteFile(music / "C/kept.ogg", "");  // not searched, but there
-  Sql(cache, "INSERT INTO tracks(path) VALUES(CAST('" + music / "C/kept.ogg" + "' AS BLOB))");
-  Sql(cache, "INSERT INTO tracks(path) VALUES(CAST('/elsewhere/x.mp3' AS BLOB))");
+  Sql(cache, "INSERT INTO track_rows(path) VALUES(CAST('" + music / "C/kept.ogg" + "' AS BLOB))");
+  Sql(cache, "INSERT INTO track_rows(path) VALUES(CAST('/elsewhere/x.mp3' AS BLOB))");
   ASSERT_EQ(Run(cache).Error, "");
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(cache.c_str(), &db), SQLITE_OK);
-  std::vector<std::string> paths;
-  sqlite3_exec(
-      db, "SELECT path FROM tracks ORDER BY path",
-      [](void* out, int, char** values, char**) {
-        static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
-        return 0;
-      },
-      &paths, nullptr);
-  sqlite3_close(db);
-  EXPECT_EQ(paths, (std::vector<std::string>{"/elsewhere/x.mp3", Music("A", "1"), Music("A", "2"),
-                                             Music("B", "1"), Music("B", "2"), Music("C", "2"),
-                                             music / "C/kept.ogg"}));
+  EXPECT_EQ(TrackPaths(cache),
+            (std::vector<std::string>{"/elsewhere/x.mp3", Music("A", "1"), Music("A", "2"),
+                                      Music("B", "1"), Music("B", "2"), Music("C", "2"),
+                                      music / "C/kept.ogg"}));
 }
 
 // A stale playlist goes only where a run wrote it and it still holds what the
