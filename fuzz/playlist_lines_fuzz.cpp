@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const TExtendedMode form : {TExtendedMode::emM3u, TExtendedMode::emPls}) {
     options.ExtendedMode = form;
     // One file at a time: no threads started for every input.
-    const TRunReport report = RunPerFolder(options, list, "/", events, TStopToken{}, {.Jobs = 1});
+    TRunCollector collector(events);
+    RunPerFolder(options, list, "/", collector, TStopToken{}, {.Jobs = 1});
+    const TRunReport report = collector.TakeReport();
     Expect(report.Written.size() == 2);
     for (const std::string& name : report.Written) {
       const std::vector<std::string> lines = Lines(name);

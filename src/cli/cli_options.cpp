@@ -90,6 +90,9 @@ std::string UsageText() {
          "  --settings FILE         take defaults from this settings file\n"
          "  --no-settings           built-in defaults (no settings file)\n"
          "  --list                  search only: print the found files, write nothing\n"
+         "  --dry-run               print the playlists the run would write and their\n"
+         "                          number of entries, and what it would leave out;\n"
+         "                          write nothing\n"
          "  --quiet                 no status lines\n"
          "  --watch                 after the run, keep the playlists true as FOLDER changes\n"
          "  --settle SECONDS        with --watch: quiet time before an update (2)\n"
@@ -231,6 +234,11 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
          o.List = true;
          return std::string();
        }},
+      {"--dry-run", false,
+       [&](const std::string&) {
+         o.DryRun = true;
+         return std::string();
+       }},
       {"--quiet", false,
        [&](const std::string&) {
          o.Quiet = true;
@@ -329,6 +337,8 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.Error = "--consolidated excludes --per-folder and --into";
   else if (o.Watch && o.List)
     result.Error = "--watch excludes --list";
+  else if (o.DryRun && (o.List || o.Watch))
+    result.Error = "--dry-run excludes --list and --watch";
   return result;
 }
 

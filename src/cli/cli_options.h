@@ -27,6 +27,7 @@ struct CliOptions {
   bool NoCache = false;
   bool Prune = false;
   bool List = false;
+  bool DryRun = false;
   bool Quiet = false;
   bool Watch = false;
   double SettleSeconds = 2;

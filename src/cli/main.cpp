@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/settings.h"
 #include "cache/track_cache.h"
+#include "cli/cli_dry_run.h"
 #include "cli/cli_events.h"
 #include "cli/cli_options.h"
 #include "cli/cli_watch.h"
@@ -47,13 +48,22 @@ TPass SearchAndRun(const CliOptions& cli, const Options& options, TCliEvents& ev
   if (!search.Failure().empty()) pass.Exit = 1;
   if (pass.Exit != 0 || cli.List || search.Found().empty()) return pass;
   if (!options.Consolidated && !PerFolderRunAllowed(options, search.ScanRoot())) return pass;
+  if (cli.DryRun) {
+    const std::string listing = PlanListing(PlanRun(options, search.Found(), search.ScanRoot()));
+    std::fwrite(listing.data(), 1, listing.size(), stdout);
+    std::fflush(stdout);
+    return pass;
+  }
 
   const TRunSettings run{cli.Jobs, options.TrackCache ? DefaultTrackCachePath() : ""};
   pass.Ran = true;
-  pass.Report =
-      options.Consolidated
-          ? RunConsolidated(options, search.TakeFound(), search.ScanRoot(), events, stop, run)
-          : RunPerFolder(options, search.TakeFound(), search.ScanRoot(), events, stop, run);
+  TRunCollector collector(events);
+  if (options.Consolidated) {
+    RunConsolidated(options, search.TakeFound(), search.ScanRoot(), collector, stop, run);
+  } else {
+    RunPerFolder(options, search.TakeFound(), search.ScanRoot(), collector, stop, run);
+  }
+  pass.Report = collector.TakeReport();
   return pass;
 }
 

@@ -6,15 +6,14 @@
 
 namespace ondrill {
 
-TRunReport RunConsolidated(Options options, TFileList files, std::string base,
-                           TEngineEvents& events, const TStopToken& stop,
-                           const TRunSettings& settings) {
-  return ExecutePlan(PlanConsolidated(options, files, base), files, events, stop, settings);
+void RunConsolidated(Options options, TFileList files, std::string base, TEngineEvents& events,
+                     const TStopToken& stop, const TRunSettings& settings) {
+  ExecutePlan(PlanConsolidated(options, files, base), files, events, stop, settings);
 }
 
-TRunReport RunPerFolder(Options options, TFileList files, std::string base, TEngineEvents& events,
-                        const TStopToken& stop, const TRunSettings& settings) {
-  return ExecutePlan(PlanPerFolder(options, files, base), files, events, stop, settings);
+void RunPerFolder(Options options, TFileList files, std::string base, TEngineEvents& events,
+                  const TStopToken& stop, const TRunSettings& settings) {
+  ExecutePlan(PlanPerFolder(options, files, base), files, events, stop, settings);
 }
 
 bool PerFolderRunAllowed(const Options& options, const std::string& base) {

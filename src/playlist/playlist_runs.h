@@ -11,21 +11,21 @@
 
 namespace ondrill {
 
-// The two runs, each planned and then carried out (PlanRun, ExecutePlan).
+// The two runs, each planned and then carried out (PlanRun, ExecutePlan);
+// they report through `events` alone (a TRunCollector makes a report).
 // Relative names are resolved against `base`, the searched folder; the
 // working directory is never changed. The options, the list and the base are
 // the run's own copies, so a dialog or a search started meanwhile (the run
 // lets the front end catch up between entries) cannot change them.
 
 // The consolidated run: every found file into one playlist, named by the options.
-TRunReport RunConsolidated(Options options, TFileList files, std::string base,
-                           TEngineEvents& events, const TStopToken& stop,
-                           const TRunSettings& settings = {});
+void RunConsolidated(Options options, TFileList files, std::string base, TEngineEvents& events,
+                     const TStopToken& stop, const TRunSettings& settings = {});
 
 // The per-folder run: one playlist per folder, next to its songs or in the
 // playlist directory.
-TRunReport RunPerFolder(Options options, TFileList files, std::string base, TEngineEvents& events,
-                        const TStopToken& stop, const TRunSettings& settings = {});
+void RunPerFolder(Options options, TFileList files, std::string base, TEngineEvents& events,
+                  const TStopToken& stop, const TRunSettings& settings = {});
 
 // The per-folder command's check before anything is shown: false when there
 // is nothing to do (storing in a directory whose name is empty); raises

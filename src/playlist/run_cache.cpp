@@ -97,8 +97,7 @@ class TStampTaking {
 
 }  // namespace
 
-TRunCache::TRunCache(const std::string& path, TRunReport& report, TEngineEvents& events)
-    : report_(report), events_(events) {
+TRunCache::TRunCache(const std::string& path, TEngineEvents& events) : events_(events) {
   if (path.empty()) return;
   cache_ = std::make_unique<TTrackCache>(path);
   Say();
@@ -108,10 +107,7 @@ TRunCache::~TRunCache() = default;
 
 void TRunCache::Say() {
   if (!cache_) return;
-  for (std::string& note : cache_->TakeNotes()) {
-    events_.CacheNote(note);
-    report_.CacheNotes.push_back(std::move(note));
-  }
+  for (const std::string& note : cache_->TakeNotes()) events_.CacheNote(note);
 }
 
 const TKnownTracks* TRunCache::Known(const TFileList& files, const std::vector<size_t>& plan,
@@ -163,7 +159,6 @@ void TRunCache::Prune(const TFileList& files, const std::string& scanRoot,
   if (!cache_ || !cache_->Usable()) {
     const std::string note = "Stale playlists not cleared: there is no track cache to tell them";
     events_.CacheNote(note);
-    report_.CacheNotes.push_back(note);
     return;
   }
   std::set<std::string> folders;
@@ -180,11 +175,9 @@ void TRunCache::Prune(const TFileList& files, const std::string& scanRoot,
       if (!std::filesystem::remove(record.Path, error) && error) {
         const std::string note = record.Path + ": stale playlist not removed, " + error.message();
         events_.CacheNote(note);
-        report_.CacheNotes.push_back(note);
         continue;
       }
       events_.PlaylistRemoved(record.Path);
-      report_.Removed.push_back(record.Path);
     }
     // Removed, gone, or edited since: either way no longer ours to clear.
     cache_->ForgetPlaylist(record.Path);

@@ -8,7 +8,6 @@
 #include "app/engine_events.h"
 #include "app/found_file.h"
 #include "cache/track_cache.h"
-#include "playlist/playlist_runs.h"
 #include "playlist/track_gatherer.h"
 
 namespace ondrill {
@@ -16,11 +15,11 @@ namespace ondrill {
 // A run's use of the track cache: the rows of its files before it reads
 // them, the rows and playlists it leaves for the next run, and the stale
 // playlists it clears. Without a database it does nothing; what the
-// database had to say goes to the run's report and events, each note once.
+// database had to say goes to the run's events, each note once.
 class TRunCache {
  public:
   // `path` empty: no cache.
-  TRunCache(const std::string& path, TRunReport& report, TEngineEvents& events);
+  TRunCache(const std::string& path, TEngineEvents& events);
   ~TRunCache();
   TRunCache(const TRunCache&) = delete;
   TRunCache& operator=(const TRunCache&) = delete;
@@ -45,7 +44,6 @@ class TRunCache {
   void Say();
 
   std::unique_ptr<TTrackCache> cache_;
-  TRunReport& report_;
   TEngineEvents& events_;
   TKnownTracks known_;
   // The paths of the plan Known() looked up, and whether they are every

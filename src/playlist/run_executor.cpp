@@ -20,19 +20,18 @@ int JobsOf(const TRunSettings& settings) {
 class TExecution {
  public:
   TExecution(const TRunPlan& plan, const TFileList& files, TEngineEvents& events,
-             const TStopToken& stop, const TRunSettings& settings, TRunReport& scratch)
+             const TStopToken& stop, const TRunSettings& settings)
       : plan_(plan),
         files_(files),
         events_(events),
         stop_(stop),
         settings_(settings),
-        cache_(settings.TrackCache, scratch, events),
+        cache_(settings.TrackCache, events),
         store_(plan, events, cache_),
         lines_(plan.RunOptions) {}
 
-  // Whether the run went to its end; false when a stop ended it. `lines`
-  // gets the playlist's lines once they are whole.
-  bool Consolidated(TLineList& lines);
+  // Whether the run went to its end; false when a stop ended it.
+  bool Consolidated();
   bool PerFolder();
   void Finish(bool complete) { cache_.Finish(files_, plan_.Base, complete); }
   void Prune() { cache_.Prune(files_, plan_.Base, plan_.Directory); }
@@ -74,7 +73,7 @@ bool TExecution::Add(const TPlannedEntry& entry, TTrackGatherer& gatherer) {
   return true;
 }
 
-bool TExecution::Consolidated(TLineList& lines) {
+bool TExecution::Consolidated() {
   const TPlannedPlaylist& playlist = plan_.Playlists.front();
   const int total = static_cast<int>(playlist.Entries.size());
   {
@@ -88,7 +87,8 @@ bool TExecution::Consolidated(TLineList& lines) {
   }  // no worker is left reading when the playlist is written
   // Written whole or not at all: the old file stays as it was.
   if (stop_.Requested()) return false;
-  lines = lines_.Finish();
+  const TLineList lines = lines_.Finish();
+  events_.PlaylistLines(lines);
   store_.Store(playlist, lines, {});
   return true;
 }
@@ -127,32 +127,25 @@ bool TExecution::PerFolder() {
 
 }  // namespace
 
-TRunReport ExecutePlan(const TRunPlan& plan, const TFileList& files, TEngineEvents& events,
-                       const TStopToken& stop, const TRunSettings& settings) {
-  TRunCollector collector(events);
+void ExecutePlan(const TRunPlan& plan, const TFileList& files, TEngineEvents& events,
+                 const TStopToken& stop, const TRunSettings& settings) {
   // An empty consolidated run writes nothing, not even an empty playlist.
   if (plan.Consolidated && plan.Playlists.empty()) {
-    collector.RunEnded(false);
-    return collector.TakeReport();
+    events.RunEnded(false);
+    return;
   }
-  // The cache speaks through the events; the collector keeps what it says.
-  TRunReport scratch;
-  TExecution run(plan, files, collector, stop, settings, scratch);
+  TExecution run(plan, files, events, stop, settings);
   bool complete = false;
   bool failed = false;
-  TLineList lines;
   try {
-    complete = plan.Consolidated ? run.Consolidated(lines) : run.PerFolder();
+    complete = plan.Consolidated ? run.Consolidated() : run.PerFolder();
   } catch (const OndrillError& error) {
     failed = true;
-    collector.RunFailed(error.what());
+    events.RunFailed(error.what());
   }
   run.Finish(complete);
   if (!plan.Consolidated && plan.RunOptions.Prune && complete) run.Prune();
-  collector.RunEnded(!complete && !failed);
-  TRunReport report = collector.TakeReport();
-  report.Lines = std::move(lines);
-  return report;
+  events.RunEnded(!complete && !failed);
 }
 
 }  // namespace ondrill

@@ -6,7 +6,6 @@
 #include "app/found_file.h"
 #include "app/stop_token.h"
 #include "playlist/run_plan.h"
-#include "playlist/run_report.h"
 
 namespace ondrill {
 
@@ -29,14 +28,14 @@ inline constexpr int kMaxJobs = 64;
 // gathers (through the track cache), writes its playlists, records them and,
 // per-folder with options.Prune, removes the stale ones of earlier runs.
 // Every outcome is an event, reported on the calling thread in the plan's
-// order; RunEnded comes last. The report is what those events told.
+// order, RunEnded last; a TRunCollector makes a report of them.
 //
 // A stop requested through `stop` ends a per-folder run between playlists
 // (the one begun is written whole; none after it is begun; nothing is
 // pruned), and a consolidated run before its playlist is written, the old
 // file left as it was. A playlist that cannot be written ends the run; those
 // written before it remain.
-TRunReport ExecutePlan(const TRunPlan& plan, const TFileList& files, TEngineEvents& events,
-                       const TStopToken& stop, const TRunSettings& settings = {});
+void ExecutePlan(const TRunPlan& plan, const TFileList& files, TEngineEvents& events,
+                 const TStopToken& stop, const TRunSettings& settings = {});
 
 }  // namespace ondrill

@@ -5,6 +5,11 @@
 
 namespace ondrill {
 
+void TRunCollector::PlaylistLines(const std::vector<std::string>& lines) {
+  report_.Lines = lines;
+  next_.PlaylistLines(lines);
+}
+
 void TRunCollector::PlaylistWritten(const std::string& name) {
   report_.Written.push_back(name);
   next_.PlaylistWritten(name);

@@ -8,7 +8,7 @@
 
 namespace ondrill {
 
-// What a run did, as its events told it.
+// What a run did, as its events told it (TRunCollector).
 struct TRunReport {
   // Files whose ID3v2 tag could not be read ("path: message"); their entries
   // were written with the values found without it.
@@ -35,7 +35,8 @@ struct TRunReport {
 };
 
 // Builds the report of a run from its events, and hands every event on to
-// `next` as it comes.
+// `next` as it comes: the runs report only through events, and a front end
+// that wants a report puts this between the run and its own observer.
 class TRunCollector : public TEngineEvents {
  public:
   explicit TRunCollector(TEngineEvents& next) : next_(next) {}
@@ -55,6 +56,7 @@ class TRunCollector : public TEngineEvents {
   void RunProgress(TRunPhase phase, int done, int total, const std::string& folder) override {
     next_.RunProgress(phase, done, total, folder);
   }
+  void PlaylistLines(const std::vector<std::string>& lines) override;
   void PlaylistWritten(const std::string& name) override;
   void PlaylistRenamed(const std::string& asked, const std::string& written) override;
   void PlaylistUnchanged(const std::string& name) override;

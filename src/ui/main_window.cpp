@@ -769,7 +769,9 @@ void TForm1::btnCreateSingleClick() {
   const TRunSettings settings = RunSettingsNow(options);
   StartJob(TJob::jbConsolidated, [this, options, settings, files = found_, root = scanRoot_](
                                      TEngineEvents& events, const TStopToken& stop) {
-    jobReport_ = RunConsolidated(options, files, root, events, stop, settings);
+    TRunCollector collector(events);
+    RunConsolidated(options, files, root, collector, stop, settings);
+    jobReport_ = collector.TakeReport();
   });
 }
 
@@ -790,7 +792,9 @@ void TForm1::btnCreateAllClick() {
       [this, options, settings] {
         StartJob(TJob::jbPerFolder, [this, options, settings, files = found_, root = scanRoot_](
                                         TEngineEvents& events, const TStopToken& stop) {
-          jobReport_ = RunPerFolder(options, files, root, events, stop, settings);
+          TRunCollector collector(events);
+          RunPerFolder(options, files, root, collector, stop, settings);
+          jobReport_ = collector.TakeReport();
         });
       },
       [this] { RequestStop(); },

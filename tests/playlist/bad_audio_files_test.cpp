@@ -10,6 +10,7 @@
 #include "platform/directory.h"
 #include "playlist/playlist_runs.h"
 #include "support/recording_events.h"
+#include "support/run_reports.h"
 #include "support/temp_dir.h"
 #include "tagged_files.h"
 #include "tags/flac_file.h"
@@ -124,7 +125,12 @@ TEST(BadAudioFiles, EveryEntryIsWrittenAndTheRunGoesOn) {
   options.ConsolidatedFileName = dir / "all.m3u";
   test::RecordingEvents events;
   const size_t memoryBefore = PeakMemoryKb();
-  EXPECT_EQ(RunConsolidated(options, list, dir.Path(), events, TStopToken{}).Error, "");
+  EXPECT_EQ(test::Collected(events,
+                            [&](TEngineEvents& e) {
+                              RunConsolidated(options, list, dir.Path(), e, TStopToken{});
+                            })
+                .Error,
+            "");
   EXPECT_EQ(test::ReadFile(dir / "all.m3u"), test::Crlf(expected));
   // No size a file claims is taken at its word (the 10 MB picture is real).
   EXPECT_LT(PeakMemoryKb() - memoryBefore, size_t{200 * 1024});

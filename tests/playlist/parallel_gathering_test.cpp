@@ -11,6 +11,7 @@
 #include "playlist/playlist_runs.h"
 #include "playlist/track_gatherer.h"
 #include "support/recording_events.h"
+#include "support/run_reports.h"
 #include "support/temp_dir.h"
 #include "tagged_files.h"
 #include "tags/flac_file.h"
@@ -115,8 +116,14 @@ class ParallelGatheringTest : public ::testing::Test {
     Outcome out;
     const TRunSettings settings{jobs, cache.value_or("")};
     const TStopToken stop;
-    out.Report = consolidated ? RunConsolidated(options, list, root, events, stop, settings)
-                              : RunPerFolder(options, list, root, events, stop, settings);
+    out.Report = consolidated
+                     ? test::Collected(events,
+                                       [&](TEngineEvents& e) {
+                                         RunConsolidated(options, list, root, e, stop, settings);
+                                       })
+                     : test::Collected(events, [&](TEngineEvents& e) {
+                         RunPerFolder(options, list, root, e, stop, settings);
+                       });
     for (const std::string& name : out.Report.Written) {
       out.Playlists.push_back(test::ReadFile(consolidated ? dir / name : name));
     }

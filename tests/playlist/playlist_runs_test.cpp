@@ -12,6 +12,7 @@
 #include "playlist/playlist_runs.h"
 #include "support/recording_events.h"
 #include "support/replace_file_calls.h"
+#include "support/run_reports.h"
 #include "support/temp_dir.h"
 #include "tagged_files.h"
 
@@ -52,12 +53,14 @@ class PlaylistRunsTest : public ::testing::Test {
 
   TRunReport PerFolder() {
     if (!PerFolderRunAllowed(options, scanRoot)) return {};
-    return RunPerFolder(options, list, scanRoot, events, stop);
+    return test::Collected(
+        events, [&](TEngineEvents& e) { RunPerFolder(options, list, scanRoot, e, stop); });
   }
   TRunReport Consolidated(const std::string& name) {
     options.Consolidated = true;
     options.ConsolidatedFileName = name;
-    return RunConsolidated(options, list, scanRoot, events, stop);
+    return test::Collected(
+        events, [&](TEngineEvents& e) { RunConsolidated(options, list, scanRoot, e, stop); });
   }
 
   test::TempDir dir;
@@ -569,10 +572,14 @@ TEST_F(LineInjectionTest, OnlyTheLinesOfTheFormReachThePlaylists) {
     if (c.consolidated) {
       options.Consolidated = true;
       options.ConsolidatedFileName = "all";
-      report = RunConsolidated(options, list, scanRoot, events, TStopToken{});
+      report = test::Collected(events, [&](TEngineEvents& e) {
+        RunConsolidated(options, list, scanRoot, e, TStopToken{});
+      });
     } else {
       options.Consolidated = false;
-      report = RunPerFolder(options, list, scanRoot, events, TStopToken{});
+      report = test::Collected(events, [&](TEngineEvents& e) {
+        RunPerFolder(options, list, scanRoot, e, TStopToken{});
+      });
     }
     ASSERT_EQ(report.Written.size(), c.files.size());
     for (size_t i = 0; i < c.files.size(); ++i) {

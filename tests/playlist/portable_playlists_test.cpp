@@ -9,6 +9,7 @@
 #include "playlist/entry_path.h"
 #include "playlist/playlist_runs.h"
 #include "support/recording_events.h"
+#include "support/run_reports.h"
 #include "support/temp_dir.h"
 #include "tagged_files.h"
 #include "tags/flac_file.h"
@@ -40,12 +41,14 @@ class PortablePlaylists : public ::testing::Test {
   }
 
   TRunReport PerFolder() {
-    return RunPerFolder(options, list, music, events, TStopToken{});
+    return test::Collected(
+        events, [&](TEngineEvents& e) { RunPerFolder(options, list, music, e, TStopToken{}); });
   }
   TRunReport Consolidated(const std::string& name) {
     options.Consolidated = true;
     options.ConsolidatedFileName = name;
-    return RunConsolidated(options, list, music, events, TStopToken{});
+    return test::Collected(
+        events, [&](TEngineEvents& e) { RunConsolidated(options, list, music, e, TStopToken{}); });
   }
 
   test::TempDir dir;

@@ -8,6 +8,7 @@
 #include "platform/directory.h"
 #include "playlist/playlist_runs.h"
 #include "support/recording_events.h"
+#include "support/run_reports.h"
 #include "support/temp_dir.h"
 #include "tagged_files.h"
 
@@ -99,7 +100,9 @@ TEST_F(RunStopTest, APerFolderRunEndsBetweenPlaylists) {
       TStopToken stop;
       if (when == "before") stop.Request();
       StoppingEvents events(stop, when);
-      const TRunReport report = RunPerFolder(options, list, music, events, stop, {jobs, ""});
+      const TRunReport report = test::Collected(events, [&](TEngineEvents& e) {
+        RunPerFolder(options, list, music, e, stop, {jobs, ""});
+      });
       const std::string what = when + " jobs " + std::to_string(jobs);
       EXPECT_EQ(report.Written, cases[c].written) << what;
       EXPECT_EQ(report.Halted, cases[c].halted) << what;
@@ -123,14 +126,18 @@ TEST_F(RunStopTest, AStopAfterTheLastPlaylistSkipsThePrune) {
   options.Prune = true;
   TStopToken stop;
   StoppingEvents events(stop, "written " + At("/Jazz/Jazz.m3u"));
-  const TRunReport report = RunPerFolder(options, list, music, events, stop);
+  const TRunReport report = test::Collected(
+      events, [&](TEngineEvents& e) { RunPerFolder(options, list, music, e, stop); });
   EXPECT_EQ(report.Written.size(), 3u);
   EXPECT_TRUE(report.Halted);
   // Without a cache a prune says it could not tell; this one was never tried.
   EXPECT_TRUE(report.CacheNotes.empty());
   TStopToken never;
   test::RecordingEvents quiet;
-  EXPECT_EQ(RunPerFolder(options, list, music, quiet, never).CacheNotes.size(), 1u);
+  EXPECT_EQ(test::Collected(quiet,
+                            [&](TEngineEvents& e) { RunPerFolder(options, list, music, e, never); })
+                .CacheNotes.size(),
+            1u);
 }
 
 TEST_F(RunStopTest, AConsolidatedRunEndsWithoutWritingAndLeavesTheOldFile) {
@@ -154,7 +161,9 @@ TEST_F(RunStopTest, AConsolidatedRunEndsWithoutWritingAndLeavesTheOldFile) {
       TStopToken stop;
       if (std::string(c.when) == "before") stop.Request();
       StoppingEvents events(stop, c.when);
-      const TRunReport report = RunConsolidated(options, list, music, events, stop, {jobs, ""});
+      const TRunReport report = test::Collected(events, [&](TEngineEvents& e) {
+        RunConsolidated(options, list, music, e, stop, {jobs, ""});
+      });
       const std::string what = std::string(c.when) + " jobs " + std::to_string(jobs);
       EXPECT_EQ(report.Halted, !c.written) << what;
       EXPECT_EQ(report.Written,
@@ -188,13 +197,15 @@ TEST(RunBase, NoRunChangesTheWorkingDirectory) {
   options.ExtendedMode = TExtendedMode::emM3u;
   options.Consolidated = true;
   options.ConsolidatedFileName = "all";
-  const TRunReport consolidated = RunConsolidated(options, list, music, events, stop);
+  const TRunReport consolidated = test::Collected(
+      events, [&](TEngineEvents& e) { RunConsolidated(options, list, music, e, stop); });
   options.Consolidated = false;
   options.StoreInDirectory = true;
   options.PlaylistDirectory = "lists";
   options.PathMode = TPathMode::pmRelative;
   const bool allowed = PerFolderRunAllowed(options, music);
-  const TRunReport perFolder = RunPerFolder(options, list, music, events, stop);
+  const TRunReport perFolder = test::Collected(
+      events, [&](TEngineEvents& e) { RunPerFolder(options, list, music, e, stop); });
   const std::string after = GetCurrentDir();
   SetCurrentDir(before);
 

@@ -15,6 +15,7 @@
 #include "platform/directory.h"
 #include "playlist/playlist_runs.h"
 #include "support/recording_events.h"
+#include "support/run_reports.h"
 #include "support/temp_dir.h"
 #include "tagged_files.h"
 
@@ -107,7 +108,9 @@ class TrackCacheRunTest : public ::testing::Test {
     options.FieldOrder = {4, 0, 0, 0, 0};
     if (change) change(options);
     events = {};
-    return RunPerFolder(options, Found(), music.Path(), events, TStopToken{}, {2, database});
+    return test::Collected(events, [&](TEngineEvents& e) {
+      RunPerFolder(options, Found(), music.Path(), e, TStopToken{}, {2, database});
+    });
   }
 
   std::string Playlist(const std::string& folder) const {
