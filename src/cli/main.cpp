@@ -25,7 +25,7 @@ namespace ondrill {
 namespace {
 
 // The folder tree hands the search absolute paths; so does the command line,
-// which also keeps the per-folder run's paths valid once the scan root is current.
+// whose runs resolve relative playlist names against that folder.
 std::string AbsoluteFolder(const std::string& folder) {
   return WithoutTrailingSeparators(std::filesystem::absolute(folder).lexically_normal().string());
 }
@@ -110,7 +110,7 @@ int Run(const CliOptions& cli) {
     return RunOnce(cli, CommandOptions(cli), events, stop);
   }
   const Options options = CommandOptions(cli);
-  // Absolute once: a run makes the folder current.
+  // Absolute once: the watch and every update name the same folder.
   CliOptions watched = cli;
   watched.Folder = AbsoluteFolder(cli.Folder);
   return WatchFolder(

@@ -19,9 +19,7 @@ void RunPerFolder(Options options, TFileList files, std::string base, TEngineEve
 bool PerFolderRunAllowed(const Options& options, const std::string& base) {
   if (!options.StoreInDirectory) return true;
   if (options.PlaylistDirectory.empty()) return false;
-  const std::string directory =
-      base.empty() ? options.PlaylistDirectory : ResolvedAgainst(options.PlaylistDirectory, base);
-  if (!DirectoryExists(directory)) {
+  if (!DirectoryExists(ResolvedAgainst(options.PlaylistDirectory, base))) {
     throw OndrillError("Error, Check Directory Name: " + options.PlaylistDirectory);
   }
   return true;

@@ -30,8 +30,7 @@ void RunPerFolder(Options options, TFileList files, std::string base, TEngineEve
 // The per-folder command's check before anything is shown: false when there
 // is nothing to do (storing in a directory whose name is empty); raises
 // "Error, Check Directory Name: DIR" when that directory does not exist. A
-// relative directory is looked for in `base` when one is given (where the
-// run puts the playlists).
-bool PerFolderRunAllowed(const Options& options, const std::string& base = {});
+// relative directory is looked for in `base`, where the run puts the playlists.
+bool PerFolderRunAllowed(const Options& options, const std::string& base);
 
 }  // namespace ondrill

@@ -359,10 +359,10 @@ TEST_F(PlaylistRunsTest, StoreInDirectoryWithAndWithoutTrailingSeparator) {
                     root + test::HostPath("/Rock/03.mp3")}));
   }
   options.PlaylistDirectory = "";
-  EXPECT_FALSE(PerFolderRunAllowed(options));
+  EXPECT_FALSE(PerFolderRunAllowed(options, scanRoot));
   options.PlaylistDirectory = root + test::HostPath("/missing");
   try {
-    PerFolderRunAllowed(options);
+    PerFolderRunAllowed(options, scanRoot);
     FAIL();
   } catch (const OndrillError& e) {
     // The message names the directory it checked.
