@@ -13,12 +13,11 @@ bool TTrackCache::Usable() const {
 std::vector<std::string> TTrackCache::TakeNotes() {
   return {};
 }
-std::vector<std::optional<TCachedTrack>> TTrackCache::Lookup(
-    const std::vector<std::string>& paths) {
-  return std::vector<std::optional<TCachedTrack>>(paths.size());
+TKnownTracks TTrackCache::Lookup(const TPathSet& paths) {
+  return TKnownTracks(paths.size());
 }
 void TTrackCache::Store(const std::vector<std::pair<std::string, TCachedTrack>>&) {}
-void TTrackCache::ForgetGone(const std::string&, const std::vector<std::string>&) {}
+void TTrackCache::ForgetGone(const std::string&, const TPathSet&) {}
 void TTrackCache::RecordPlaylists(const std::vector<TPlaylistRecord>&) {}
 std::vector<TPlaylistRecord> TTrackCache::PlaylistsFor(const std::string&) {
   return {};
