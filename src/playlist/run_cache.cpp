@@ -164,9 +164,16 @@ void TRunCache::Prune(const TFileList& files, const std::string& scanRoot,
   std::set<std::string> folders;
   for (const TFoundFile& file : files) folders.insert(FolderOf(std::string(file.FoundPath)));
   std::set<std::string> written;
-  for (const TPlaylistRecord& record : written_) written.insert(record.Path);
+  std::set<std::string> writtenFor;  // the folders of the playlists written
+  for (const TPlaylistRecord& record : written_) {
+    written.insert(record.Path);
+    writtenFor.insert(record.Folder);
+  }
   for (const TPlaylistRecord& record : cache_->PlaylistsFor(scanRoot)) {
-    if (written.count(record.Path) != 0 || folders.count(record.Folder) != 0) continue;
+    if (written.count(record.Path) != 0) continue;
+    // A folder still listed keeps its playlist, unless this run wrote that
+    // under another name: the folder's name came to be shared, or no longer is.
+    if (folders.count(record.Folder) != 0 && writtenFor.count(record.Folder) == 0) continue;
     // Only where this kind of run puts them: another run's are not its own to clear.
     if (FolderOf(record.Path) != (directory.empty() ? record.Folder : directory)) continue;
     const std::optional<std::string> bytes = BytesOf(record.Path);

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,18 @@ std::map<std::string, std::string> Contents(const std::string& folder) {
     files[entry.path().filename().string()] = test::ReadFile(entry.path().string());
   }
   return files;
+}
+
+// Where each file of a folder lies and when it was last written.
+std::map<std::string, std::pair<ino_t, int64_t>> Stamps(const std::string& folder) {
+  std::map<std::string, std::pair<ino_t, int64_t>> stamps;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    struct stat info {};
+    ::stat(entry.path().c_str(), &info);
+    stamps[entry.path().filename().string()] = {
+        info.st_ino, int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec};
+  }
+  return stamps;
 }
 
 // ondrill-cli --watch in the background, its standard error in a file.
@@ -152,6 +165,12 @@ TEST_F(CliWatchTest, PlaylistsFollowTheTreeAsAFreshRunWritesThem) {
        [&] { fs::copy(dir / "album", music + "/Pop/Live", fs::copy_options::recursive); }},
       {"move an album out", [&] { fs::rename(music + "/Pop/Live", dir / "away"); }},
       {"move it back", [&] { fs::rename(dir / "away", music + "/Rock/Live"); }},
+      // Two folders called Live: both playlists get their parent's name.
+      {"a second folder of the same name",
+       [&] { fs::copy(dir / "album", music + "/Pop/Live", fs::copy_options::recursive); }},
+      {"a file added to one of them",
+       [&] { test::WriteFile(music + "/Pop/Live/3.mp3", Song("3")); }},
+      {"one of them moved away", [&] { fs::rename(music + "/Pop/Live", dir / "away2"); }},
       {"a file that comes and goes",
        [&] {
          test::WriteFile(music + "/Pop/gone.mp3", Song("Gone"));
@@ -162,11 +181,21 @@ TEST_F(CliWatchTest, PlaylistsFollowTheTreeAsAFreshRunWritesThem) {
   };
   size_t updates = 0;
   for (const Step& step : steps) {
+    const auto before = Contents(watched);
+    const auto stampsBefore = Stamps(watched);
     step.change();
     ASSERT_TRUE(watch.WaitFor("Update: ", ++updates)) << step.what << '\n' << watch.Err();
     std::this_thread::sleep_for(350ms);  // a second update would come within this
     updates = watch.Count("Update: ");
-    EXPECT_EQ(Contents(watched), Fresh()) << step.what << '\n' << watch.Err();
+    const auto after = Contents(watched);
+    EXPECT_EQ(after, Fresh()) << step.what << '\n' << watch.Err();
+    // A playlist whose bytes stay is not written at all.
+    const auto stampsAfter = Stamps(watched);
+    for (const auto& [name, bytes] : after) {
+      if (before.count(name) != 0 && before.at(name) == bytes) {
+        EXPECT_EQ(stampsAfter.at(name), stampsBefore.at(name)) << step.what << ' ' << name;
+      }
+    }
   }
   EXPECT_EQ(watch.Count("ondrill-cli:"), 0u) << watch.Err();
 

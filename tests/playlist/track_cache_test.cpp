@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "cache/track_cache.h"
 #include "platform/directory.h"
@@ -554,6 +555,35 @@ TEST_F(TrackCacheRunTest, PruneRemovesOnlyStalePlaylistsItWroteUnedited) {
       test::WriteFile(Music(folder, "2"), Mp3(std::string(folder) + "2 song"));
     }
   }
+}
+
+TEST_F(TrackCacheRunTest, PruneRemovesThePlaylistOfAFolderWhoseNameCameToBeShared) {
+  test::TempDir lists;
+  const auto pruning = [&](Options& o) {
+    o.StoreInDirectory = true;
+    o.PlaylistDirectory = lists.Path();
+    o.Prune = true;
+  };
+  const auto names = [&] {
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(lists.Path())) {
+      found.insert(entry.path().filename().string());
+    }
+    return found;
+  };
+  ASSERT_EQ(Run(cache, pruning).Error, "");
+  EXPECT_EQ(names(), (std::set<std::string>{"A.m3u", "B.m3u", "C.m3u"}));
+  // A second folder called C: both are named after their parents, and the
+  // playlist under the old name goes.
+  test::WriteFile(music / "X/C/1.mp3", Mp3("XC1 song"));
+  const std::string parent = std::filesystem::path(music.Path()).filename().string();
+  const TRunReport shared = Run(cache, pruning);
+  EXPECT_EQ(shared.Removed, std::vector<std::string>{lists / "C.m3u"});
+  EXPECT_EQ(names(), (std::set<std::string>{"A.m3u", "B.m3u", parent + " - C.m3u", "X - C.m3u"}));
+  // Shared no more: the plain name again, the made ones gone.
+  std::filesystem::remove_all(music / "X");
+  ASSERT_EQ(Run(cache, pruning).Error, "");
+  EXPECT_EQ(names(), (std::set<std::string>{"A.m3u", "B.m3u", "C.m3u"}));
 }
 
 }  // namespace
