@@ -7,6 +7,7 @@
 #include <ctime>
 #include <exception>
 #include <iostream>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/directory.h"
@@ -90,14 +91,63 @@ std::function<bool(const std::string&)> ListedNames(const Options& options) {
 #endif
 }
 
+// The per-folder playlists an update writes: those of the folders it
+// searched again, those planned otherwise than last time (a name made anew
+// when a folder of the same name came or went), and every one after a whole
+// search or a failed run. The others would come out as they are.
+class TPlaylistsToWrite {
+ public:
+  TPlaylistChoice Choice(const TFoundTree& tree) {
+    next_.clear();
+    return [this, &tree](TRunPlan& plan) {
+      if (plan.Consolidated) return;
+      std::vector<char> left(plan.Files, 0);
+      for (TPlannedPlaylist& playlist : plan.Playlists) {
+        const size_t print = Fingerprint(playlist);
+        next_.emplace(playlist.MusicFolder, print);
+        if (all_ || tree.Touched(playlist.MusicFolder)) continue;
+        const auto known = prints_.find(playlist.MusicFolder);
+        if (known == prints_.end() || known->second != print) continue;
+        playlist.LeftAsItIs = true;
+        for (const TPlannedEntry& entry : playlist.Entries) left[entry.File] = 1;
+      }
+      std::erase_if(plan.Gathered, [&](size_t file) { return left[file] != 0; });
+    };
+  }
+  // What the run did: its plan stands, or, when it failed, the next run
+  // writes everything again.
+  void Done(bool written) {
+    all_ = !written;
+    if (written) prints_.swap(next_);
+    next_.clear();
+  }
+
+ private:
+  // What decides a playlist's bytes besides its files' tags.
+  static size_t Fingerprint(const TPlannedPlaylist& playlist) {
+    std::string text = playlist.Name + '\0' + playlist.Path + '\0' + playlist.LeftOut;
+    for (const TPlannedEntry& entry : playlist.Entries) {
+      text += '\0' + entry.Path + '\0' + std::to_string(entry.Place) + (entry.Gathered ? "g" : "") +
+              entry.LeftOut;
+    }
+    return std::hash<std::string>()(text);
+  }
+
+  bool all_ = true;
+  std::unordered_map<std::string, size_t> prints_;  // music folder → its playlist's plan
+  std::unordered_map<std::string, size_t> next_;
+};
+
 }  // namespace
 
 int WatchFolder(const std::string& root, const CliOptions& cli, const Options& options,
-                const TPassFunction& pass) {
+                const TRunFunction& run) {
   TStopToken quit;
   const TStopSignals signals(quit);
   const bool terminal = ::isatty(STDERR_FILENO) != 0;
   bool first = true;
+  TFoundTree tree(root);
+  TPlaylistsToWrite toWrite;
 
   TWatchHooks hooks;
   hooks.Say = [&](const std::string& line) {
@@ -107,7 +157,7 @@ int WatchFolder(const std::string& root, const CliOptions& cli, const Options& o
     std::cerr << Now() << " ondrill-cli: " << line << std::endl;
   };
   hooks.Relevant = ListedNames(options);
-  hooks.Update = [&] {
+  hooks.Update = [&](const TTreeChanges& changes) {
     // Updates speak in one line each; only the first run shows progress.
     TCliEvents events(first ? cli.Quiet : true, first && terminal);
     TMusicSearch search;
@@ -115,9 +165,18 @@ int WatchFolder(const std::string& root, const CliOptions& cli, const Options& o
     gSearch.store(&stop);
     TPass done;
     try {
-      done = pass(events, search, stop, first);
+      const bool found = tree.Update(options, changes, search, events, stop);
+      events.EndProgress();
+      if (found) {
+        done = run(events, tree.Files(), stop, toWrite.Choice(tree), first);
+        toWrite.Done(done.Report.Error.empty() && !done.Report.Halted);
+      } else if (!search.Failure().empty()) {
+        done.Ran = true;
+        done.Report.Error = search.Failure();
+      }
     } catch (const std::exception& e) {
       gSearch.store(nullptr);
+      toWrite.Done(false);
       if (first) throw;
       done.Ran = true;
       done.Report.Error = e.what();

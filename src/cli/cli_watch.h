@@ -8,26 +8,34 @@
 #include "cli/cli_events.h"
 #include "cli/cli_options.h"
 #include "playlist/playlist_runs.h"
+#include "playlist/run_plan.h"
 #include "search/folder_scan.h"
+#include "watch/found_tree.h"
 
 namespace ondrill {
 
-// One search and playlist run over the folder.
+// One playlist run over the files found.
 struct TPass {
   int Exit = 0;
   bool Ran = false;  // a playlist run was made and Report holds what it did
   size_t Found = 0;
   TRunReport Report;
 };
-// Makes one pass with the events, search and stop token given; `first` is the
+// Marks the playlists of a run's plan that an update leaves as they are
+// (TPlannedPlaylist::LeftAsItIs); null: every playlist is written.
+using TPlaylistChoice = std::function<void(TRunPlan&)>;
+// Makes the playlist run over `files`, found below the watched folder,
+// stopped through `stop`, writing the playlists `only` takes; `first` is the
 // first run, which reports as a run without --watch does.
-using TPassFunction =
-    std::function<TPass(TCliEvents&, TMusicSearch&, const TStopToken&, bool first)>;
+using TRunFunction =
+    std::function<TPass(TCliEvents&, const TFileList& files, const TStopToken& stop,
+                        const TPlaylistChoice& only, bool first)>;
 
 // --watch: the first run, then an update after each settled change of `root`,
-// until SIGTERM or SIGINT (0) or the root is gone (1). An update says in one
-// line on standard error what it did.
+// until SIGTERM or SIGINT (0) or the root is gone (1). An update searches
+// again only where the tree changed and says in one line on standard error
+// what it did.
 int WatchFolder(const std::string& root, const CliOptions& cli, const Options& options,
-                const TPassFunction& pass);
+                const TRunFunction& run);
 
 }  // namespace ondrill

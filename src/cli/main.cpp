@@ -18,6 +18,7 @@
 #include "platform/input_file.h"
 #include "platform/profile_file.h"
 #include "playlist/playlist_runs.h"
+#include "playlist/run_plan.h"
 #include "search/folder_scan.h"
 #include "search/path_helpers.h"
 
@@ -28,6 +29,26 @@ namespace {
 // whose runs resolve relative playlist names against that folder.
 std::string AbsoluteFolder(const std::string& folder) {
   return WithoutTrailingSeparators(std::filesystem::absolute(folder).lexically_normal().string());
+}
+
+// The playlist run over the files found below `root`; `only` marks the
+// playlists a watch update leaves as they are.
+TPass RunFound(const CliOptions& cli, const Options& options, const TFileList& files,
+               const std::string& root, TCliEvents& events, const TStopToken& stop,
+               const TPlaylistChoice& only = {}) {
+  TPass pass;
+  pass.Found = files.size();
+  if (files.empty()) return pass;
+  if (!options.Consolidated && !PerFolderRunAllowed(options, root)) return pass;
+
+  const TRunSettings run{cli.Jobs, options.TrackCache ? DefaultTrackCachePath() : ""};
+  pass.Ran = true;
+  TRunPlan plan = PlanRun(options, files, root);
+  if (only) only(plan);
+  TRunCollector collector(events);
+  ExecutePlan(plan, files, collector, stop, run);
+  pass.Report = collector.TakeReport();
+  return pass;
 }
 
 TPass SearchAndRun(const CliOptions& cli, const Options& options, TCliEvents& events,
@@ -47,24 +68,14 @@ TPass SearchAndRun(const CliOptions& cli, const Options& options, TCliEvents& ev
   if (search.Halted()) pass.Exit = 130;
   if (!search.Failure().empty()) pass.Exit = 1;
   if (pass.Exit != 0 || cli.List || search.Found().empty()) return pass;
-  if (!options.Consolidated && !PerFolderRunAllowed(options, search.ScanRoot())) return pass;
   if (cli.DryRun) {
+    if (!options.Consolidated && !PerFolderRunAllowed(options, search.ScanRoot())) return pass;
     const std::string listing = PlanListing(PlanRun(options, search.Found(), search.ScanRoot()));
     std::fwrite(listing.data(), 1, listing.size(), stdout);
     std::fflush(stdout);
     return pass;
   }
-
-  const TRunSettings run{cli.Jobs, options.TrackCache ? DefaultTrackCachePath() : ""};
-  pass.Ran = true;
-  TRunCollector collector(events);
-  if (options.Consolidated) {
-    RunConsolidated(options, search.TakeFound(), search.ScanRoot(), collector, stop, run);
-  } else {
-    RunPerFolder(options, search.TakeFound(), search.ScanRoot(), collector, stop, run);
-  }
-  pass.Report = collector.TakeReport();
-  return pass;
+  return RunFound(cli, options, search.Found(), search.ScanRoot(), events, stop);
 }
 
 // The command without --watch. Ctrl+C is caught from before the settings are
@@ -113,13 +124,14 @@ int Run(const CliOptions& cli) {
   // Absolute once: the watch and every update name the same folder.
   CliOptions watched = cli;
   watched.Folder = AbsoluteFolder(cli.Folder);
-  return WatchFolder(
-      watched.Folder, watched, options,
-      [&](TCliEvents& runEvents, TMusicSearch& search, const TStopToken& stop, bool first) {
-        TPass pass = SearchAndRun(watched, options, runEvents, search, stop);
-        if (first && pass.Ran) pass.Exit = runEvents.EndRun(/*stopped=*/false);
-        return pass;
-      });
+  return WatchFolder(watched.Folder, watched, options,
+                     [&](TCliEvents& runEvents, const TFileList& files, const TStopToken& stop,
+                         const TPlaylistChoice& only, bool first) {
+                       TPass pass =
+                           RunFound(watched, options, files, watched.Folder, runEvents, stop, only);
+                       if (first && pass.Ran) pass.Exit = runEvents.EndRun(/*stopped=*/false);
+                       return pass;
+                     });
 }
 
 }  // namespace

@@ -109,6 +109,10 @@ bool TExecution::PerFolder() {
   int done = 0;
   for (const TPlannedPlaylist& playlist : plan_.Playlists) {
     if (stop_.Requested()) return false;
+    if (playlist.LeftAsItIs) {
+      done += static_cast<int>(playlist.Entries.size());
+      continue;
+    }
     for (const TPlannedEntry& entry : playlist.Entries) {
       events_.Idle();
       events_.RunProgress(TRunPhase::rpEntries, ++done, total, playlist.Shown);

@@ -31,6 +31,8 @@ struct TPlannedPlaylist {
   std::string Shown;
   std::string MusicFolder;
   std::string LeftOut;  // why it is not written, as the run reports it; empty: written
+  // Known to come out as it is (watch mode's updates): neither read nor written.
+  bool LeftAsItIs = false;
   std::vector<TPlannedEntry> Entries;  // every file of the group, in the walk's order
 
   // The entries it holds once written.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "platform/ascii.h"
 #include "platform/input_file.h"
@@ -129,6 +130,7 @@ void TMusicSearch::ScanFolder(const std::string& folder, [[maybe_unused]] const 
     events_->FilesFound(filesFound_);
   }
 
+  if (filesOnly_) return;
   listing.ForEachMatching("*.*", [&](std::string_view name, uint32_t attributes, bool) {
     if ((attributes & kAttrDirectory) != 0 && name != "." && name != "..") {
       ScanFolder(dir + std::string(name), &mount);
@@ -154,7 +156,8 @@ void TMusicSearch::Run(const Options& options, const TSearchPatterns& patterns,
   failure_.clear();
   halted_ = false;
   filesFound_ = 0;
-  walkPath_.clear();
+  walkPath_ = std::exchange(partAbove_, {});
+  filesOnly_ = std::exchange(partFilesOnly_, false);
   properCaser_ = TProperCaser();
   events.SearchStarted();
   try {
@@ -185,6 +188,20 @@ void TMusicSearch::Run(const Options& options, const TSearchPatterns& patterns,
   } else {
     events.SearchFailed(filesFound_, failure_);
   }
+}
+
+void TMusicSearch::RunPart(const Options& options, const std::string& root,
+                           const std::string& folder, bool subfolders, TEngineEvents& events,
+                           const TStopToken& stop) {
+  // The folders above it are on the walk's path when the whole walk gets
+  // there: a link back to one of them is not entered here either.
+  partAbove_.clear();
+  for (std::string above = folder; above.size() > root.size();) {
+    above = WithoutTrailingSeparators(DirectoryPart(above));
+    if (const auto identity = IdentityOfDirectory(above)) partAbove_.push_back(*identity);
+  }
+  partFilesOnly_ = !subfolders;
+  Run(options, folder, events, stop);
 }
 
 }  // namespace ondrill

@@ -27,6 +27,12 @@ class TMusicSearch {
   // The same walk with wildcards of the caller's choosing.
   void Run(const Options& options, const TSearchPatterns& patterns, const std::string& folder,
            TEngineEvents& events, const TStopToken& stop);
+  // Searches part of what a search of `root` walks, listed as that search
+  // lists it: the files of `folder` (below `root`, or `root` itself), and
+  // with `subfolders` those of every folder below it. Watch mode's updates
+  // search again only where the tree changed.
+  void RunPart(const Options& options, const std::string& root, const std::string& folder,
+               bool subfolders, TEngineEvents& events, const TStopToken& stop);
 
   bool Active() const { return active_; }
   // The last search ended through its stop token.
@@ -62,7 +68,12 @@ class TMusicSearch {
   int32_t filesFound_ = 0;
   std::string scanRoot_;
   std::vector<DirIdentity> walkPath_;  // folders on the current path of the walk
-  std::string absolutePrefix_;         // what makes the searched paths absolute
+  // What RunPart asks of the next Run: the walk path above its folder, and
+  // whether the subfolders are walked.
+  std::vector<DirIdentity> partAbove_;
+  bool partFilesOnly_ = false;
+  bool filesOnly_ = false;
+  std::string absolutePrefix_;  // what makes the searched paths absolute
   TProperCaser properCaser_;
 };
 

@@ -7,6 +7,7 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -65,6 +66,7 @@ TTreeWatcher::TTreeWatcher(std::string root, std::function<bool(const std::strin
     : root_(std::move(root)), relevant_(std::move(relevant)), seam_(std::move(seam)) {
   if (!seam_.AddWatch) seam_.AddWatch = DefaultAddWatch;
   if (!seam_.FileSystemType) seam_.FileSystemType = DefaultFileSystemType;
+  if (!relevant_) relevant_ = [](const std::string&) { return true; };
   fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd_ < 0) {
     throw OndrillError(std::string("Cannot watch folders: ") + std::strerror(errno));
@@ -95,7 +97,10 @@ void TTreeWatcher::WatchBelow(const std::string& top, uint64_t topDevice) {
     pending.pop_back();
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
-    if (!seen.emplace(info.st_dev, info.st_ino).second) continue;
+    if (!seen.emplace(info.st_dev, info.st_ino).second) {
+      aliased_ = true;
+      continue;
+    }
     const auto device = static_cast<uint64_t>(info.st_dev);
     // Another mount below the root may be a share even when the root is not.
     if (device != parentDevice && rescan_ == TRescanReason::rrNone &&
@@ -112,7 +117,13 @@ void TTreeWatcher::WatchBelow(const std::string& top, uint64_t topDevice) {
       }
       continue;  // gone meanwhile or unreadable: the search cannot list it either
     }
-    folders_[wd] = folder;
+    // One watch per folder: the kernel gives back the watch of a folder
+    // already watched under another path.
+    const auto [known, added] = folders_.try_emplace(wd, folder);
+    if (!added && known->second != folder) {
+      aliased_ = true;
+      known->second = folder;
+    }
     if (folder == root_) rootWatch_ = wd;
     std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
     if (!dir) continue;
@@ -125,6 +136,11 @@ void TTreeWatcher::WatchBelow(const std::string& top, uint64_t topDevice) {
       pending.emplace_back(folder + '/' + name, device);
     }
   }
+}
+
+bool TTreeWatcher::Watched(const std::string& folder) const {
+  return std::any_of(folders_.begin(), folders_.end(),
+                     [&](const auto& watch) { return watch.second == folder; });
 }
 
 void TTreeWatcher::Forget(const std::string& folder) {
@@ -149,6 +165,8 @@ TWatchNews TTreeWatcher::ReadEvents() {
     news.Overflow |= part.Overflow;
     news.RootGone |= part.RootGone;
     news.Ended.insert(news.Ended.end(), part.Ended.begin(), part.Ended.end());
+    news.Folders.insert(news.Folders.end(), part.Folders.begin(), part.Folders.end());
+    news.Subtrees.insert(news.Subtrees.end(), part.Subtrees.begin(), part.Subtrees.end());
   }
   return news;
 }
@@ -177,6 +195,7 @@ TWatchNews TTreeWatcher::Interpret(const char* data, size_t size) {
     }
     if ((event.mask & (IN_DELETE_SELF | IN_UNMOUNT)) != 0) {
       news.Ended.push_back(path);
+      news.Subtrees.push_back(path);
       news.Changed = true;
       continue;
     }
@@ -186,19 +205,29 @@ TWatchNews TTreeWatcher::Interpret(const char* data, size_t size) {
     }
     if ((event.mask & IN_MOVE_SELF) != 0) continue;  // its old parent reports it
     const std::string child = path + '/' + name;
-    if ((event.mask & IN_ISDIR) != 0) {
+    const bool comes = (event.mask & (IN_CREATE | IN_MOVED_TO)) != 0;
+    const bool goes = (event.mask & (IN_DELETE | IN_MOVED_FROM)) != 0;
+    struct stat info {};
+    // A link to a folder is walked as a folder: made, it is one; gone, it
+    // was one when it had a watch.
+    const bool folderLink =
+        !relevant_(name) &&
+        ((comes && ::stat(child.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) ||
+         (goes && Watched(child)));
+    if ((event.mask & IN_ISDIR) != 0 || folderLink) {
       news.Changed = true;
-      if ((event.mask & IN_MOVED_FROM) != 0) Forget(child);
-      if ((event.mask & (IN_CREATE | IN_MOVED_TO)) != 0) {
+      news.Subtrees.push_back(child);
+      if (goes) Forget(child);
+      if (comes) {
         // Files copied in before the watch was set give no events: the update's
         // search lists them.
-        struct stat info {};
         if (::stat(path.c_str(), &info) == 0) WatchBelow(child, static_cast<uint64_t>(info.st_dev));
       }
       continue;
     }
-    if (relevant_ && !relevant_(name)) continue;
+    if (!relevant_(name)) continue;
     news.Changed = true;
+    if (news.Folders.empty() || news.Folders.back() != path) news.Folders.push_back(path);
   }
   return news;
 }

@@ -18,6 +18,11 @@ struct TWatchNews {
   bool Overflow = false;           // the kernel dropped events: update at once
   bool RootGone = false;           // the root itself was deleted, moved away or unmounted
   std::vector<std::string> Ended;  // folders whose watch ended (deleted, unmounted)
+  // Where the changes are, so an update searches only there: folders whose own
+  // files changed (written and closed, made, moved in or out, deleted), and
+  // folders made, moved in or out or deleted, whose whole subtree changed.
+  std::vector<std::string> Folders;
+  std::vector<std::string> Subtrees;
 };
 
 // The system calls a test replaces: a watch limit or a network share cannot be
@@ -58,10 +63,14 @@ class TTreeWatcher {
   // Why, for the one line that says so; the folder that caused it.
   const std::string& RescanFolder() const { return rescanFolder_; }
   size_t WatchCount() const { return folders_.size(); }
+  // A folder of the tree is reached by two paths (a link to a folder of the
+  // tree): its events name one of them only, so only a whole search is right.
+  bool Aliased() const { return aliased_; }
 
  private:
   void WatchBelow(const std::string& folder, uint64_t parentDevice);
   void Forget(const std::string& folder);
+  bool Watched(const std::string& folder) const;
 
   std::string root_;
   std::function<bool(const std::string&)> relevant_;
@@ -71,6 +80,7 @@ class TTreeWatcher {
   std::unordered_map<int, std::string> folders_;  // watch descriptor → folder path
   TRescanReason rescan_ = TRescanReason::rrNone;
   std::string rescanFolder_;
+  bool aliased_ = false;
 };
 
 }  // namespace ondrill

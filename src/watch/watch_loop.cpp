@@ -92,7 +92,9 @@ int WatchAndUpdate(const std::string& root, const TWatchConfig& config, const TW
     schedule.StartPeriodic(Clock::now());
   };
   sayRescan();
-  gate.WithOpen(hooks.Update);
+  TTreeChanges changes;
+  gate.WithOpen([&] { hooks.Update(changes); });
+  changes.Whole = false;
   schedule.Updated(Clock::now());
   hooks.Say("Watching " + root + " (" + std::to_string(watcher.WatchCount()) + " folders)");
   const std::string rootGone =
@@ -117,6 +119,13 @@ int WatchAndUpdate(const std::string& root, const TWatchConfig& config, const TW
       for (const auto& folder : news.Ended) {
         hooks.Say("Watch ended for " + folder + " (deleted or unmounted)");
       }
+      if (!changes.Whole) {
+        changes.Folders.insert(changes.Folders.end(), news.Folders.begin(), news.Folders.end());
+        changes.Subtrees.insert(changes.Subtrees.end(), news.Subtrees.begin(), news.Subtrees.end());
+        if (changes.Folders.size() + changes.Subtrees.size() > config.MostChangedPlaces) {
+          changes = TTreeChanges{};
+        }
+      }
       if (news.Overflow) {
         if (!overflowSaid) {
           hooks.Warn(
@@ -125,6 +134,7 @@ int WatchAndUpdate(const std::string& root, const TWatchConfig& config, const TW
           overflowSaid = true;
         }
         watcher.WatchTree();  // folders made while events were lost
+        changes.Whole = true;
         schedule.Overflowed(Clock::now());
       } else if (news.Changed) {
         schedule.Changed(Clock::now());
@@ -136,7 +146,9 @@ int WatchAndUpdate(const std::string& root, const TWatchConfig& config, const TW
         hooks.Warn(rootGone);
         return 1;
       }
-      gate.WithOpen(hooks.Update);
+      changes.Whole |= schedule.RescanDue(Clock::now()) || watcher.Aliased();
+      gate.WithOpen([&] { hooks.Update(changes); });
+      changes = TTreeChanges{false, {}, {}};
       schedule.Updated(Clock::now());
     }
   }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/stop_token.h"
 #include "watch/tree_watcher.h"
@@ -12,12 +14,24 @@ namespace ondrill {
 struct TWatchConfig {
   std::chrono::milliseconds Settle{2000};
   std::chrono::milliseconds Rescan{300 * 1000};
+  // More changed places than this (a whole library copied in) are searched
+  // whole: cheaper than folder by folder, and what is kept for it stays small.
+  size_t MostChangedPlaces = 10000;
+};
+
+// What changed since the last update: where to search again.
+struct TTreeChanges {
+  // The whole tree: the first run, a rescan on the timer, events lost, or a
+  // folder reached by two paths, whose events name only one.
+  bool Whole = true;
+  std::vector<std::string> Folders;   // their own files changed
+  std::vector<std::string> Subtrees;  // made, moved in or out, deleted
 };
 
 // What the loop needs from its front end.
 struct TWatchHooks {
-  // A search and run over the tree; the first call is the first run.
-  std::function<void()> Update;
+  // A search and run over what changed; the first call is the first run.
+  std::function<void(const TTreeChanges&)> Update;
   std::function<void(const std::string&)> Say;   // what happened; quiet may drop it
   std::function<void(const std::string&)> Warn;  // always shown
   // File names the search lists; events on other files are not changes.

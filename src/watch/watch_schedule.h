@@ -30,6 +30,8 @@ class TWatchSchedule {
     if (due_ && nextRescan_) return std::min(*due_, *nextRescan_);
     return due_ ? due_ : nextRescan_;
   }
+  // The timer's rescan is due, not only an update after changes.
+  bool RescanDue(Clock::time_point now) const { return nextRescan_ && *nextRescan_ <= now; }
   bool Due(Clock::time_point now) const {
     const auto next = Next();
     return next && *next <= now;

@@ -155,29 +155,31 @@ TEST_F(CliWatchTest, PlaylistsFollowTheTreeAsAFreshRunWritesThem) {
   struct Step {
     const char* what;
     std::function<void()> change;
+    int written;  // playlists an update writes: only those the change touches
   };
   const Step steps[] = {
-      {"add a file", [&] { test::WriteFile(music + "/Pop/c.mp3", Song("C")); }},
-      {"remove a file", [&] { fs::remove(music + "/Pop/a.mp3"); }},
-      {"rename a file", [&] { fs::rename(music + "/Pop/b.mp3", music + "/Pop/0 b.mp3"); }},
-      {"rename a folder", [&] { fs::rename(music + "/Rock/Live", music + "/Rock/Studio"); }},
+      {"add a file", [&] { test::WriteFile(music + "/Pop/c.mp3", Song("C")); }, 1},
+      {"remove a file", [&] { fs::remove(music + "/Pop/a.mp3"); }, 1},
+      {"rename a file", [&] { fs::rename(music + "/Pop/b.mp3", music + "/Pop/0 b.mp3"); }, 1},
+      {"rename a folder", [&] { fs::rename(music + "/Rock/Live", music + "/Rock/Studio"); }, 1},
       {"copy in an album",
-       [&] { fs::copy(dir / "album", music + "/Pop/Live", fs::copy_options::recursive); }},
-      {"move an album out", [&] { fs::rename(music + "/Pop/Live", dir / "away"); }},
-      {"move it back", [&] { fs::rename(dir / "away", music + "/Rock/Live"); }},
+       [&] { fs::copy(dir / "album", music + "/Pop/Live", fs::copy_options::recursive); }, 1},
+      {"move an album out", [&] { fs::rename(music + "/Pop/Live", dir / "away"); }, 0},
+      {"move it back", [&] { fs::rename(dir / "away", music + "/Rock/Live"); }, 1},
       // Two folders called Live: both playlists get their parent's name.
       {"a second folder of the same name",
-       [&] { fs::copy(dir / "album", music + "/Pop/Live", fs::copy_options::recursive); }},
+       [&] { fs::copy(dir / "album", music + "/Pop/Live", fs::copy_options::recursive); }, 2},
       {"a file added to one of them",
-       [&] { test::WriteFile(music + "/Pop/Live/3.mp3", Song("3")); }},
-      {"one of them moved away", [&] { fs::rename(music + "/Pop/Live", dir / "away2"); }},
+       [&] { test::WriteFile(music + "/Pop/Live/3.mp3", Song("3")); }, 1},
+      {"one of them moved away", [&] { fs::rename(music + "/Pop/Live", dir / "away2"); }, 1},
       {"a file that comes and goes",
        [&] {
          test::WriteFile(music + "/Pop/gone.mp3", Song("Gone"));
          fs::remove(music + "/Pop/gone.mp3");
          test::WriteFile(music + "/Pop/d.mp3", Song("D"));
-       }},
-      {"remove a folder", [&] { fs::remove_all(music + "/Rock/Studio"); }},
+       },
+       1},
+      {"remove a folder", [&] { fs::remove_all(music + "/Rock/Studio"); }, 0},
   };
   size_t updates = 0;
   for (const Step& step : steps) {
@@ -189,6 +191,11 @@ TEST_F(CliWatchTest, PlaylistsFollowTheTreeAsAFreshRunWritesThem) {
     updates = watch.Count("Update: ");
     const auto after = Contents(watched);
     EXPECT_EQ(after, Fresh()) << step.what << '\n' << watch.Err();
+    const std::string err = watch.Err();
+    const std::string line = err.substr(err.rfind("Update: "));
+    const std::string written = std::to_string(step.written) + " playlist";
+    EXPECT_EQ(line.find(", " + written), line.find(',')) << step.what << '\n' << line;
+    EXPECT_NE(line.find(" 0 unchanged"), std::string::npos) << step.what << '\n' << line;
     // A playlist whose bytes stay is not written at all.
     const auto stampsAfter = Stamps(watched);
     for (const auto& [name, bytes] : after) {
@@ -201,6 +208,30 @@ TEST_F(CliWatchTest, PlaylistsFollowTheTreeAsAFreshRunWritesThem) {
 
   watch.Signal(SIGTERM);
   EXPECT_EQ(watch.Wait(), 0) << watch.Err();
+}
+
+TEST_F(CliWatchTest, AFileStillBeingWrittenWhenTheTreeSettlesIsReadAgainOnceClosed) {
+  WatchProcess watch(dir.Path(), options);
+  ASSERT_TRUE(watch.WaitFor("Watching ")) << watch.Err();
+  const std::string song = Song("Late");
+  const std::string path = music + "/Pop/late.mp3";
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  const size_t half = song.size() / 2;
+  ASSERT_EQ(::write(fd, song.data(), half), static_cast<ssize_t>(half));
+  ASSERT_TRUE(watch.WaitFor("Update: ")) << watch.Err();
+  const std::string early = test::ReadFile(watched + "/Pop.m3u");
+  EXPECT_NE(early.find("late.mp3"), std::string::npos) << early;
+  ASSERT_EQ(::write(fd, song.data() + half, song.size() - half),
+            static_cast<ssize_t>(song.size() - half));
+  ::close(fd);
+  ASSERT_TRUE(watch.WaitFor("Update: ", 2)) << watch.Err();
+  std::this_thread::sleep_for(350ms);
+  const auto written = Contents(watched);
+  EXPECT_EQ(written, Fresh()) << watch.Err();
+  EXPECT_NE(written.at("Pop.m3u"), early);
+  watch.Signal(SIGTERM);
+  EXPECT_EQ(watch.Wait(), 0);
 }
 
 TEST_F(CliWatchTest, StopsCleanlyOnSigtermDuringAnUpdate) {

@@ -20,6 +20,7 @@ using std::chrono::milliseconds;
 struct LoopRun {
   std::vector<std::string> warnings;
   std::vector<std::string> said;
+  std::vector<TTreeChanges> changes;  // what each update was given
   int updates = 0;
   int exit = -1;
 };
@@ -29,7 +30,10 @@ LoopRun Loop(const std::string& root, TWatchSeam seam, TWatchConfig config,
   LoopRun run;
   TStopToken quit;
   TWatchHooks hooks;
-  hooks.Update = [&] { onUpdate(++run.updates, quit); };
+  hooks.Update = [&](const TTreeChanges& changes) {
+    run.changes.push_back(changes);
+    onUpdate(++run.updates, quit);
+  };
   hooks.Say = [&](const std::string& line) { run.said.push_back(line); };
   hooks.Warn = [&](const std::string& line) { run.warnings.push_back(line); };
   hooks.Relevant = [](const std::string& name) { return fs::path(name).extension() == ".mp3"; };
@@ -59,6 +63,34 @@ TEST_F(WatchLoopTest, OneUpdateForABurstOfChanges) {
   EXPECT_EQ(run.exit, 0);
   EXPECT_EQ(run.updates, 2);
   EXPECT_TRUE(run.warnings.empty());
+  // The first run searches the whole tree; the update only the folder that changed.
+  ASSERT_EQ(run.changes.size(), 2u);
+  EXPECT_TRUE(run.changes[0].Whole);
+  EXPECT_FALSE(run.changes[1].Whole);
+  EXPECT_EQ(run.changes[1].Folders, std::vector<std::string>{root + "/Rock"});
+  EXPECT_TRUE(run.changes[1].Subtrees.empty());
+}
+
+TEST_F(WatchLoopTest, AFloodOfChangesIsSearchedWhole) {
+  // The folders made get no watch of their own: only the root's events count.
+  TWatchSeam seam;
+  int fakeWatch = 1 << 20;
+  seam.AddWatch = [&](int fd, const std::string& path, uint32_t mask) {
+    return path == root ? inotify_add_watch(fd, path.c_str(), mask) : fakeWatch++;
+  };
+  const LoopRun run = Loop(root, seam, {milliseconds(200), milliseconds(60000), 50},
+                           [&](int update, TStopToken& quit) {
+                             if (update == 1) {
+                               for (int i = 0; i <= 50; ++i)
+                                 fs::create_directory(root + "/" + std::to_string(i));
+                             } else {
+                               quit.Request();
+                             }
+                           });
+  EXPECT_EQ(run.updates, 2);
+  ASSERT_EQ(run.changes.size(), 2u);
+  EXPECT_TRUE(run.changes[1].Whole);
+  EXPECT_TRUE(run.changes[1].Subtrees.empty());
 }
 
 TEST_F(WatchLoopTest, RescansOnATimerAtTheWatchLimitAndSaysSoOnce) {
@@ -76,6 +108,7 @@ TEST_F(WatchLoopTest, RescansOnATimerAtTheWatchLimitAndSaysSoOnce) {
   EXPECT_EQ(run.updates, 3);
   ASSERT_EQ(run.warnings.size(), 1u);
   EXPECT_NE(run.warnings[0].find("max_user_watches"), std::string::npos) << run.warnings[0];
+  for (const TTreeChanges& changes : run.changes) EXPECT_TRUE(changes.Whole);
 }
 
 TEST_F(WatchLoopTest, RescansOnATimerOnANetworkShare) {
