@@ -7,6 +7,7 @@
 #include <ctime>
 #include <exception>
 #include <iostream>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -125,12 +126,19 @@ class TPlaylistsToWrite {
  private:
   // What decides a playlist's bytes besides its files' tags.
   static size_t Fingerprint(const TPlannedPlaylist& playlist) {
-    std::string text = playlist.Name + '\0' + playlist.Path + '\0' + playlist.LeftOut;
+    const std::hash<std::string_view> hash;
+    size_t print = hash(playlist.Name);
+    const auto mix = [&](size_t value) {
+      print ^= value + 0x9e3779b97f4a7c15ULL + (print << 6) + (print >> 2);
+    };
+    mix(hash(playlist.Path));
+    mix(hash(playlist.LeftOut));
     for (const TPlannedEntry& entry : playlist.Entries) {
-      text += '\0' + entry.Path + '\0' + std::to_string(entry.Place) + (entry.Gathered ? "g" : "") +
-              entry.LeftOut;
+      mix(hash(entry.Path));
+      mix(static_cast<size_t>(entry.Place) * 2 + (entry.Gathered ? 1 : 0));
+      mix(hash(entry.LeftOut));
     }
-    return std::hash<std::string>()(text);
+    return print;
   }
 
   bool all_ = true;

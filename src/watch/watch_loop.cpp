@@ -1,5 +1,6 @@
 #include "watch/watch_loop.h"
 
+#include <malloc.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -95,6 +96,7 @@ int WatchAndUpdate(const std::string& root, const TWatchConfig& config, const TW
   TTreeChanges changes;
   gate.WithOpen([&] { hooks.Update(changes); });
   changes.Whole = false;
+  ::malloc_trim(0);
   schedule.Updated(Clock::now());
   hooks.Say("Watching " + root + " (" + std::to_string(watcher.WatchCount()) + " folders)");
   const std::string rootGone =
@@ -149,6 +151,8 @@ int WatchAndUpdate(const std::string& root, const TWatchConfig& config, const TW
       changes.Whole |= schedule.RescanDue(Clock::now()) || watcher.Aliased();
       gate.WithOpen([&] { hooks.Update(changes); });
       changes = TTreeChanges{false, {}, {}};
+      // What the update's plan held goes back to the system while the tree is quiet.
+      ::malloc_trim(0);
       schedule.Updated(Clock::now());
     }
   }
