@@ -122,7 +122,7 @@ TEST_F(RunPlanTest, LayoutsNamesAndPathModes) {
       {"consolidated in a subfolder, paths relative to it",
        [](Options& o) {
          o.Consolidated = true;
-         o.ConsolidatedFileName = "lists/all";
+         o.ConsolidatedFileName = test::HostPath("lists/all");
          o.PathMode = TPathMode::pmRelative;
        },
        {"P lists/all.m3u | <R>/M/lists/all.m3u", "1 ../Rock/01.mp3", "2 ../Rock/02.mp3",
