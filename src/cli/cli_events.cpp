@@ -5,8 +5,6 @@
 #include <iostream>
 
 #include "front/event_texts.h"
-#include "playlist/entry_format.h"
-#include "search/path_helpers.h"
 
 namespace ondrill {
 namespace {
@@ -127,55 +125,25 @@ void TCliEvents::RunProgress(TRunPhase phase, int done, int total, const std::st
   ShowProgress(folder.empty() ? "Writing " + count : count + "  " + CreatingText(folder));
 }
 
-void TCliEvents::PlaylistWritten(const std::string& name) {
-  stored_.push_back(name);
-}
-
-void TCliEvents::PlaylistRenamed(const std::string& asked, const std::string& written) {
-  renamed_.push_back(ShownInReport(asked) + " written as " + BareFileName(written));
-}
-
-void TCliEvents::PlaylistUnchanged(const std::string& name) {
-  stored_.push_back(name);
-  ++unchanged_;
-}
-
-void TCliEvents::PlaylistRemoved(const std::string& name) {
-  removed_.push_back(name);
-}
-
-void TCliEvents::CacheNote(const std::string& message) {
-  cacheNotes_.push_back(message);
-}
-
-void TCliEvents::TagSkipped(const std::string& file, const std::string& message) {
-  tagSkipped_.push_back(TagSkippedText(file, message));
-}
-
-void TCliEvents::LeftOut(const std::string& text) {
-  leftOut_.push_back(text);
-}
-
-void TCliEvents::RunFailed(const std::string& message) {
-  failure_ = message;
-}
-
-int TCliEvents::EndRun(bool stopped) {
+int TCliEvents::EndRun(const TRunReport& report) {
   EndProgress();
-  for (const auto& note : cacheNotes_) Warn("ondrill-cli: " + note);
-  if (!failure_.empty()) {
-    Warn("ondrill-cli: " + failure_);
+  for (const auto& note : report.CacheNotes) Warn("ondrill-cli: " + note);
+  if (!report.Error.empty()) {
+    Warn("ondrill-cli: " + report.Error);
     return 1;
   }
-  for (const auto& name : stored_) Say(PlaylistStoredText(name));
-  for (const auto& renamed : renamed_) Warn(renamed);
-  if (unchanged_ != 0 && !stopped) Say(WrittenCountText(Written(), unchanged_));
-  for (const auto& name : removed_) Say(PlaylistRemovedText(name));
-  for (const auto& skipped : tagSkipped_) Warn("ondrill-cli: " + skipped);
-  for (const auto& text : leftOut_) Warn("ondrill-cli: " + text);
-  if (!stopped) return 0;
+  const size_t written = report.Written.size() - report.Unchanged.size();
+  for (const auto& name : report.Written) Say(PlaylistStoredText(name));
+  for (const auto& renamed : report.Renamed) Warn(renamed);
+  if (!report.Unchanged.empty() && !report.Halted) {
+    Say(WrittenCountText(written, report.Unchanged.size()));
+  }
+  for (const auto& name : report.Removed) Say(PlaylistRemovedText(name));
+  for (const auto& error : report.TagErrors) Warn("ondrill-cli: " + TagSkippedText(error));
+  for (const auto& text : report.Skipped) Warn("ondrill-cli: " + text);
+  if (!report.Halted) return 0;
   // Said even when quiet: the exit status alone does not tell how far it got.
-  Warn(StoppedText(Written(), unchanged_));
+  Warn(StoppedText(written, report.Unchanged.size()));
   return 130;
 }
 

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/engine_events.h"
 #include "app/stop_token.h"
@@ -35,22 +34,11 @@ class TCliEvents : public TEngineEvents {
   void SearchEnded(int32_t found, bool halted) override;
   void SearchFailed(int32_t found, const std::string& message) override;
   void RunProgress(TRunPhase phase, int done, int total, const std::string& folder) override;
-  void PlaylistWritten(const std::string& name) override;
-  void PlaylistRenamed(const std::string& asked, const std::string& written) override;
-  void PlaylistUnchanged(const std::string& name) override;
-  void PlaylistRemoved(const std::string& name) override;
-  void CacheNote(const std::string& message) override;
-  void TagSkipped(const std::string& file, const std::string& message) override;
-  void LeftOut(const std::string& text) override;
-  void RunFailed(const std::string& message) override;
 
   // Ends a run: says what it wrote and left out, or why it failed, and how
   // many playlists it wrote before a stop. Returns the exit status: 0 done,
   // 1 failed, 130 stopped.
-  int EndRun(bool stopped);
-  // Of the playlists of the last run: those written anew, those left as they were.
-  size_t Written() const { return stored_.size() - unchanged_; }
-  size_t Unchanged() const { return unchanged_; }
+  int EndRun(const TRunReport& report);
 
  private:
   // A status message, after the counter as the status bar shows it left of the message.
@@ -68,16 +56,6 @@ class TCliEvents : public TEngineEvents {
   const TStopToken* stop_ = nullptr;
   bool stopSeen_ = false;
   std::chrono::steady_clock::time_point lastDraw_{};
-
-  // What the run reported, said when it ends.
-  std::vector<std::string> stored_;  // written or left as it was, in order
-  size_t unchanged_ = 0;
-  std::vector<std::string> renamed_;
-  std::vector<std::string> removed_;
-  std::vector<std::string> cacheNotes_;
-  std::vector<std::string> tagSkipped_;
-  std::vector<std::string> leftOut_;
-  std::string failure_;
 };
 
 // "12 playlists written, 3 unchanged", of a run's report.

@@ -85,8 +85,12 @@ int RunOnce(const CliOptions& cli, const Options& options, TCliEvents& events, T
   TMusicSearch search;
   events.WatchStop(&stop);
   const TPass pass = SearchAndRun(cli, options, events, search, stop);
-  if (pass.Ran) return events.EndRun(pass.Report.Halted);
-  if (pass.Exit == 130 && !cli.List) events.EndRun(/*stopped=*/true);
+  if (pass.Ran) return events.EndRun(pass.Report);
+  if (pass.Exit == 130 && !cli.List) {
+    TRunReport none;  // stopped in the search: no run was begun
+    none.Halted = true;
+    events.EndRun(none);
+  }
   return pass.Exit;
 }
 
@@ -129,7 +133,7 @@ int Run(const CliOptions& cli) {
                          const TPlaylistChoice& only, bool first) {
                        TPass pass =
                            RunFound(watched, options, files, watched.Folder, runEvents, stop, only);
-                       if (first && pass.Ran) pass.Exit = runEvents.EndRun(/*stopped=*/false);
+                       if (first && pass.Ran) pass.Exit = runEvents.EndRun(pass.Report);
                        return pass;
                      });
 }

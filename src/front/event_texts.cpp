@@ -50,8 +50,8 @@ std::string StoppedText(size_t written, size_t unchanged) {
          (unchanged == 0 ? Playlists(written) + " written" : WrittenCountText(written, unchanged));
 }
 
-std::string TagSkippedText(const std::string& file, const std::string& message) {
-  return "ID3v2 tag not read, entry written without it: " + file + ": " + message;
+std::string TagSkippedText(const std::string& fileAndWhy) {
+  return "ID3v2 tag not read, entry written without it: " + fileAndWhy;
 }
 
 std::string PlaylistRemovedText(const std::string& name) {

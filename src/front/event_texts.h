@@ -33,8 +33,9 @@ std::string WrittenCountText(size_t written, size_t unchanged);
 // A run ended by a stop: "Stopped: 32 playlists written", and those left as
 // they were when there are any.
 std::string StoppedText(size_t written, size_t unchanged);
-// An entry written with the values found without its ID3v2 tag.
-std::string TagSkippedText(const std::string& file, const std::string& message);
+// An entry written with the values found without its ID3v2 tag: the file
+// and why ("PATH: MESSAGE").
+std::string TagSkippedText(const std::string& fileAndWhy);
 // A stale playlist the run removed.
 std::string PlaylistRemovedText(const std::string& name);
 
