@@ -41,13 +41,16 @@ TEST(CliInterrupt, SigintDuringAPerFolderRunLeavesWholePlaylistsAndExits130) {
     ::_exit(127);
   }
   ::close(err[1]);
-  // The first playlist on disk: the run has begun.
-  const std::string first = dir / ("m/F0001/F0001.m3u");
+  // The tenth playlist on disk: the run is well under way.
+  const std::string first = dir / ("m/F0010/F0010.m3u");
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!std::filesystem::exists(first) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
+  // Held still as the signal comes, so that it comes mid-run however busy the machine.
+  ::kill(pid, SIGSTOP);
   ::kill(pid, SIGINT);
+  ::kill(pid, SIGCONT);
   std::string said;
   char buffer[4096];
   for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
@@ -77,7 +80,7 @@ TEST(CliInterrupt, SigintDuringAPerFolderRunLeavesWholePlaylistsAndExits130) {
     EXPECT_EQ(test::ReadFile(playlist), folder + "/a.mp3\r\n");
     ++written;
   }
-  EXPECT_GT(written, 0);
+  EXPECT_GE(written, 10);
   EXPECT_LT(written, kFolders) << "the run ended before the signal came";
   const std::string stopped = "Stopped: " + std::to_string(written) + " playlists written\n";
   ASSERT_GE(said.size(), stopped.size());
