@@ -605,7 +605,10 @@ void TForm1::FinishJob() {
     RunFailed(jobError_);
   }
   if (job == TJob::jbPerFolder && formInfo_ != nullptr) {
-    if (lastRun_.Error.empty()) formInfo_->SetListBar(folderBarMax_, folderBarMax_);
+    // A stopped run's bar stays where it stopped.
+    if (lastRun_.Error.empty() && !lastRun_.Halted) {
+      formInfo_->SetListBar(folderBarMax_, folderBarMax_);
+    }
     formInfo_->RunEnded(lastRun_.Error);
     return;  // the count and the notice once the progress window is closed
   }

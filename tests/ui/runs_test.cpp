@@ -237,6 +237,7 @@ class TestRuns : public QObject {
     QVERIFY(repainted);
     QVERIFY(heldWhileRunning);
     QVERIFY(seen.Finished && seen.OkVisible);
+    QVERIFY(seen.ListValue < seen.ListMax);  // the bar stays where the run stopped
     QVERIFY(!info.isVisible());
     QVERIFY(form.LastRun().Halted);
     const size_t written = WholePlaylists(folders);
