@@ -1,10 +1,7 @@
 #include "audio/id3v1_probe.h"
 
-#include <array>
-#include <cstdint>
-
-#include "audio/byte_view.h"
 #include "platform/file_bytes.h"
+#include "platform/id3_layout.h"
 
 namespace ondrill {
 
@@ -15,12 +12,9 @@ bool TID3v1::ReadFromFile(const std::string& path) noexcept {
 
 bool TID3v1::ReadFrom(FileBytes& bytes) noexcept {
   Clear();
-  std::array<uint8_t, kTagSize> block{};
-  if (!bytes.IsOpen()) return false;
-  const int64_t position = bytes.Size() - kTagSize;
-  if (position < 0) return false;
-  if (bytes.ReadAt(position, block.data(), block.size()) != block.size()) return false;
-  TagFound = ByteView(block).Matches(0, "TAG");
+  const TId3v1Block block = TId3v1Block::ReadFrom(bytes);
+  if (!block.Complete) return false;
+  TagFound = block.IsTag();
   return true;
 }
 

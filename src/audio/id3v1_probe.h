@@ -10,8 +10,6 @@ class FileBytes;
 // MPEG analyser can keep its end block clear of it.
 class TID3v1 {
  public:
-  static constexpr int kTagSize = 128;
-
   bool TagFound = false;
 
   void Clear() noexcept { TagFound = false; }

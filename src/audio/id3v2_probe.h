@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/id3_layout.h"
+
 namespace ondrill {
 
 class FileBytes;
@@ -12,11 +14,9 @@ class FileBytes;
 // knows where the audio begins.
 class TID3v2 {
  public:
-  static constexpr int kHeaderSize = 10;
-
   // The working record: the first 10 bytes as read and the file size.
   struct TagInfo {
-    std::array<uint8_t, kHeaderSize> Header{};
+    std::array<uint8_t, TId3v2Header::kSize> Header{};
     int64_t FileSize = 0;
   };
 

@@ -8,6 +8,7 @@
 #include "audio/byte_view.h"
 #include "audio/mpeg_frame_count.h"
 #include "platform/file_bytes.h"
+#include "platform/id3_layout.h"
 
 namespace ondrill::mpeg {
 namespace {
@@ -279,7 +280,7 @@ bool TMPEGaudio::Analyse(FileBytes& bytes) {
     }
 
     // The end block stops where an ID3v1 tag begins.
-    const int64_t audioEnd = FileSize - (ID3v1Probe.TagFound ? TID3v1::kTagSize : 0);
+    const int64_t audioEnd = FileSize - (ID3v1Probe.TagFound ? TId3v1Block::kSize : 0);
     const int64_t position = audioEnd - static_cast<int64_t>(kBlockSize);
     bool endRead = false;
     if (position >= 0) {

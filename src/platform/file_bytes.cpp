@@ -3,22 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/id3_layout.h"
+
 namespace ondrill {
-namespace {
-
-constexpr int64_t kId3v2HeaderSize = 10;
-
-// Where the ID3v2 tag at the start of `head` ends, by its header; 0 without one.
-int64_t DeclaredTagEnd(std::span<const uint8_t> head) {
-  if (head.size() < kId3v2HeaderSize || head[0] != 'I' || head[1] != 'D' || head[2] != '3') {
-    return 0;
-  }
-  int64_t size = 0;
-  for (size_t i = 6; i < 10; ++i) size = (size << 7) | (head[i] & 0x7F);
-  return kId3v2HeaderSize + size;
-}
-
-}  // namespace
 
 FileBytes::FileBytes(const std::string& path, TListedAs listed) noexcept : file_(path, listed) {
   open_ = file_.IsOpen();
@@ -78,7 +65,7 @@ bool FileBytes::LoadHead(int64_t end) noexcept {
     head_limit_known_ = true;
     // A longer tag is read whole when first asked for, with the audio after
     // it: the tag reader and the MPEG analyser both want it next.
-    const int64_t tagEnd = DeclaredTagEnd(head_);
+    const int64_t tagEnd = TId3v2Header::FromBytes(head_).TagEnd();
     if (tagEnd + kAfterTagSize > head_limit_) {
       head_limit_ = std::min(size_, tagEnd + kAfterTagSize);
       if (size_ - head_limit_ <= kTailSize) head_limit_ = size_;

@@ -10,8 +10,6 @@
 namespace ondrill {
 namespace {
 
-constexpr int64_t kHeaderSize = 10;
-
 bool IsTextClass(TOdID3FrameClass frameClass) {
   return frameClass == TOdID3FrameClass::TextFrame || frameClass == TOdID3FrameClass::NumberFrame ||
          frameClass == TOdID3FrameClass::SimpleListFrame ||
@@ -19,26 +17,6 @@ bool IsTextClass(TOdID3FrameClass frameClass) {
 }
 
 }  // namespace
-
-void TOdID3Header::Read(TOdID3Stream& stream) {
-  *this = TOdID3Header();
-  std::array<uint8_t, kHeaderSize> bytes{};
-  stream.BeginReadFrame(kHeaderSize);
-  stream.Read(bytes.data(), bytes.size());
-  stream.EndReadFrame();
-  HasTag = bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3';
-  if (!HasTag) return;
-  MajorVersion = bytes[3];
-  RevisionNumber = bytes[4];
-  const uint8_t flags = bytes[5];
-  if (flags & 0x80) Flags.Add(hfUnsynchronisation);
-  // Version 2.2 used bit 6 for compression, which nothing reads.
-  if ((flags & 0x40) && Version() != ive2_2) Flags.Add(hfExtendedHeader);
-  if (flags & 0x20) Flags.Add(hfExperimentalIndicator);
-  if (flags & 0x10) Flags.Add(hfFooterPresent);
-  Size = 0;
-  for (size_t i = 6; i < 10; ++i) Size = (Size << 7) | (bytes[i] & 0x7F);
-}
 
 void TOdID3ExtendedHeader::Read(TOdID3Stream& stream, TOdID3Version version) {
   if (version == ive2_3) {
@@ -156,46 +134,46 @@ void TOdID3Controller::ReadTag(FileBytes& bytes) {
     }
   } endReading{*this};
 
-  header_ = TOdID3Header();
+  header_ = TId3v2Header();
   extended_header_ = TOdID3ExtendedHeader();
   frames_.Clear();
-  if (bytes.Size() < kHeaderSize) return;
+  if (bytes.Size() < TId3v2Header::kSize) return;
 
-  std::vector<uint8_t>& header = working_->Bytes();
-  header.resize(kHeaderSize);
-  if (bytes.ReadAt(0, header.data(), header.size()) != header.size()) throw EOdStreamReadError();
-  header_.Read(*working_);
-  const TOdID3Version version = header_.Version();
+  std::array<uint8_t, TId3v2Header::kSize> first{};
+  if (bytes.ReadAt(0, first.data(), first.size()) != first.size()) throw EOdStreamReadError();
+  header_ = TId3v2Header::FromBytes(first);
+  const TOdID3Version version = Version();
   if (!header_.HasTag || (version != ive2_2 && version != ive2_3 && version != ive2_4)) return;
 
   working_->SetEncodingRules(version, forced_read_encoding_);
   LoadTagData(bytes);
   working_->SetPosition(0);
-  if (header_.Flags.Has(hfExtendedHeader)) extended_header_.Read(*working_, version);
+  if (header_.HasExtendedHeader()) extended_header_.Read(*working_, version);
   frames_.Read(*this, *working_, version);
 }
 
 void TOdID3Controller::LoadTagData(FileBytes& bytes) {
   std::vector<uint8_t>& data = working_->Bytes();
   data.clear();
-  const int64_t available = std::max<int64_t>(0, bytes.Size() - kHeaderSize);
-  const TOdID3Version version = header_.Version();
-  if (header_.Flags.Has(hfUnsynchronisation) && (version == ive2_2 || version == ive2_3)) {
-    data.reserve(static_cast<size_t>(std::min<int64_t>(available, header_.Size)));
-    int64_t position = kHeaderSize;
+  const int64_t available = std::max<int64_t>(0, bytes.Size() - TId3v2Header::kSize);
+  const TOdID3Version version = Version();
+  const uint32_t size = header_.Size();
+  if (header_.Unsynchronised() && (version == ive2_2 || version == ive2_3)) {
+    data.reserve(static_cast<size_t>(std::min<int64_t>(available, size)));
+    int64_t position = TId3v2Header::kSize;
     CopyRemovingUnsync(
         [&bytes, &position](uint8_t* buffer, size_t count) {
           const size_t got = bytes.ReadAt(position, buffer, count);
           position += static_cast<int64_t>(got);
           return got;
         },
-        data, header_.Size);
+        data, size);
     return;
   }
   // Checked before allocating, so a size field beyond the file costs nothing.
-  if (header_.Size > available) throw EOdStreamReadError();
-  data.resize(header_.Size);
-  if (bytes.ReadAt(kHeaderSize, data.data(), data.size()) != data.size()) {
+  if (size > available) throw EOdStreamReadError();
+  data.resize(size);
+  if (bytes.ReadAt(TId3v2Header::kSize, data.data(), data.size()) != data.size()) {
     throw EOdStreamReadError();
   }
 }

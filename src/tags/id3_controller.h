@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/id3_layout.h"
 #include "tags/id3_frames.h"
 #include "tags/id3_stream.h"
 #include "tags/id3_types.h"
@@ -14,25 +15,6 @@
 namespace ondrill {
 
 class FileBytes;
-
-enum TOdID3HeaderFlag : uint8_t {
-  hfUnsynchronisation,
-  hfExtendedHeader,
-  hfExperimentalIndicator,
-  hfFooterPresent,
-};
-using TOdID3HeaderFlags = TOdID3Set<TOdID3HeaderFlag>;
-
-struct TOdID3Header {
-  uint8_t MajorVersion = 0;
-  uint8_t RevisionNumber = 0;
-  bool HasTag = false;
-  TOdID3HeaderFlags Flags;
-  uint32_t Size = 0;  // tag size after the 10-byte header
-
-  TOdID3Version Version() const { return VersionOfMajor(MajorVersion); }
-  void Read(TOdID3Stream& stream);
-};
 
 enum TOdID3HeaderExtendedFlag : uint8_t { hefTagIsAnUpdate, hefCRCDataPresent, hefTagRestrictions };
 using TOdID3HeaderExtendedFlags = TOdID3Set<TOdID3HeaderExtendedFlag>;
@@ -82,9 +64,9 @@ class TOdID3Controller {
   uint8_t ForcedReadEncoding() const { return forced_read_encoding_; }
   void SetForcedReadEncoding(uint8_t encoding) { forced_read_encoding_ = encoding; }
 
-  const TOdID3Header& Header() const { return header_; }
+  const TId3v2Header& Header() const { return header_; }
   const TOdID3ExtendedHeader& ExtendedHeader() const { return extended_header_; }
-  TOdID3Version Version() const { return header_.Version(); }
+  TOdID3Version Version() const { return VersionOfMajor(header_.MajorVersion); }
   const TOdID3Frames& Frames() const { return frames_; }
   bool Modified() const { return modified_; }
 
@@ -114,7 +96,7 @@ class TOdID3Controller {
   bool reading_ = false;
   bool modified_ = false;
   uint8_t forced_read_encoding_ = 0;
-  TOdID3Header header_;
+  TId3v2Header header_;
   TOdID3ExtendedHeader extended_header_;
   TOdID3Frames frames_;
   std::unique_ptr<TOdID3Stream> working_;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "platform/code_page.h"
+#include "platform/id3_layout.h"
 #include "tags/id3_error.h"
 
 namespace ondrill {
@@ -93,9 +95,7 @@ uint64_t TOdID3Stream::ReadSyncSafe(int byteCount) {
   std::array<uint8_t, 5> buffer{};
   const auto count = static_cast<size_t>(std::clamp(byteCount, 0, 5));
   Read(buffer.data(), count);
-  uint64_t value = 0;
-  for (size_t i = 0; i < count; ++i) value = (value << 7) | (buffer[i] & 0x7F);
-  return value;
+  return DecodeSynchsafe(std::span<const uint8_t>(buffer.data(), count));
 }
 
 std::vector<uint8_t> TOdID3Stream::ReadRestOfFrame() {

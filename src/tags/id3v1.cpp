@@ -1,22 +1,20 @@
 #include "tags/id3v1.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 
 #include "platform/code_page.h"
 #include "platform/file_bytes.h"
+#include "platform/id3_layout.h"
 #include "tags/id3v1_genres.h"
 
 namespace ondrill {
 namespace {
 
-constexpr int64_t kTagSize = 128;
-
 // The bytes of a field up to its first zero byte, in the system code page;
 // padding stays.
-std::string FieldText(const std::array<uint8_t, kTagSize>& block, size_t offset, size_t length) {
-  const auto begin = block.begin() + static_cast<std::ptrdiff_t>(offset);
+std::string FieldText(const TId3v1Block& block, size_t offset, size_t length) {
+  const auto begin = block.Bytes.begin() + static_cast<std::ptrdiff_t>(offset);
   const auto end = begin + static_cast<std::ptrdiff_t>(length);
   const std::string bytes(begin, std::find(begin, end, uint8_t{0}));
   return TagTextToSystem(bytes, TagText::kId3v1Field);
@@ -64,12 +62,8 @@ void TOdID3v1::Clear() {
 }
 
 void TOdID3v1::Read(FileBytes& bytes) {
-  std::array<uint8_t, kTagSize> block{};
-  const bool hasTag =
-      bytes.IsOpen() && bytes.Size() >= kTagSize &&
-      bytes.ReadAt(bytes.Size() - kTagSize, block.data(), block.size()) == block.size() &&
-      block[0] == 'T' && block[1] == 'A' && block[2] == 'G';
-  if (!hasTag) {
+  const TId3v1Block block = TId3v1Block::ReadFrom(bytes);
+  if (!block.IsTag()) {
     Clear();
     return;
   }
@@ -78,9 +72,9 @@ void TOdID3v1::Read(FileBytes& bytes) {
   album_ = FieldText(block, 63, 30);
   year_ = FieldText(block, 93, 4);
   comment_ = FieldText(block, 97, 30);
-  genre_ = block[127];
+  genre_ = block.Bytes[127];
   // ID3v1.1 keeps the track number behind a zero byte at the end of the comment.
-  album_track_ = block[125] == 0 ? block[126] : 0;
+  album_track_ = block.Bytes[125] == 0 ? block.Bytes[126] : 0;
 }
 
 }  // namespace ondrill

@@ -80,7 +80,7 @@ TEST_F(ID3v2Reader, FilesWithoutAReadableTagActivateWithNoFrames) {
     EXPECT_EQ(reader.Version(), c.version) << c.name;
     EXPECT_EQ(reader.Texts().Title(), "") << c.name;
   }
-  EXPECT_EQ(Read(Tag(5, 0, frame)).Header().Size, frame.size());
+  EXPECT_EQ(Read(Tag(5, 0, frame)).Header().Size(), frame.size());
 }
 
 TEST_F(ID3v2Reader, ReadsTheFramesOfEachVersion) {
@@ -106,7 +106,7 @@ TEST_F(ID3v2Reader, ReadsTheFramesOfEachVersion) {
     EXPECT_EQ(reader.Texts().Title(), "Song") << c.name;
     EXPECT_EQ(reader.Texts().Album(), "Album") << c.name;
     EXPECT_EQ(reader.Frames().Count(), c.frames) << c.name;
-    EXPECT_FALSE(reader.Header().Flags.Has(hfExtendedHeader)) << c.name;
+    EXPECT_FALSE(reader.Header().HasExtendedHeader()) << c.name;
   }
 }
 
