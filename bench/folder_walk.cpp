@@ -15,17 +15,8 @@
 namespace bench {
 namespace {
 
+using ondrill::EndsWithIgnoringAsciiCase;
 using ondrill::ListingOrderLess;
-using ondrill::UpperAscii;
-
-bool EndsWithIgnoringCase(const std::string& name, const std::string& end) {
-  if (name.size() < end.size()) return false;
-  const size_t at = name.size() - end.size();
-  for (size_t i = 0; i < end.size(); ++i) {
-    if (UpperAscii(name[at + i]) != UpperAscii(end[i])) return false;
-  }
-  return true;
-}
 
 struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
@@ -53,7 +44,7 @@ void WalkFolders(const std::string& root, const std::vector<std::string>& extens
         continue;
       }
       for (const auto& extension : extensions) {
-        if (EndsWithIgnoringCase(name, extension)) {
+        if (EndsWithIgnoringAsciiCase(name, extension)) {
           files.push_back(name);
           break;
         }

@@ -9,6 +9,7 @@
 #include "app/format_table.h"
 #include "platform/error.h"
 #include "platform/int_parse.h"
+#include "platform/path_helpers.h"
 #include "platform/path_style.h"
 
 namespace ondrill {
@@ -86,7 +87,7 @@ std::string SettingsFilePath(const std::string& workingDir) {
   } else {
     return inWorkingDir;
   }
-  while (config.size() > 1 && config.back() == '/') config.pop_back();
+  config = WithoutTrailingSeparators(config);
   if (config == "/") config.clear();
   return config + "/ondrill/" + kSettingsFileName;
 #endif

@@ -16,11 +16,11 @@
 #include "platform/directory.h"
 #include "platform/error.h"
 #include "platform/input_file.h"
+#include "platform/path_helpers.h"
 #include "platform/profile_file.h"
 #include "playlist/playlist_runs.h"
 #include "playlist/run_plan.h"
 #include "search/folder_scan.h"
-#include "search/path_helpers.h"
 
 namespace ondrill {
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/ascii.h"
 #include "platform/directory.h"
 #include "platform/error.h"
+#include "platform/path_helpers.h"
 
 namespace ondrill {
 namespace {
@@ -138,8 +139,7 @@ std::optional<uint64_t> DeviceOf(const std::string& path) {
 }
 
 std::string MountPointOf(const std::string& folder) {
-  std::string path = folder;
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  std::string path = WithoutTrailingSeparators(folder);
   if (path.empty() || path.front() != '/') return {};
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};

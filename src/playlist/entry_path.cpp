@@ -3,10 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ascii.h"
 #include "platform/directory.h"
+#include "platform/path_helpers.h"
 #include "platform/path_style.h"
-#include "search/path_helpers.h"
 
 namespace ondrill {
 namespace {
@@ -25,10 +24,6 @@ std::vector<std::string_view> Parts(std::string_view path) {
   return parts;
 }
 
-bool SamePart(std::string_view a, std::string_view b) {
-  return kHostPathStyle == PathStyle::Backslash ? EqualsIgnoringAsciiCase(a, b) : a == b;
-}
-
 bool HasParentPart(const std::vector<std::string_view>& parts) {
   for (const auto part : parts) {
     if (part == "..") return true;
@@ -45,7 +40,8 @@ std::string RelativePath(const std::string& listed, const std::string& found,
   // A ".." part means something else once a link lies before it.
   if (HasParentPart(folder) || HasParentPart(from)) return listed;
   size_t common = 0;
-  while (common < folder.size() && common < from.size() && SamePart(folder[common], from[common])) {
+  while (common < folder.size() && common < from.size() &&
+         SameFileName(folder[common], from[common])) {
     ++common;
   }
   // Nothing in common on Windows is another drive: only the full path reaches it.

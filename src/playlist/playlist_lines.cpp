@@ -4,8 +4,8 @@
 
 #include "platform/ascii.h"
 #include "platform/int_parse.h"
+#include "platform/path_helpers.h"
 #include "playlist/entry_format.h"
-#include "search/path_helpers.h"
 
 namespace ondrill {
 namespace {

@@ -5,21 +5,11 @@
 #include <set>
 
 #include "platform/ascii.h"
+#include "platform/path_helpers.h"
 #include "platform/path_style.h"
-#include "search/path_helpers.h"
 
 namespace ondrill {
 namespace {
-
-// Two names of one file system compare equal under this key.
-std::string NameKey(const std::string& name) {
-  return kHostPathStyle == PathStyle::Backslash ? LowerAscii(name) : name;
-}
-
-std::string WithoutLastSeparator(std::string path) {
-  if (!path.empty() && path.back() == kHostSeparator) path.pop_back();
-  return path;
-}
 
 // The extension a playlist of this form gets.
 const char* PlaylistExtension(const Options& options) {
@@ -44,8 +34,8 @@ std::string ConsolidatedPlaylistName(const Options& state) {
 TPlaylistFolder PlaylistFolderOf(const std::string& listedPath) {
   TPlaylistFolder folder;
   folder.Name = FolderName(listedPath);
-  const std::string folderPath = WithoutLastSeparator(DirectoryPart(listedPath));
-  folder.Parent = BareFileName(WithoutLastSeparator(DirectoryPart(folderPath)));
+  const std::string folderPath = WithoutTrailingSeparators(DirectoryPart(listedPath));
+  folder.Parent = BareFileName(WithoutTrailingSeparators(DirectoryPart(folderPath)));
   // "C:" names a drive, not a folder, and is no part of a file name.
   if (folder.Parent.find(':') != std::string::npos) folder.Parent.clear();
   return folder;
@@ -53,15 +43,15 @@ TPlaylistFolder PlaylistFolderOf(const std::string& listedPath) {
 
 std::vector<std::string> UniquePlaylistNames(const std::vector<TPlaylistFolder>& folders) {
   std::map<std::string, int> uses;
-  for (const auto& folder : folders) ++uses[NameKey(folder.Name)];
+  for (const auto& folder : folders) ++uses[FileNameKey(folder.Name)];
 
   std::vector<std::string> names(folders.size());
   std::set<std::string> taken;
   // Names no other folder shares are kept first, so a made name never displaces one.
   for (size_t i = 0; i < folders.size(); ++i) {
-    if (uses[NameKey(folders[i].Name)] == 1) {
+    if (uses[FileNameKey(folders[i].Name)] == 1) {
       names[i] = folders[i].Name;
-      taken.insert(NameKey(names[i]));
+      taken.insert(FileNameKey(names[i]));
     }
   }
   for (size_t i = 0; i < folders.size(); ++i) {
@@ -70,10 +60,10 @@ std::vector<std::string> UniquePlaylistNames(const std::vector<TPlaylistFolder>&
     const std::string base =
         folder.Parent.empty() ? folder.Name : folder.Parent + " - " + folder.Name;
     std::string name = base;
-    for (int n = 2; taken.count(NameKey(name)) != 0; ++n) {
+    for (int n = 2; taken.count(FileNameKey(name)) != 0; ++n) {
       name = base + " (" + std::to_string(n) + ")";
     }
-    taken.insert(NameKey(name));
+    taken.insert(FileNameKey(name));
     names[i] = name;
   }
   return names;

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "platform/input_file.h"
+#include "platform/path_helpers.h"
 #include "platform/thread_waits.h"
-#include "search/path_helpers.h"
 
 namespace ondrill {
 namespace {

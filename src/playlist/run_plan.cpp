@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/ascii.h"
+#include "platform/path_helpers.h"
 #include "platform/path_style.h"
 #include "playlist/entry_format.h"
 #include "playlist/entry_path.h"
 #include "playlist/playlist_names.h"
-#include "search/path_helpers.h"
 
 namespace ondrill {
 namespace {

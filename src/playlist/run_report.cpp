@@ -1,7 +1,7 @@
 #include "playlist/run_report.h"
 
+#include "platform/path_helpers.h"
 #include "playlist/entry_format.h"
-#include "search/path_helpers.h"
 
 namespace ondrill {
 

@@ -7,8 +7,8 @@
 
 #include "platform/ascii.h"
 #include "platform/input_file.h"
+#include "platform/path_helpers.h"
 #include "platform/path_style.h"
-#include "search/path_helpers.h"
 
 namespace ondrill {
 namespace {

@@ -1,8 +1,8 @@
 #include "search/proper_case.h"
 
 #include "platform/directory.h"
+#include "platform/path_helpers.h"
 #include "platform/path_style.h"
-#include "search/path_helpers.h"
 
 namespace ondrill {
 

@@ -7,7 +7,7 @@
 
 #include "../playlist/tagged_files.h"
 #include "platform/code_page.h"
-#include "search/path_helpers.h"
+#include "platform/path_helpers.h"
 #include "support/run_command.h"
 #include "support/scoped_env.h"
 #include "support/special_files.h"

@@ -11,10 +11,10 @@
 #include <new>
 
 #include "platform/directory.h"
+#include "platform/path_helpers.h"
 #include "platform/path_style.h"
 #include "scan_fixture.h"
 #include "search/folder_scan.h"
-#include "search/path_helpers.h"
 #include "support/recording_events.h"
 #include "support/temp_dir.h"
 #include "support/tmpfs_mount.h"

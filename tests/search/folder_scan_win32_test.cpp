@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "platform/input_file.h"
+#include "platform/path_helpers.h"
 #include "scan_fixture.h"
 #include "search/folder_scan.h"
-#include "search/path_helpers.h"
 #include "support/recording_events.h"
 #include "support/temp_dir.h"
 

@@ -10,8 +10,8 @@
 
 #include "app/format_table.h"
 #include "platform/directory.h"
+#include "platform/path_helpers.h"
 #include "search/folder_scan.h"
-#include "search/path_helpers.h"
 #include "search/proper_case.h"
 #include "support/recording_events.h"
 #include "support/temp_dir.h"

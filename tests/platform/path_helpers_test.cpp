@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "search/path_helpers.h"
+#include "platform/path_helpers.h"
 
 namespace ondrill {
 namespace {
@@ -57,6 +57,30 @@ TEST(PathHelpers, WithoutTrailingSeparators) {
   }
   EXPECT_EQ(WithoutTrailingSeparators("C:\\Music\\", PathStyle::Backslash), "C:\\Music");
   EXPECT_EQ(WithoutTrailingSeparators("/music/", PathStyle::Backslash), "/music/");
+}
+
+TEST(PathHelpers, NamesCompareAsTheStylesFileSystemsLookThemUp) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool sameBackslash;
+    bool sameSlash;
+  } cases[] = {
+      {"Rock", "Rock", true, true},
+      {"Rock", "rOCK", true, false},
+      {"Rock", "Rock ", false, false},
+      // Only ASCII letters fold: the bytes of other letters stay as they are.
+      {"\xC3\x84", "\xC3\xA4", false, false},
+      {"a.MP3", "A.mp3", true, false},
+      {"", "", true, true},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [style, same] : {std::pair{PathStyle::Backslash, c.sameBackslash},
+                                      std::pair{PathStyle::Slash, c.sameSlash}}) {
+      EXPECT_EQ(SameFileName(c.a, c.b, style), same) << c.a << " " << c.b;
+      EXPECT_EQ(FileNameKey(c.a, style) == FileNameKey(c.b, style), same) << c.a << " " << c.b;
+    }
+  }
 }
 
 TEST(PathHelpers, MakeProperCase) {

@@ -1,4 +1,4 @@
-#include "search/path_helpers.h"
+#include "platform/path_helpers.h"
 
 #include "platform/ascii.h"
 
@@ -36,6 +36,14 @@ std::string DirectoryPart(std::string_view text, PathStyle style) {
 std::string WithoutTrailingSeparators(std::string path, PathStyle style) {
   while (path.size() > 1 && path.back() == SeparatorOf(style)) path.pop_back();
   return path;
+}
+
+bool SameFileName(std::string_view a, std::string_view b, PathStyle style) {
+  return style == PathStyle::Backslash ? EqualsIgnoringAsciiCase(a, b) : a == b;
+}
+
+std::string FileNameKey(std::string_view name, PathStyle style) {
+  return style == PathStyle::Backslash ? LowerAscii(name) : std::string(name);
 }
 
 std::string FolderName(std::string_view text, PathStyle style) {

@@ -32,4 +32,10 @@ std::string WithoutTrailingSeparators(std::string path, PathStyle style = kHostP
 // at position 3 or earlier.
 std::string FolderName(std::string_view text, PathStyle style = kHostPathStyle);
 
+// Whether two names (or parts of paths) name the same entry of a folder: in
+// the backslash style ignoring ASCII letter case, in the "/" style byte for byte.
+bool SameFileName(std::string_view a, std::string_view b, PathStyle style = kHostPathStyle);
+// A key under which names are equal exactly when SameFileName holds.
+std::string FileNameKey(std::string_view name, PathStyle style = kHostPathStyle);
+
 }  // namespace ondrill
