@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
+#include "app/format_table.h"
 #include "audio/adts_frames.h"
 #include "audio/ogg_stream.h"
-#include "platform/ascii.h"
 #include "platform/error.h"
 #include "platform/file_bytes.h"
 #include "playlist/entry_format.h"
@@ -33,22 +33,6 @@ class Deactivate {
  private:
   TReaderSet& r_;
 };
-
-// Which readers a file gets.
-enum class TReaderKind { rkNone, rkMpeg, rkOgg, rkTagLib, rkAac };
-
-TReaderKind ReaderFor(const std::string& path) {
-  if (EndsWithIgnoringAsciiCase(path, ".mp3")) return TReaderKind::rkMpeg;
-  if (EndsWithIgnoringAsciiCase(path, ".ogg") || EndsWithIgnoringAsciiCase(path, ".oga")) {
-    return TReaderKind::rkOgg;
-  }
-  if (EndsWithIgnoringAsciiCase(path, ".aac")) return TReaderKind::rkAac;
-  for (const char* tail :
-       {".flac", ".ape", ".wma", ".m4a", ".opus", ".wv", ".mpc", ".wav", ".aiff", ".aif"}) {
-    if (EndsWithIgnoringAsciiCase(path, tail)) return TReaderKind::rkTagLib;
-  }
-  return TReaderKind::rkNone;
-}
 
 // TagLib's class for the codecs of an Ogg file that the Vorbis reader leaves.
 std::optional<TTagLibParser> TagLibParserFor(TOggCodec codec) {
