@@ -1,46 +1,24 @@
 #include "app/options.h"
 
+#include "app/choice_table.h"
 #include "app/format_table.h"
 
 namespace ondrill {
 
 const char* ExtendedModeWord(TExtendedMode mode) {
-  switch (mode) {
-    case TExtendedMode::emM3u:
-      return "m3u";
-    case TExtendedMode::emPls:
-      return "pls";
-    case TExtendedMode::emNone:
-      break;
-  }
-  return "none";
+  return SettingsWordOf(kForms, mode);
 }
 
 const char* PathModeWord(TPathMode mode) {
-  switch (mode) {
-    case TPathMode::pmCut:
-      return "cut";
-    case TPathMode::pmRemove:
-      return "remove";
-    case TPathMode::pmRelative:
-      return "relative";
-    case TPathMode::pmNone:
-      break;
-  }
-  return "none";
+  return SettingsWordOf(kPathModes, mode);
 }
 
 TExtendedMode ExtendedModeFromWord(const std::string& word) {
-  if (word == "m3u") return TExtendedMode::emM3u;
-  if (word == "pls") return TExtendedMode::emPls;
-  return TExtendedMode::emNone;
+  return ChoiceOfSettingsWord(kForms, word);
 }
 
 TPathMode PathModeFromWord(const std::string& word) {
-  if (word == "cut") return TPathMode::pmCut;
-  if (word == "remove") return TPathMode::pmRemove;
-  if (word == "relative") return TPathMode::pmRelative;
-  return TPathMode::pmNone;
+  return ChoiceOfSettingsWord(kPathModes, word);
 }
 
 TSearchPatterns SearchPatternsOf(const TFormatFlags& flags) {

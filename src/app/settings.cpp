@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "app/choice_table.h"
 #include "app/format_table.h"
 #include "platform/error.h"
 #include "platform/int_parse.h"
@@ -108,7 +109,7 @@ TSettings LoadSettings(const ProfileFile& file, const std::string& workingDir) {
   o.Consolidated = ReadBool(file, "extended", "consol", false);
   o.ProperCase = ReadBool(file, "extended", "case", false);
   o.Utf8Names = ReadBool(file, "extended", "m3u8", false);
-  o.OrderByTags = file.ReadString("extended", "order", "name") == "tags";
+  o.OrderByTags = ChoiceOfSettingsWord(kEntryOrders, file.ReadString("extended", "order", ""));
   o.TrackCache = ReadBool(file, "extended", "cache", true);
   o.Prune = ReadBool(file, "extended", "prune", false);
   for (const TFormatInfo& format : kFormats) {
@@ -151,7 +152,7 @@ void SaveSettings(const Options& options, const std::string& startFolder, Profil
     w.Bool("extended", "m3u8", options.Utf8Names);
   }
   if (stored(options.OrderByTags, "extended", "order")) {
-    w.Text("extended", "order", options.OrderByTags ? "tags" : "name");
+    w.Text("extended", "order", SettingsWordOf(kEntryOrders, options.OrderByTags));
   }
   if (stored(!options.TrackCache, "extended", "cache"))
     w.Bool("extended", "cache", options.TrackCache);

@@ -1,5 +1,6 @@
 #include "cli/cli_options.h"
 
+#include "app/choice_table.h"
 #include "app/field_table.h"
 #include "app/format_table.h"
 #include "playlist/playlist_runs.h"
@@ -20,14 +21,75 @@ std::vector<std::string> SplitList(const std::string& text) {
   return items;
 }
 
-// "mp3,wma,...": every format's word, in the order of the formats table.
-std::string FormatWords() {
+// The words of a table's rows, in its order: "mp3,wma,...", "plain|m3u|pls".
+template <typename Table>
+std::string CliWords(const Table& table, char separator) {
   std::string words;
-  for (const TFormatInfo& format : kFormats) {
-    if (!words.empty()) words += ',';
-    words += format.CliWord;
+  for (const auto& row : table) {
+    if (!words.empty()) words += separator;
+    words += row.CliWord;
   }
   return words;
+}
+
+// "plain, m3u or pls".
+template <typename Table>
+std::string CliAlternatives(const Table& table) {
+  std::string words;
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (i > 0) words += i + 1 < table.size() ? ", " : " or ";
+    words += table[i].CliWord;
+  }
+  return words;
+}
+
+// The row of a table whose word is `word`, or null.
+template <typename Table>
+const typename Table::value_type* RowOfCliWord(const Table& table, const std::string& word) {
+  for (const auto& row : table) {
+    if (word == row.CliWord) return &row;
+  }
+  return nullptr;
+}
+
+std::string FormatWords() {
+  return CliWords(kFormats, ',');
+}
+
+// The fields, then "none".
+std::string FieldWords() {
+  std::string words;
+  for (size_t i = 1; i <= kFields.size(); ++i) {
+    if (i > 1) words += ',';
+    words += kFields[i % kFields.size()].CliWord;
+  }
+  return words;
+}
+
+// "  --form plain|m3u|pls    plain M3U, ...": an option and what it does, from
+// the usage text's second column on (on a line of its own after a long option).
+std::string UsageRow(const std::string& option, const std::string& text) {
+  constexpr size_t kTextColumn = 26;
+  std::string row = "  " + option;
+  row += row.size() < kTextColumn ? std::string(kTextColumn - row.size(), ' ')
+                                  : "\n" + std::string(kTextColumn, ' ');
+  return row + text + "\n";
+}
+
+// The option that takes one word of a choice, as the usage text shows it.
+template <typename Table>
+std::string ChoiceOption(const char* option, const Table& table) {
+  return std::string(option) + ' ' + CliWords(table, '|');
+}
+
+// Parses the value of an option that takes one word of a choice.
+template <typename Value, size_t N>
+std::string ParseChoice(const char* option, const TChoiceTable<Value, N>& table,
+                        const std::string& word, std::optional<Value>& choice) {
+  const auto* row = RowOfCliWord(table, word);
+  if (row == nullptr) return std::string(option) + " takes " + CliAlternatives(table);
+  choice = row->Choice;
+  return "";
 }
 
 std::string ParseFormats(const std::string& text, TFormatFlags& flags) {
@@ -35,9 +97,8 @@ std::string ParseFormats(const std::string& text, TFormatFlags& flags) {
   const auto items = SplitList(text);
   if (items.empty()) return "--formats needs at least one of " + FormatWords();
   for (const auto& item : items) {
-    const auto format = std::find_if(kFormats.begin(), kFormats.end(),
-                                     [&](const TFormatInfo& f) { return item == f.CliWord; });
-    if (format == kFormats.end()) return "unknown format '" + item + "' (" + FormatWords() + ")";
+    const TFormatInfo* format = RowOfCliWord(kFormats, item);
+    if (format == nullptr) return "unknown format '" + item + "' (" + FormatWords() + ")";
     flags.*format->Flag = true;
   }
   return "";
@@ -46,13 +107,11 @@ std::string ParseFormats(const std::string& text, TFormatFlags& flags) {
 std::string ParseFields(const std::string& text, TFieldOrder& fields) {
   fields = {0, 0, 0, 0, 0};
   const auto items = SplitList(text);
-  if (items.empty() || items.size() > 5) return "--fields takes one to five fields";
+  static_assert(std::tuple_size_v<TFieldOrder> == 5, "the texts say five");
+  if (items.empty() || items.size() > fields.size()) return "--fields takes one to five fields";
   for (size_t i = 0; i < items.size(); ++i) {
-    const auto field = std::find_if(kFields.begin(), kFields.end(),
-                                    [&](const TFieldInfo& f) { return items[i] == f.CliWord; });
-    if (field == kFields.end()) {
-      return "unknown field '" + items[i] + "' (artist,album,track,song,year,none)";
-    }
+    const TFieldInfo* field = RowOfCliWord(kFields, items[i]);
+    if (field == nullptr) return "unknown field '" + items[i] + "' (" + FieldWords() + ")";
     fields[i] = field->Code;
   }
   return "";
@@ -63,14 +122,12 @@ std::string ParseFields(const std::string& text, TFieldOrder& fields) {
 std::string UsageText() {
   return "Usage: ondrill-cli [options] FOLDER\n"
          "Searches FOLDER and the folders below it for audio files and writes playlists.\n"
-         "\n"
-         "  --formats LIST          comma list of " +
-         FormatWords() +
-         "\n"
-         "  --form plain|m3u|pls    plain M3U, extended M3U or PLS version 2\n"
-         "  --fields LIST           up to five of artist,album,track,song,year,none\n"
-         "  --path full|cut|remove|relative\n"
-         "                          entry paths as found, cut, bare names, or relative to\n"
+         "\n" +
+         UsageRow("--formats LIST", "comma list of " + FormatWords()) +
+         UsageRow(ChoiceOption("--form", kForms), "plain M3U, extended M3U or PLS version 2") +
+         UsageRow("--fields LIST", "up to five of " + FieldWords()) +
+         UsageRow(ChoiceOption("--path", kPathModes),
+                  "entry paths as found, cut, bare names, or relative to") +
          "                          the playlist's folder; cut starts each path at the\n"
          "                          root of its medium: the drive letter cut on Windows,\n"
          "                          the mount point cut on Linux (\"/media/ana/STICK/a.mp3\"\n"
@@ -79,8 +136,9 @@ std::string UsageText() {
          "  --consolidated FILE     one playlist named FILE (relative names land in FOLDER)\n"
          "  --per-folder            one playlist per folder, next to the songs (the default)\n"
          "  --into DIR              per-folder playlists all into DIR\n"
-         "  --m3u8                  name M3U playlists \".m3u8\" (UTF-8 names)\n"
-         "  --order name|tags       a folder's entries by name (the default) or by disc and\n"
+         "  --m3u8                  name M3U playlists \".m3u8\" (UTF-8 names)\n" +
+         UsageRow(ChoiceOption("--order", kEntryOrders),
+                  "a folder's entries by name (the default) or by disc and") +
          "                          track number from the tags\n"
          "  --jobs N                files read at a time where tags are read, 1 to 64\n"
          "                          (1: one after the other, no threads)\n"
@@ -129,17 +187,7 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
          return error;
        }},
       {"--form", true,
-       [&](const std::string& v) -> std::string {
-         if (v == "plain")
-           o.Form = TExtendedMode::emNone;
-         else if (v == "m3u")
-           o.Form = TExtendedMode::emM3u;
-         else if (v == "pls")
-           o.Form = TExtendedMode::emPls;
-         else
-           return "--form takes plain, m3u or pls";
-         return "";
-       }},
+       [&](const std::string& v) { return ParseChoice("--form", kForms, v, o.Form); }},
       {"--fields", true,
        [&](const std::string& v) {
          TFieldOrder fields{};
@@ -148,33 +196,15 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
          return error;
        }},
       {"--path", true,
-       [&](const std::string& v) -> std::string {
-         if (v == "full")
-           o.Path = TPathMode::pmNone;
-         else if (v == "cut")
-           o.Path = TPathMode::pmCut;
-         else if (v == "remove")
-           o.Path = TPathMode::pmRemove;
-         else if (v == "relative")
-           o.Path = TPathMode::pmRelative;
-         else
-           return "--path takes full, cut, remove or relative";
-         return "";
-       }},
+       [&](const std::string& v) { return ParseChoice("--path", kPathModes, v, o.Path); }},
       {"--m3u8", false,
        [&](const std::string&) {
          o.Utf8Names = true;
          return std::string();
        }},
       {"--order", true,
-       [&](const std::string& v) -> std::string {
-         if (v == "name")
-           o.OrderByTags = false;
-         else if (v == "tags")
-           o.OrderByTags = true;
-         else
-           return "--order takes name or tags";
-         return "";
+       [&](const std::string& v) {
+         return ParseChoice("--order", kEntryOrders, v, o.OrderByTags);
        }},
       {"--proper-case", false,
        [&](const std::string&) {

@@ -61,6 +61,22 @@ TEST(ParseCommandLine, TheAddedFormatWordsAndTheUsageThatNamesThem) {
       << UsageText();
 }
 
+// The rows made from the tables line up with the typed ones.
+TEST(UsageText, TheRowsOfTheWordListsKeepTheirColumns) {
+  const std::string usage = UsageText();
+  for (const char* row : {
+           "\n  --form plain|m3u|pls    plain M3U, extended M3U or PLS version 2\n",
+           "\n  --fields LIST           up to five of artist,album,track,song,year,none\n",
+           "\n  --path full|cut|remove|relative\n"
+           "                          entry paths as found, cut, bare names, or relative to\n"
+           "                          the playlist's folder;",
+           "\n  --order name|tags       a folder's entries by name (the default) or by disc and\n"
+           "                          track number from the tags\n",
+       }) {
+    EXPECT_NE(usage.find(row), std::string::npos) << row << "\nin\n" << usage;
+  }
+}
+
 TEST(ApplyCliOptions, OverridesOnlyWhatWasGiven) {
   const auto parsed =
       ParseCommandLine({"--formats", "ape,ogg", "--form", "pls", "--fields", "song,none,artist",
