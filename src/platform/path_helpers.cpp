@@ -38,6 +38,10 @@ std::string WithoutTrailingSeparators(std::string path, PathStyle style) {
   return path;
 }
 
+std::string FolderPath(std::string_view text, PathStyle style) {
+  return WithoutTrailingSeparators(DirectoryPart(text, style), style);
+}
+
 bool SameFileName(std::string_view a, std::string_view b, PathStyle style) {
   return style == PathStyle::Backslash ? EqualsIgnoringAsciiCase(a, b) : a == b;
 }

@@ -28,6 +28,10 @@ std::string DirectoryPart(std::string_view text, PathStyle style = kHostPathStyl
 // The path without separators at its end; a lone separator (the root) stays.
 std::string WithoutTrailingSeparators(std::string path, PathStyle style = kHostPathStyle);
 
+// The folder that holds the file, without separators at its end (the root
+// keeps its one).
+std::string FolderPath(std::string_view text, PathStyle style = kHostPathStyle);
+
 // The folder that holds the file, or "Playlist" when the last separator is
 // at position 3 or earlier.
 std::string FolderName(std::string_view text, PathStyle style = kHostPathStyle);

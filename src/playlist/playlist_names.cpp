@@ -34,8 +34,7 @@ std::string ConsolidatedPlaylistName(const Options& state) {
 TPlaylistFolder PlaylistFolderOf(const std::string& listedPath) {
   TPlaylistFolder folder;
   folder.Name = FolderName(listedPath);
-  const std::string folderPath = WithoutTrailingSeparators(DirectoryPart(listedPath));
-  folder.Parent = BareFileName(WithoutTrailingSeparators(DirectoryPart(folderPath)));
+  folder.Parent = BareFileName(FolderPath(FolderPath(listedPath)));
   // "C:" names a drive, not a folder, and is no part of a file name.
   if (folder.Parent.find(':') != std::string::npos) folder.Parent.clear();
   return folder;

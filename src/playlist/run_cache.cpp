@@ -15,10 +15,6 @@
 namespace ondrill {
 namespace {
 
-std::string FolderOf(const std::string& path) {
-  return WithoutTrailingSeparators(DirectoryPart(path));
-}
-
 // The bytes of the file at `path`; nothing when it cannot be read whole.
 std::optional<std::string> BytesOf(const std::string& path) {
   InputFile file(path);
@@ -162,7 +158,7 @@ void TRunCache::Prune(const TFileList& files, const std::string& scanRoot,
     return;
   }
   std::set<std::string> folders;
-  for (const TFoundFile& file : files) folders.insert(FolderOf(std::string(file.FoundPath)));
+  for (const TFoundFile& file : files) folders.insert(FolderPath(std::string(file.FoundPath)));
   std::set<std::string> written;
   std::set<std::string> writtenFor;  // the folders of the playlists written
   for (const TPlaylistRecord& record : written_) {
@@ -175,7 +171,7 @@ void TRunCache::Prune(const TFileList& files, const std::string& scanRoot,
     // under another name: the folder's name came to be shared, or no longer is.
     if (folders.count(record.Folder) != 0 && writtenFor.count(record.Folder) == 0) continue;
     // Only where this kind of run puts them: another run's are not its own to clear.
-    if (FolderOf(record.Path) != (directory.empty() ? record.Folder : directory)) continue;
+    if (FolderPath(record.Path) != (directory.empty() ? record.Folder : directory)) continue;
     const std::optional<std::string> bytes = BytesOf(record.Path);
     if (bytes && PlaylistHash(*bytes) == record.Hash) {
       std::error_code error;

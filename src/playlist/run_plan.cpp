@@ -16,11 +16,6 @@ bool IsExtended(const Options& options) {
   return options.ExtendedMode != TExtendedMode::emNone;
 }
 
-// The folder that holds a file, without its last separator (the root keeps it).
-std::string FolderOf(const std::string& path) {
-  return WithoutTrailingSeparators(DirectoryPart(path));
-}
-
 // The text of a listed path that an entry's line starts from: trimmed, except
 // that the per-folder plain form keeps it as it is (and "remove" keeps only
 // its bare name, trimmed or not).
@@ -38,7 +33,7 @@ void PlanEntries(const Options& options, bool consolidated, const TFileList& fil
   const bool relative = options.PathMode == TPathMode::pmRelative;
   // Tags are read for the extended forms' titles, and to order entries by them.
   const bool read = (IsExtended(options) || options.OrderByTags) && playlist.LeftOut.empty();
-  const std::string playlistFolder = relative ? FolderOf(playlist.Path) : std::string();
+  const std::string playlistFolder = relative ? FolderPath(playlist.Path) : std::string();
   int place = 0;
   for (size_t i = first; i < end; ++i) {
     const TFoundFile file = files[i];
@@ -139,7 +134,7 @@ TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std
     playlist.Shown = folders[g].Name;
     playlist.Name = PerFolderPlaylistPath(options, playlist.Stem, found);
     playlist.Path = ResolvedAgainst(playlist.Name, base);
-    playlist.MusicFolder = FolderOf(found);
+    playlist.MusicFolder = FolderPath(found);
     if (HoldsLineBreak(playlist.Stem)) {
       playlist.LeftOut =
           ShownInReport(playlist.Name) + ": not written, the folder name holds a line break";

@@ -59,6 +59,19 @@ TEST(PathHelpers, WithoutTrailingSeparators) {
   EXPECT_EQ(WithoutTrailingSeparators("/music/", PathStyle::Backslash), "/music/");
 }
 
+TEST(PathHelpers, FolderPath) {
+  for (const auto& [path, expected] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"/music/rock/a.mp3", "/music/rock"},
+           {"/music//a.mp3", "/music"},
+           {"/a.mp3", "/"},
+           {"/music/rock", "/music"},
+           {"a.mp3", ""}}) {
+    EXPECT_EQ(FolderPath(path, PathStyle::Slash), expected) << path;
+  }
+  EXPECT_EQ(FolderPath("C:\\Music\\a.mp3", PathStyle::Backslash), "C:\\Music");
+  EXPECT_EQ(FolderPath("C:\\a.mp3", PathStyle::Backslash), "C:");
+}
+
 TEST(PathHelpers, NamesCompareAsTheStylesFileSystemsLookThemUp) {
   const struct {
     const char* a;
