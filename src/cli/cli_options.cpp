@@ -166,7 +166,8 @@ std::string UsageText() {
          "$XDG_CONFIG_HOME/ondrill/folderplaylist.ini (~/.config/ondrill/ when\n"
          "XDG_CONFIG_HOME is unset), the window's settings; it is never written.\n"
 #endif
-         "Exit status: 0 done, 1 a run-ending error, 2 a usage error.\n";
+         "Exit status: 0 done, 1 a run-ending error, 2 a usage error, 130 stopped by\n"
+         "Ctrl+C (after saying how many playlists were written).\n";
 }
 
 CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
