@@ -72,7 +72,7 @@ class FoundTreeTest : public ::testing::Test {
   test::TempDir dir;
   std::string root = dir / "m";
   Options options;
-  const TStopToken go;  // never requested
+  const TStopToken go{};  // never requested
 };
 
 // The listed text as the options shape it: as found, or proper-cased and cut
