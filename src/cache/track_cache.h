@@ -123,6 +123,9 @@ struct TPlaylistRecord {
   std::string Folder;  // the music folder it lists
   std::string Hash;    // of its bytes, by PlaylistHash
   int64_t Time = 0;    // seconds since the epoch
+  // The file's stamp once it held those bytes: while it is the same, the file
+  // still holds them and need not be read.
+  std::optional<TFileStamp> Stamp;
 };
 
 // Tells bytes apart: their size and a 64-bit hash, as text.
@@ -161,6 +164,9 @@ class TTrackCache {
   void ForgetGone(const std::string& root, const TPathSet& found);
 
   void RecordPlaylists(const std::vector<TPlaylistRecord>& records);
+  // The stamp recorded for the playlist at `path` when it held bytes of
+  // `hash`; nothing when none was, or for other bytes.
+  std::optional<TFileStamp> PlaylistStamp(const std::string& path, const std::string& hash);
   // The playlists recorded for music folders at or under `root`.
   std::vector<TPlaylistRecord> PlaylistsFor(const std::string& root);
   void ForgetPlaylist(const std::string& path);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <thread>
@@ -44,6 +45,11 @@ constexpr const char* kColumnsTable =
 constexpr const char* kPlaylistsTable =
     "CREATE TABLE playlists(path BLOB PRIMARY KEY, folder BLOB, hash BLOB, time INTEGER)"
     " WITHOUT ROWID;";
+// The stamps of the playlists written, beside them: a table of its own, so
+// that builds which know only `playlists` go on writing it as they did.
+constexpr const char* kStampsTable =
+    "CREATE TABLE IF NOT EXISTS playlist_stamps(path BLOB PRIMARY KEY, hash BLOB, size INTEGER,"
+    " mtime_ns INTEGER, inode INTEGER) WITHOUT ROWID;";
 
 // A failure of the database; `Broken` when the file is no database of ours.
 struct TCacheError {
@@ -165,10 +171,13 @@ struct TTrackCache::TImpl {
   // Lookup's pass met and was not asked for: all ForgetGone need look at.
   std::optional<std::string> Passed;
   std::vector<std::string> Unasked;
+  // Asked once per playlist of a run: prepared once.
+  std::unique_ptr<TStatement> StampRead;
 
   ~TImpl() { Close(); }
 
   void Close() {
+    StampRead.reset();
     sqlite3_close_v2(Db);
     Db = nullptr;
   }
@@ -226,7 +235,11 @@ struct TTrackCache::TImpl {
     // A run reads its rows twice (Lookup, ForgetGone): room for a large
     // library's pages, taken only as they are read.
     Execute(Db, "PRAGMA cache_size=-32768");
-    if (!Empty() && HasRows()) return;
+    // Rows read straight from the mapped file, not copied into that cache
+    // page by page: the look-up of a warm run's rows takes half the time.
+    // SQLite maps for reading only; writes go through the file as before.
+    Execute(Db, "PRAGMA mmap_size=268435456");
+    if (!Empty() && HasTables()) return;
     // Made once; a re-run writes nothing it need not.
     TTransaction transaction(Db, "BEGIN IMMEDIATE");
     if (Empty()) {
@@ -243,6 +256,7 @@ struct TTrackCache::TImpl {
       Execute(Db, kRowsTable);
       Execute(Db, "DELETE FROM tracks");
     }
+    Execute(Db, kStampsTable);
     transaction.Commit();
   }
 
@@ -256,6 +270,12 @@ struct TTrackCache::TImpl {
   bool HasRows() {
     TStatement read(Db, "SELECT count(*) FROM sqlite_schema WHERE name = 'track_rows'");
     return read.Step() && read.Integer(0) != 0;
+  }
+  bool HasTables() {
+    TStatement read(Db,
+                    "SELECT count(*) FROM sqlite_schema"
+                    " WHERE name IN ('track_rows', 'playlist_stamps')");
+    return read.Step() && read.Integer(0) == 2;
   }
   bool Ours() {
     TStatement read(Db,
@@ -289,6 +309,22 @@ struct TTrackCache::TImpl {
     } catch (const TCacheError& e) {
       GoWithout(e.Message);
     }
+  }
+
+  std::optional<TFileStamp> RecordedStamp(const std::string& path, const std::string& hash) {
+    if (!StampRead) {
+      StampRead = std::make_unique<TStatement>(
+          Db, "SELECT size, mtime_ns, inode FROM playlist_stamps WHERE path = ? AND hash = ?");
+    }
+    TStatement& read = *StampRead;
+    read.Reset();  // after a failed step, too
+    read.Bind(1, path).Bind(2, hash);
+    std::optional<TFileStamp> stamp;
+    if (read.Step() && read.IsInteger(0) && read.IsInteger(1) && read.IsInteger(2)) {
+      stamp = TFileStamp{read.Integer(0), read.Integer(1), static_cast<uint64_t>(read.Integer(2))};
+    }
+    read.Reset();
+    return stamp;
   }
 
   // A failure met while the database was in use.
@@ -448,7 +484,8 @@ void TTrackCache::RecordPlaylists(const std::vector<TPlaylistRecord>& records) {
       for (const TPlaylistRecord& record : records) {
         read.Bind(1, record.Path);
         if (!read.Step() || !read.IsBytes(0) || !read.IsBytes(1) ||
-            read.Bytes(0) != record.Folder || read.Bytes(1) != record.Hash) {
+            read.Bytes(0) != record.Folder || read.Bytes(1) != record.Hash ||
+            impl_->RecordedStamp(record.Path, record.Hash) != record.Stamp) {
           changed.push_back(&record);
         }
         read.Reset();
@@ -458,15 +495,39 @@ void TTrackCache::RecordPlaylists(const std::vector<TPlaylistRecord>& records) {
     if (changed.empty()) return;
     TTransaction transaction(impl_->Db, "BEGIN IMMEDIATE");
     TStatement write(impl_->Db, "INSERT OR REPLACE INTO playlists VALUES(?, ?, ?, ?)");
+    TStatement stamp(impl_->Db, "INSERT OR REPLACE INTO playlist_stamps VALUES(?, ?, ?, ?, ?)");
+    TStatement unstamp(impl_->Db, "DELETE FROM playlist_stamps WHERE path = ?");
     for (const TPlaylistRecord* record : changed) {
       write.Bind(1, record->Path).Bind(2, record->Folder).Bind(3, record->Hash);
       write.Bind(4, record->Time);
       write.Step();
       write.Reset();
+      if (record->Stamp) {
+        stamp.Bind(1, record->Path).Bind(2, record->Hash).Bind(3, record->Stamp->Size);
+        stamp.Bind(4, record->Stamp->MtimeNs).Bind(5, static_cast<int64_t>(record->Stamp->Inode));
+        stamp.Step();
+        stamp.Reset();
+      } else {
+        unstamp.Bind(1, record->Path);
+        unstamp.Step();
+        unstamp.Reset();
+      }
     }
     transaction.Commit();
   } catch (const TCacheError& e) {
     impl_->Failed(e, "Track cache not updated:");
+  }
+}
+
+std::optional<TFileStamp> TTrackCache::PlaylistStamp(const std::string& path,
+                                                     const std::string& hash) {
+  if (!Usable()) return std::nullopt;
+  try {
+    return impl_->RecordedStamp(path, hash);
+  } catch (const TCacheError& e) {
+    impl_->StampRead.reset();
+    impl_->Failed(e, "Track cache not read:");
+    return std::nullopt;
   }
 }
 
@@ -482,7 +543,8 @@ std::vector<TPlaylistRecord> TTrackCache::PlaylistsFor(const std::string& root) 
     while (list.Step()) {
       // A record of other types than these names nothing we wrote.
       if (!list.IsBytes(0) || !list.IsBytes(1) || !list.IsBytes(2) || !list.IsInteger(3)) continue;
-      records.push_back({list.Bytes(0), list.Bytes(1), list.Bytes(2), list.Integer(3)});
+      records.push_back(
+          {list.Bytes(0), list.Bytes(1), list.Bytes(2), list.Integer(3), std::nullopt});
     }
   } catch (const TCacheError& e) {
     records.clear();
@@ -497,6 +559,9 @@ void TTrackCache::ForgetPlaylist(const std::string& path) {
     TStatement remove(impl_->Db, "DELETE FROM playlists WHERE path = ?");
     remove.Bind(1, path);
     remove.Step();
+    TStatement unstamp(impl_->Db, "DELETE FROM playlist_stamps WHERE path = ?");
+    unstamp.Bind(1, path);
+    unstamp.Step();
   } catch (const TCacheError& e) {
     impl_->Failed(e, "Track cache not updated:");
   }

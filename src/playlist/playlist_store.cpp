@@ -42,32 +42,49 @@ TPlaylistStore::TPlaylistStore(const TRunPlan& plan, TEngineEvents& events, TRun
 void TPlaylistStore::Store(const TPlannedPlaylist& playlist, const TLineList& lines,
                            std::string_view found) {
   const std::string bytes = JoinLinesCrlf(lines);
-  const auto stored = [&](const std::string& name, const std::string& path, bool unchanged) {
-    stored_.push_back(name);
-    if (unchanged) {
-      events_.PlaylistUnchanged(name);
-    } else {
-      events_.PlaylistWritten(name);
+  if (plan_.Consolidated) {
+    const bool unchanged = FileHolds(playlist.Path, bytes);
+    if (!unchanged) {
+      NamedAs(playlist.Path, playlist.Name, [&] { WriteLinesToFile(playlist.Path, lines); });
     }
-    if (!plan_.Consolidated) cache_.Wrote(path, playlist.MusicFolder, bytes);
-  };
-  if (FileHolds(playlist.Path, bytes)) {
-    stored(playlist.Name, playlist.Path, true);
+    Stored(playlist.Name, unchanged);
     return;
   }
-  if (plan_.Consolidated) {
-    NamedAs(playlist.Path, playlist.Name, [&] { WriteLinesToFile(playlist.Path, lines); });
-    stored(playlist.Name, playlist.Path, false);
+  const std::string hash = PlaylistHash(bytes);
+  std::optional<TFileStamp> stamp;
+  if (Holds(playlist.Path, bytes, hash, stamp)) {
+    Stored(playlist.Name, true);
+    cache_.Wrote(playlist.Path, playlist.MusicFolder, hash, stamp);
     return;
   }
   const uint32_t refused = NamedAs(playlist.Path, playlist.Name, [&] {
     return WriteLinesUnlessNameRefused(playlist.Path, lines);
   });
   if (refused == 0) {
-    stored(playlist.Name, playlist.Path, false);
+    Stored(playlist.Name, false);
+    cache_.Wrote(playlist.Path, playlist.MusicFolder, hash, StampOf(playlist.Path));
     return;
   }
-  StoreRenamed(playlist, lines, bytes, std::string(found), refused);
+  StoreRenamed(playlist, lines, bytes, hash, std::string(found), refused);
+}
+
+// Told by the stamp where a run recorded the file with these bytes: a
+// library's worth of playlists is not read again on every run.
+bool TPlaylistStore::Holds(const std::string& path, std::string_view bytes, const std::string& hash,
+                           std::optional<TFileStamp>& stamp) {
+  // Taken before the read: a change made during it shows in the next run's stamp.
+  stamp = StampOf(path);
+  if (stamp && cache_.Holds(path, hash, *stamp)) return true;
+  return FileHolds(path, bytes);
+}
+
+void TPlaylistStore::Stored(const std::string& name, bool unchanged) {
+  stored_.push_back(name);
+  if (unchanged) {
+    events_.PlaylistUnchanged(name);
+  } else {
+    events_.PlaylistWritten(name);
+  }
 }
 
 // A name a per-folder playlist may not take: one stored already by this run
@@ -80,8 +97,8 @@ bool TPlaylistStore::Taken(const std::string& stem, const std::string& name) con
 }
 
 void TPlaylistStore::StoreRenamed(const TPlannedPlaylist& playlist, const TLineList& lines,
-                                  const std::string& bytes, const std::string& found,
-                                  uint32_t refused) {
+                                  const std::string& bytes, const std::string& hash,
+                                  const std::string& found, uint32_t refused) {
   const Options& options = plan_.RunOptions;
   const std::string safe = MediumSafeName(playlist.Stem);
   if (safe == playlist.Stem) throw OndrillError(CannotCreateMessage(playlist.Name, refused));
@@ -92,20 +109,17 @@ void TPlaylistStore::StoreRenamed(const TPlannedPlaylist& playlist, const TLineL
     name = PerFolderPlaylistPath(options, stem, found);
   }
   const std::string path = ResolvedAgainst(name, plan_.Base);
-  const bool unchanged = FileHolds(path, bytes);
+  std::optional<TFileStamp> stamp;
+  const bool unchanged = Holds(path, bytes, hash, stamp);
   if (!unchanged) {
     const uint32_t again =
         NamedAs(path, name, [&] { return WriteLinesUnlessNameRefused(path, lines); });
     if (again != 0) throw OndrillError(CannotCreateMessage(playlist.Name, refused));
+    stamp = StampOf(path);
   }
-  stored_.push_back(name);
   events_.PlaylistRenamed(playlist.Name, name);
-  if (unchanged) {
-    events_.PlaylistUnchanged(name);
-  } else {
-    events_.PlaylistWritten(name);
-  }
-  cache_.Wrote(path, playlist.MusicFolder, bytes);
+  Stored(name, unchanged);
+  cache_.Wrote(path, playlist.MusicFolder, hash, stamp);
 }
 
 }  // namespace ondrill

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/engine_events.h"
 #include "app/found_file.h"
+#include "cache/track_cache.h"
 #include "playlist/run_plan.h"
 
 namespace ondrill {
@@ -29,7 +31,13 @@ class TPlaylistStore {
 
  private:
   void StoreRenamed(const TPlannedPlaylist& playlist, const TLineList& lines,
-                    const std::string& bytes, const std::string& found, uint32_t refused);
+                    const std::string& bytes, const std::string& hash, const std::string& found,
+                    uint32_t refused);
+  // Whether the file at `path` holds `bytes`, of `hash`; `stamp` is its stamp.
+  bool Holds(const std::string& path, std::string_view bytes, const std::string& hash,
+             std::optional<TFileStamp>& stamp);
+  // Reports the playlist `name` stored, written or left as it was.
+  void Stored(const std::string& name, bool unchanged);
   bool Taken(const std::string& stem, const std::string& name) const;
 
   const TRunPlan& plan_;

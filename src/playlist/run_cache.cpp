@@ -127,11 +127,16 @@ void TRunCache::Keep(std::string_view path, TGathered& gathered) {
   if (gathered.Fresh) fresh_.emplace_back(std::string(path), std::move(*gathered.Fresh));
 }
 
-void TRunCache::Wrote(const std::string& name, const std::string& folder, std::string_view bytes) {
+bool TRunCache::Holds(const std::string& path, const std::string& hash, const TFileStamp& stamp) {
+  return cache_ && cache_->PlaylistStamp(path, hash) == stamp;
+}
+
+void TRunCache::Wrote(const std::string& path, const std::string& folder, const std::string& hash,
+                      const std::optional<TFileStamp>& stamp) {
   if (!cache_) return;
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  written_.push_back({name, folder, PlaylistHash(bytes),
-                      std::chrono::duration_cast<std::chrono::seconds>(now).count()});
+  written_.push_back(
+      {path, folder, hash, std::chrono::duration_cast<std::chrono::seconds>(now).count(), stamp});
 }
 
 void TRunCache::Finish(const TFileList& files, const std::string& scanRoot, bool complete) {

@@ -29,9 +29,13 @@ class TRunCache {
   const TKnownTracks* Known(const TFileList& files, const std::vector<size_t>& plan, int jobs);
   // Keeps what reading the file at `path` gave, for the next run.
   void Keep(std::string_view path, TGathered& gathered);
-  // The playlist `name` (absolute), written or left as it was, lists music
-  // folder `folder` and holds `bytes`.
-  void Wrote(const std::string& name, const std::string& folder, std::string_view bytes);
+  // Whether the playlist at `path` (absolute), found with stamp `stamp`, is
+  // the file a run recorded holding bytes of `hash`.
+  bool Holds(const std::string& path, const std::string& hash, const TFileStamp& stamp);
+  // The playlist at `path` (absolute), written or left as it was, lists music
+  // folder `folder` and holds bytes of `hash`; `stamp` is its stamp since.
+  void Wrote(const std::string& path, const std::string& folder, const std::string& hash,
+             const std::optional<TFileStamp>& stamp);
   // Stores what the run kept; a run that handled every file also forgets the
   // rows of files gone from under `scanRoot`.
   void Finish(const TFileList& files, const std::string& scanRoot, bool complete);

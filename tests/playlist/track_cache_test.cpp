@@ -181,6 +181,52 @@ TEST_F(TrackCacheRunTest, OnlyAFileWithTheSameStampIsTakenFromTheCache) {
   EXPECT_NE(test::ReadFile(Playlist("A")).find("A1 edit"), std::string::npos);
 }
 
+// Playlists too: one whose stamp matches the one recorded when a run wrote it
+// (or found it holding its bytes) is not read again; an edit shows in its
+// stamp and it is written again; a copy of the same bytes is read and kept.
+TEST_F(TrackCacheRunTest, APlaylistIsToldUnchangedByItsRecordedStamp) {
+  ASSERT_EQ(Run(cache).Error, "");
+  // A database of the build before, which kept no playlist stamps.
+  Sql(cache, "DROP TABLE playlist_stamps");
+  const TRunReport taken = Run(cache);
+  EXPECT_EQ(taken.CacheNotes, std::vector<std::string>());
+  EXPECT_EQ(taken.Unchanged.size(), 3u);
+  const std::string a = Playlist("A");
+  const std::string b = Playlist("B");
+  const std::string c = Playlist("C");
+  const std::string bytesA = test::ReadFile(a);
+  const std::string bytesB = test::ReadFile(b);
+
+  // In place, at the same size and time: the stamp hides it, so A is not read.
+  const struct timespec aTime = MtimeOf(a);
+  std::string editedA = bytesA;
+  editedA.replace(editedA.find("A1 song"), 7, "A1 SONG");
+  test::WriteFile(a, editedA);
+  SetMtime(a, aTime);
+  // An edit by hand at the same size: its time tells it.
+  std::string editedB = bytesB;
+  editedB.replace(editedB.find("B2 song"), 7, "B2 SONG");
+  test::WriteFile(b, editedB);
+  SetMtime(b, {MtimeOf(b).tv_sec + 5, 0});
+  // The same bytes as another file: read, found the same, left as it is.
+  const std::string copy = music / "C/copy.tmp";
+  test::WriteFile(copy, test::ReadFile(c));
+  std::filesystem::rename(copy, c);
+  const auto copied = Identity(c);
+
+  const TRunReport report = Run(cache);
+  ASSERT_EQ(report.Error, "");
+  EXPECT_EQ(events.Written, std::vector<std::string>{b});
+  EXPECT_EQ(report.Unchanged, (std::vector<std::string>{a, c}));
+  EXPECT_EQ(test::ReadFile(a), editedA);
+  EXPECT_EQ(test::ReadFile(b), bytesB);
+  EXPECT_EQ(Identity(c), copied);
+  // Without the cache every playlist is read, and A's edit is seen.
+  ASSERT_EQ(Run("").Error, "");
+  EXPECT_EQ(events.Written, std::vector<std::string>{a});
+  EXPECT_EQ(test::ReadFile(a), bytesA);
+}
+
 // Stamps are taken folder by folder, each file by its name in a folder held
 // open: they must tell every change that the whole path's status tells, also
 // while the folder is held from before the change.
@@ -416,14 +462,15 @@ TEST_F(TrackCacheRunTest, ADatabaseOfAnEarlierBuildIsTakenOver) {
       db,
       "SELECT (SELECT user_version FROM pragma_user_version) || ' ' ||"
       " (SELECT count(*) FROM tracks) || ' ' || (SELECT count(*) FROM track_rows) || ' ' ||"
-      " (SELECT count(*) FROM playlists WHERE path = CAST('/lists/x.m3u' AS BLOB))",
+      " (SELECT count(*) FROM playlists WHERE path = CAST('/lists/x.m3u' AS BLOB)) || ' ' ||"
+      " (SELECT count(*) FROM playlist_stamps)",
       [](void* out, int, char** values, char**) {
         static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
         return 0;
       },
       &seen, nullptr);
   sqlite3_close(db);
-  EXPECT_EQ(seen, std::vector<std::string>{"1 0 6 1"});
+  EXPECT_EQ(seen, std::vector<std::string>{"1 0 6 1 3"});
 }
 
 TEST_F(TrackCacheRunTest, ADamagedOrForeignDatabaseIsMovedAsideOnce) {
