@@ -128,6 +128,12 @@ struct TPlaylistRecord {
   std::optional<TFileStamp> Stamp;
 };
 
+// A playlist's bytes, by PlaylistHash, and its stamp while it held them.
+struct TPlaylistStamp {
+  std::string Hash;
+  TFileStamp Stamp;
+};
+
 // Tells bytes apart: their size and a 64-bit hash, as text.
 std::string PlaylistHash(std::string_view bytes);
 
@@ -164,9 +170,10 @@ class TTrackCache {
   void ForgetGone(const std::string& root, const TPathSet& found);
 
   void RecordPlaylists(const std::vector<TPlaylistRecord>& records);
-  // The stamp recorded for the playlist at `path` when it held bytes of
-  // `hash`; nothing when none was, or for other bytes.
-  std::optional<TFileStamp> PlaylistStamp(const std::string& path, const std::string& hash);
+  // What is recorded of each playlist of `paths` (read in one transaction):
+  // the hash of the bytes it held and its stamp then; nothing where none is.
+  std::vector<std::optional<TPlaylistStamp>> PlaylistStamps(
+      const std::vector<std::string_view>& paths);
   // The playlists recorded for music folders at or under `root`.
   std::vector<TPlaylistRecord> PlaylistsFor(const std::string& root);
   void ForgetPlaylist(const std::string& path);

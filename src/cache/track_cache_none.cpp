@@ -19,8 +19,9 @@ TKnownTracks TTrackCache::Lookup(const TPathSet& paths) {
 void TTrackCache::Store(const std::vector<std::pair<std::string, TCachedTrack>>&) {}
 void TTrackCache::ForgetGone(const std::string&, const TPathSet&) {}
 void TTrackCache::RecordPlaylists(const std::vector<TPlaylistRecord>&) {}
-std::optional<TFileStamp> TTrackCache::PlaylistStamp(const std::string&, const std::string&) {
-  return std::nullopt;
+std::vector<std::optional<TPlaylistStamp>> TTrackCache::PlaylistStamps(
+    const std::vector<std::string_view>& paths) {
+  return std::vector<std::optional<TPlaylistStamp>>(paths.size());
 }
 std::vector<TPlaylistRecord> TTrackCache::PlaylistsFor(const std::string&) {
   return {};

@@ -156,6 +156,13 @@ std::string PastPrefix(std::string prefix) {
   return prefix;
 }
 
+// The stamp of a record of bytes of `hash`; nothing for other bytes.
+std::optional<TFileStamp> StampOfRecord(const std::optional<TPlaylistStamp>& record,
+                                        const std::string& hash) {
+  if (!record || record->Hash != hash) return std::nullopt;
+  return record->Stamp;
+}
+
 std::string UnderPrefix(const std::string& root) {
   return !root.empty() && root.back() == '/' ? root : root + "/";
 }
@@ -311,17 +318,20 @@ struct TTrackCache::TImpl {
     }
   }
 
-  std::optional<TFileStamp> RecordedStamp(const std::string& path, const std::string& hash) {
+  std::optional<TPlaylistStamp> RecordedStamp(std::string_view path) {
     if (!StampRead) {
       StampRead = std::make_unique<TStatement>(
-          Db, "SELECT size, mtime_ns, inode FROM playlist_stamps WHERE path = ? AND hash = ?");
+          Db, "SELECT hash, size, mtime_ns, inode FROM playlist_stamps WHERE path = ?");
     }
     TStatement& read = *StampRead;
     read.Reset();  // after a failed step, too
-    read.Bind(1, path).Bind(2, hash);
-    std::optional<TFileStamp> stamp;
-    if (read.Step() && read.IsInteger(0) && read.IsInteger(1) && read.IsInteger(2)) {
-      stamp = TFileStamp{read.Integer(0), read.Integer(1), static_cast<uint64_t>(read.Integer(2))};
+    read.Bind(1, path);
+    std::optional<TPlaylistStamp> stamp;
+    if (read.Step() && read.IsBytes(0) && read.IsInteger(1) && read.IsInteger(2) &&
+        read.IsInteger(3)) {
+      stamp = TPlaylistStamp{
+          read.Bytes(0),
+          {read.Integer(1), read.Integer(2), static_cast<uint64_t>(read.Integer(3))}};
     }
     read.Reset();
     return stamp;
@@ -485,7 +495,7 @@ void TTrackCache::RecordPlaylists(const std::vector<TPlaylistRecord>& records) {
         read.Bind(1, record.Path);
         if (!read.Step() || !read.IsBytes(0) || !read.IsBytes(1) ||
             read.Bytes(0) != record.Folder || read.Bytes(1) != record.Hash ||
-            impl_->RecordedStamp(record.Path, record.Hash) != record.Stamp) {
+            StampOfRecord(impl_->RecordedStamp(record.Path), record.Hash) != record.Stamp) {
           changed.push_back(&record);
         }
         read.Reset();
@@ -519,16 +529,20 @@ void TTrackCache::RecordPlaylists(const std::vector<TPlaylistRecord>& records) {
   }
 }
 
-std::optional<TFileStamp> TTrackCache::PlaylistStamp(const std::string& path,
-                                                     const std::string& hash) {
-  if (!Usable()) return std::nullopt;
+std::vector<std::optional<TPlaylistStamp>> TTrackCache::PlaylistStamps(
+    const std::vector<std::string_view>& paths) {
+  std::vector<std::optional<TPlaylistStamp>> stamps(paths.size());
+  if (!Usable() || paths.empty()) return stamps;
   try {
-    return impl_->RecordedStamp(path, hash);
+    TTransaction reading(impl_->Db, "BEGIN");  // one lock for all the reads
+    for (size_t at = 0; at < paths.size(); ++at) stamps[at] = impl_->RecordedStamp(paths[at]);
+    reading.Commit();
   } catch (const TCacheError& e) {
     impl_->StampRead.reset();
+    stamps.assign(paths.size(), std::nullopt);
     impl_->Failed(e, "Track cache not read:");
-    return std::nullopt;
   }
+  return stamps;
 }
 
 std::vector<TPlaylistRecord> TTrackCache::PlaylistsFor(const std::string& root) {

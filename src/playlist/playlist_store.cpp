@@ -54,7 +54,7 @@ void TPlaylistStore::Store(const TPlannedPlaylist& playlist, const TLineList& li
   std::optional<TFileStamp> stamp;
   if (Holds(playlist.Path, bytes, hash, stamp)) {
     Stored(playlist.Name, true);
-    cache_.Wrote(playlist.Path, playlist.MusicFolder, hash, stamp);
+    cache_.Kept(playlist.Path, playlist.MusicFolder, hash, stamp);
     return;
   }
   const uint32_t refused = NamedAs(playlist.Path, playlist.Name, [&] {
@@ -62,7 +62,7 @@ void TPlaylistStore::Store(const TPlannedPlaylist& playlist, const TLineList& li
   });
   if (refused == 0) {
     Stored(playlist.Name, false);
-    cache_.Wrote(playlist.Path, playlist.MusicFolder, hash, StampOf(playlist.Path));
+    cache_.Wrote(playlist.Path, playlist.MusicFolder, hash);
     return;
   }
   StoreRenamed(playlist, lines, bytes, hash, std::string(found), refused);
@@ -72,10 +72,7 @@ void TPlaylistStore::Store(const TPlannedPlaylist& playlist, const TLineList& li
 // library's worth of playlists is not read again on every run.
 bool TPlaylistStore::Holds(const std::string& path, std::string_view bytes, const std::string& hash,
                            std::optional<TFileStamp>& stamp) {
-  // Taken before the read: a change made during it shows in the next run's stamp.
-  stamp = StampOf(path);
-  if (stamp && cache_.Holds(path, hash, *stamp)) return true;
-  return FileHolds(path, bytes);
+  return cache_.Holds(path, hash, stamp) || FileHolds(path, bytes);
 }
 
 void TPlaylistStore::Stored(const std::string& name, bool unchanged) {
@@ -115,11 +112,14 @@ void TPlaylistStore::StoreRenamed(const TPlannedPlaylist& playlist, const TLineL
     const uint32_t again =
         NamedAs(path, name, [&] { return WriteLinesUnlessNameRefused(path, lines); });
     if (again != 0) throw OndrillError(CannotCreateMessage(playlist.Name, refused));
-    stamp = StampOf(path);
   }
   events_.PlaylistRenamed(playlist.Name, name);
   Stored(name, unchanged);
-  cache_.Wrote(path, playlist.MusicFolder, hash, stamp);
+  if (unchanged) {
+    cache_.Kept(path, playlist.MusicFolder, hash, stamp);
+  } else {
+    cache_.Wrote(path, playlist.MusicFolder, hash);
+  }
 }
 
 }  // namespace ondrill

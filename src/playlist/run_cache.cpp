@@ -7,6 +7,7 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/input_file.h"
 #include "platform/path_helpers.h"
@@ -24,14 +25,33 @@ std::optional<std::string> BytesOf(const std::string& path) {
   return bytes;
 }
 
+// The folder part of `path`, with its last separator, as a stamper holds it.
+std::string_view FolderOf(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
 // Takes the stamps of a plan's files, in runs of neighbours so that each
-// folder is opened once per run. On a local disk a stamp costs no wait, and
-// one helper beside the caller is all two processors can use; where stamps
-// wait (a network share: each a round trip), up to `jobs` threads take them.
+// folder is opened once per run, and those of its playlists: a playlist is
+// stamped in its folder while that folder is held for its songs, or at the
+// end with the others that no song's folder holds (those in one directory).
+// On a local disk a stamp costs no wait, and one helper beside the caller is
+// all two processors can use; where stamps wait (a network share: each a
+// round trip), up to `jobs` threads take them.
 class TStampTaking {
  public:
-  TStampTaking(const TFileList& files, const std::vector<size_t>& plan, int jobs)
-      : files_(files), plan_(plan), jobs_(std::max(jobs, 1)), stamps_(plan.size()) {
+  TStampTaking(const TFileList& files, const std::vector<size_t>& plan,
+               const std::vector<std::string_view>& playlists, int jobs)
+      : files_(files),
+        plan_(plan),
+        playlists_(playlists),
+        jobs_(std::max(jobs, 1)),
+        stamps_(plan.size()),
+        playlistStamps_(playlists.size()),
+        claimed_(std::make_unique<std::atomic<bool>[]>(playlists.size())) {
+    for (size_t at = 0; at < playlists.size(); ++at) {
+      inFolder_[FolderOf(playlists[at])].push_back(at);
+    }
     const bool worthAHelper = plan.size() >= 2 * kRun && std::thread::hardware_concurrency() > 1;
     if (jobs_ > 1 && worthAHelper) {
       try {
@@ -44,16 +64,32 @@ class TStampTaking {
   TStampTaking(const TStampTaking&) = delete;
   TStampTaking& operator=(const TStampTaking&) = delete;
 
-  // The stamps, one per entry of the plan, once every one is taken; the
-  // calling thread takes what is left.
-  std::vector<std::optional<TFileStamp>> Take() {
+  // The stamps, one per entry of the plan and one per playlist, once every
+  // one is taken; the calling thread takes what is left.
+  std::pair<std::vector<std::optional<TFileStamp>>, std::vector<std::optional<TFileStamp>>> Take() {
     Help();
     if (first_.joinable()) first_.join();
-    return std::move(stamps_);
+    TStamper stamper;
+    for (size_t at = 0; at < playlists_.size(); ++at) {
+      if (!claimed_[at].exchange(true)) playlistStamps_[at] = stamper.Stamp(playlists_[at]);
+    }
+    return {std::move(stamps_), std::move(playlistStamps_)};
   }
 
  private:
   static constexpr size_t kRun = 64;
+
+  std::string_view PathAt(size_t at) const { return files_[plan_[at]].FoundPath; }
+
+  // Stamps the playlists of `folder` that no thread has, by the stamper that
+  // holds that folder now.
+  void PlaylistsIn(std::string_view folder, TStamper& stamper) {
+    const auto found = inFolder_.find(folder);
+    if (found == inFolder_.end()) return;
+    for (const size_t at : found->second) {
+      if (!claimed_[at].exchange(true)) playlistStamps_[at] = stamper.Stamp(playlists_[at]);
+    }
+  }
 
   // Takes runs until none is left; the first thread to start widens the
   // taking once its stamps are seen waiting.
@@ -65,7 +101,10 @@ class TStampTaking {
       const std::optional<uint64_t> before = watching ? ThreadWaits() : std::nullopt;
       const size_t end = std::min(plan_.size(), (run + 1) * kRun);
       for (size_t at = run * kRun; at < end; ++at) {
-        stamps_[at] = stamper.Stamp(files_[plan_[at]].FoundPath);
+        const std::string_view path = PathAt(at);
+        stamps_[at] = stamper.Stamp(path);
+        const std::string_view folder = FolderOf(path);
+        if (at + 1 == end || FolderOf(PathAt(at + 1)) != folder) PlaylistsIn(folder, stamper);
       }
       if (!before) continue;
       watching = false;
@@ -84,8 +123,13 @@ class TStampTaking {
 
   const TFileList& files_;
   const std::vector<size_t>& plan_;
+  const std::vector<std::string_view>& playlists_;
   const int jobs_;
   std::vector<std::optional<TFileStamp>> stamps_;
+  std::vector<std::optional<TFileStamp>> playlistStamps_;
+  // Each playlist is stamped by the first thread to claim it.
+  std::unordered_map<std::string_view, std::vector<size_t>> inFolder_;
+  std::unique_ptr<std::atomic<bool>[]> claimed_;
   std::atomic<size_t> next_{0};  // the next run of entries to take
   std::atomic<bool> widened_{false};
   std::jthread first_;  // last: joined before the rest goes
@@ -106,33 +150,62 @@ void TRunCache::Say() {
   for (const std::string& note : cache_->TakeNotes()) events_.CacheNote(note);
 }
 
-const TKnownTracks* TRunCache::Known(const TFileList& files, const std::vector<size_t>& plan,
-                                     int jobs) {
+const TKnownTracks* TRunCache::Known(const TFileList& files, const TRunPlan& plan, int jobs) {
   if (!cache_ || !cache_->Usable()) return nullptr;
+  // The playlists a per-folder run may store are told unchanged by their
+  // stamps (a consolidated one is read, as there is one).
+  std::vector<std::string_view> playlists;
+  if (!plan.Consolidated) {
+    for (const TPlannedPlaylist& playlist : plan.Playlists) {
+      if (playlist.LeftOut.empty() && !playlist.LeftAsItIs) playlists.push_back(playlist.Path);
+    }
+  }
   // The stamps are taken while the rows are read.
-  TStampTaking stamps(files, plan, jobs);
+  TStampTaking stamps(files, plan.Gathered, playlists, jobs);
   std::vector<std::string_view> paths;
-  paths.reserve(plan.size());
-  for (const size_t index : plan) paths.push_back(files[index].FoundPath);
+  paths.reserve(plan.Gathered.size());
+  for (const size_t index : plan.Gathered) paths.push_back(files[index].FoundPath);
   planned_ = TPathSet(std::move(paths));
-  plannedAll_ = plan.size() == files.size();
+  plannedAll_ = plan.Gathered.size() == files.size();
   known_ = cache_->Lookup(planned_);
-  const std::vector<std::optional<TFileStamp>> now = stamps.Take();
-  for (size_t at = 0; at < plan.size(); ++at) known_.SetStamp(at, now[at]);
+  std::vector<std::optional<TPlaylistStamp>> recorded = cache_->PlaylistStamps(playlists);
+  auto [now, playlistsNow] = stamps.Take();
+  for (size_t at = 0; at < plan.Gathered.size(); ++at) known_.SetStamp(at, now[at]);
+  for (size_t at = 0; at < playlists.size(); ++at) {
+    // The first of a name stands: a later one is stamped when it is stored.
+    playlists_.try_emplace(playlists[at], TPlaylistNow{playlistsNow[at], std::move(recorded[at])});
+  }
   Say();
   return &known_;
+}
+
+bool TRunCache::Holds(const std::string& path, const std::string& hash,
+                      std::optional<TFileStamp>& stamp) {
+  if (!cache_ || !cache_->Usable()) return false;
+  std::optional<TPlaylistStamp> recorded;
+  const auto known = playlists_.find(path);
+  if (known != playlists_.end()) {
+    stamp = known->second.Now;
+    recorded = std::move(known->second.Recorded);
+    // Told once: a second playlist of the name finds the file as the first left it.
+    playlists_.erase(known);
+  } else {
+    stamp = StampOf(path);
+    if (stamp) recorded = std::move(cache_->PlaylistStamps({path}).front());
+  }
+  return stamp && recorded && recorded->Hash == hash && recorded->Stamp == *stamp;
 }
 
 void TRunCache::Keep(std::string_view path, TGathered& gathered) {
   if (gathered.Fresh) fresh_.emplace_back(std::string(path), std::move(*gathered.Fresh));
 }
 
-bool TRunCache::Holds(const std::string& path, const std::string& hash, const TFileStamp& stamp) {
-  return cache_ && cache_->PlaylistStamp(path, hash) == stamp;
+void TRunCache::Wrote(const std::string& path, const std::string& folder, const std::string& hash) {
+  if (cache_) Kept(path, folder, hash, StampOf(path));
 }
 
-void TRunCache::Wrote(const std::string& path, const std::string& folder, const std::string& hash,
-                      const std::optional<TFileStamp>& stamp) {
+void TRunCache::Kept(const std::string& path, const std::string& folder, const std::string& hash,
+                     const std::optional<TFileStamp>& stamp) {
   if (!cache_) return;
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   written_.push_back(

@@ -3,11 +3,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/engine_events.h"
 #include "app/found_file.h"
 #include "cache/track_cache.h"
+#include "playlist/run_plan.h"
 #include "playlist/track_gatherer.h"
 
 namespace ondrill {
@@ -25,17 +27,21 @@ class TRunCache {
   TRunCache& operator=(const TRunCache&) = delete;
 
   // The rows of the files the plan gathers and the stamps of those files
-  // now, taken by up to `jobs` threads; nothing without a cache.
-  const TKnownTracks* Known(const TFileList& files, const std::vector<size_t>& plan, int jobs);
+  // now, taken by up to `jobs` threads, with those of the plan's playlists;
+  // nothing without a cache.
+  const TKnownTracks* Known(const TFileList& files, const TRunPlan& plan, int jobs);
   // Keeps what reading the file at `path` gave, for the next run.
   void Keep(std::string_view path, TGathered& gathered);
-  // Whether the playlist at `path` (absolute), found with stamp `stamp`, is
-  // the file a run recorded holding bytes of `hash`.
-  bool Holds(const std::string& path, const std::string& hash, const TFileStamp& stamp);
-  // The playlist at `path` (absolute), written or left as it was, lists music
-  // folder `folder` and holds bytes of `hash`; `stamp` is its stamp since.
-  void Wrote(const std::string& path, const std::string& folder, const std::string& hash,
-             const std::optional<TFileStamp>& stamp);
+  // Whether the playlist at `path` (absolute) is, by its stamp, the file a
+  // run recorded holding bytes of `hash`; `stamp` is its stamp, taken before
+  // any read of it. Always false without a cache.
+  bool Holds(const std::string& path, const std::string& hash, std::optional<TFileStamp>& stamp);
+  // The playlist at `path` (absolute), just written, lists music folder
+  // `folder` and holds bytes of `hash`.
+  void Wrote(const std::string& path, const std::string& folder, const std::string& hash);
+  // The same for one left as it was, whose stamp `stamp` Holds() gave.
+  void Kept(const std::string& path, const std::string& folder, const std::string& hash,
+            const std::optional<TFileStamp>& stamp);
   // Stores what the run kept; a run that handled every file also forgets the
   // rows of files gone from under `scanRoot`.
   void Finish(const TFileList& files, const std::string& scanRoot, bool complete);
@@ -56,6 +62,12 @@ class TRunCache {
   bool plannedAll_ = false;
   std::vector<std::pair<std::string, TCachedTrack>> fresh_;
   std::vector<TPlaylistRecord> written_;
+  // The plan's playlists' stamps as Known() took them, and what is recorded.
+  struct TPlaylistNow {
+    std::optional<TFileStamp> Now;
+    std::optional<TPlaylistStamp> Recorded;
+  };
+  std::unordered_map<std::string_view, TPlaylistNow> playlists_;
 };
 
 }  // namespace ondrill
