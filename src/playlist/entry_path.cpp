@@ -31,9 +31,16 @@ bool HasParentPart(const std::vector<std::string_view>& parts) {
   return false;
 }
 
-std::string RelativePath(const std::string& listed, const std::string& found,
+std::string RelativePath(const std::string& listed, std::string_view found,
                          const std::string& playlistFolder, TFolderCheck* check) {
   if (!IsAbsolutePath(found) || !IsAbsolutePath(playlistFolder)) return listed;
+  // Mostly the playlist lies beside the file: its name as listed, the rule
+  // below without a part list per entry. A ".." anywhere takes the rule's way.
+  const size_t separator = found.rfind(kHostSeparator);
+  if (separator != std::string_view::npos && found.substr(0, separator) == playlistFolder &&
+      playlistFolder.find("..") == std::string::npos) {
+    return listed.substr(LastSeparator(listed));
+  }
   const std::string foundFolder = DirectoryPart(found);
   const std::vector<std::string_view> folder = Parts(foundFolder);
   const std::vector<std::string_view> from = Parts(playlistFolder);
@@ -75,13 +82,13 @@ std::string RelativePath(const std::string& listed, const std::string& found,
 
 }  // namespace
 
-bool IsAbsolutePath(const std::string& path) {
+bool IsAbsolutePath(std::string_view path) {
   if (kHostPathStyle == PathStyle::Slash) return !path.empty() && path[0] == '/';
   return (path.size() >= 3 && path[1] == ':' && path[2] == '\\') ||
          (!path.empty() && path[0] == '\\');
 }
 
-std::string EntryPath(const Options& options, const std::string& listed, const std::string& found,
+std::string EntryPath(const Options& options, const std::string& listed, std::string_view found,
                       const std::string& playlistFolder, TFolderCheck* check) {
   switch (options.PathMode) {
     case TPathMode::pmRemove:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "app/options.h"
 
@@ -21,11 +22,11 @@ struct TFolderCheck {
   std::string Found;    // the folder the file was found in
   bool Same = false;
 };
-std::string EntryPath(const Options& options, const std::string& listed, const std::string& found,
+std::string EntryPath(const Options& options, const std::string& listed, std::string_view found,
                       const std::string& playlistFolder, TFolderCheck* check = nullptr);
 
 // Whether a path text is absolute for the host: "/..." on Linux; "X:\...",
 // "\..." or "\\server\..." on Windows.
-bool IsAbsolutePath(const std::string& path);
+bool IsAbsolutePath(std::string_view path);
 
 }  // namespace ondrill

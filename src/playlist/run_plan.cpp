@@ -34,15 +34,15 @@ void PlanEntries(const Options& options, bool consolidated, const TFileList& fil
   // Tags are read for the extended forms' titles, and to order entries by them.
   const bool read = (IsExtended(options) || options.OrderByTags) && playlist.LeftOut.empty();
   const std::string playlistFolder = relative ? FolderPath(playlist.Path) : std::string();
+  playlist.Entries.reserve(end - first);
   int place = 0;
   for (size_t i = first; i < end; ++i) {
     const TFoundFile file = files[i];
     const std::string listed = ListedText(options, consolidated, file.Listed);
     TPlannedEntry entry;
     entry.File = i;
-    entry.Path =
-        relative ? EntryPath(options, listed, std::string(file.FoundPath), playlistFolder, &check)
-                 : EntryPath(options, listed, {}, {});
+    entry.Path = relative ? EntryPath(options, listed, file.FoundPath, playlistFolder, &check)
+                          : EntryPath(options, listed, {}, {});
     if (HoldsLineBreak(entry.Path)) {
       entry.LeftOut = ShownInReport(entry.Path) + ": left out, the path holds a line break";
     } else {
@@ -54,6 +54,7 @@ void PlanEntries(const Options& options, bool consolidated, const TFileList& fil
 }
 
 void ListGathered(TRunPlan& plan) {
+  plan.Gathered.reserve(plan.Files);
   for (const TPlannedPlaylist& playlist : plan.Playlists) {
     for (const TPlannedEntry& entry : playlist.Entries) {
       if (entry.Gathered) plan.Gathered.push_back(entry.File);
@@ -106,22 +107,23 @@ TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std
   // folders of one name never share one; the last group ends with the list.
   std::vector<TPlaylistFolder> folders;
   std::vector<size_t> firsts;  // each group's first entry
-  std::string lastFound;
-  std::string lastListed;  // the folder part of the last listed path
-  TPlaylistFolder folder;  // what that part gives
+  // Views of the list's own bytes: the folder parts of the last paths.
+  std::string_view lastFound;
+  std::string_view lastListed;
+  TPlaylistFolder folder;  // what the last listed folder part gives
   for (size_t i = 0; i < files.size(); ++i) {
     const TFoundFile file = files[i];
     // It depends on the folder part alone, which neighbours mostly share.
-    std::string listedFolder = DirectoryPart(file.Listed);
+    const std::string_view listedFolder = file.Listed.substr(0, LastSeparator(file.Listed));
     if (i == 0 || listedFolder != lastListed) {
       folder = PlaylistFolderOf(std::string(file.Listed));
-      lastListed = std::move(listedFolder);
+      lastListed = listedFolder;
     }
-    std::string found = DirectoryPart(file.FoundPath);
+    const std::string_view found = file.FoundPath.substr(0, LastSeparator(file.FoundPath));
     if (folders.empty() || found != lastFound) {
       folders.push_back(folder);
       firsts.push_back(i);
-      lastFound = std::move(found);
+      lastFound = found;
     }
   }
   const std::vector<std::string> stems = PerFolderPlaylistNames(options, folders);
