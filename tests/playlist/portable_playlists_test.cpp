@@ -145,6 +145,11 @@ TEST_F(PortablePlaylists, ALinkThatLeadsElsewhereGivesTheFullPath) {
   EXPECT_EQ(EntryPath(options, music + "/A/1.mp3", music + "/A/1.mp3", root + "/x/../Music"),
             music + "/A/1.mp3");
   EXPECT_EQ(EntryPath(options, "rel/1.mp3", "rel/1.mp3", root), "rel/1.mp3");
+  // Beside its playlist: the name as listed (proper-cased), unless a ".." is on the way.
+  EXPECT_EQ(EntryPath(options, music + "/A/One.Mp3", music + "/A/one.mp3", music + "/A"),
+            "One.Mp3");
+  EXPECT_EQ(EntryPath(options, music + "/x/../A/1.mp3", music + "/x/../A/1.mp3", music + "/x/../A"),
+            music + "/x/../A/1.mp3");
 }
 
 TEST_F(PortablePlaylists, Utf8NamesForM3uOnly) {
