@@ -49,14 +49,23 @@ std::optional<TFileStamp> TStamper::Stamp(std::string_view path) {
   if (slash == std::string_view::npos || slash + 1 == path.size()) {
     return StampOf(std::string(path));
   }
-  const std::string_view folder = path.substr(0, slash + 1);
+  return Stamp(path.substr(0, slash + 1), path.substr(slash + 1));
+#endif
+}
+
+std::optional<TFileStamp> TStamper::Stamp(std::string_view folder, std::string_view name) {
+#ifdef _WIN32
+  (void)folder;
+  (void)name;
+  return std::nullopt;
+#else
   if (folder != folder_) {
     if (fd_ >= 0) ::close(fd_);
     folder_ = folder;
     // A handle on the folder alone: nothing in it is read through it.
     fd_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
-  name_.assign(path.substr(slash + 1));
+  name_.assign(name);
   struct stat st {};
   if (fd_ < 0) {
     // Not to be held (too many files open): by the whole path then.

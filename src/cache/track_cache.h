@@ -34,6 +34,8 @@ class TStamper {
   TStamper& operator=(const TStamper&) = delete;
 
   std::optional<TFileStamp> Stamp(std::string_view path);
+  // The same for the file `name` of `folder`, which ends with a separator.
+  std::optional<TFileStamp> Stamp(std::string_view folder, std::string_view name);
 
  private:
   std::string folder_;  // the folder held open, with its last separator

@@ -4,10 +4,12 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/found_file.h"
 #include "app/options.h"
 #include "app/settings.h"
+#include "cache/stamps_ahead.h"
 #include "cache/track_cache.h"
 #include "cli/cli_dry_run.h"
 #include "cli/cli_events.h"
@@ -35,13 +37,16 @@ std::string AbsoluteFolder(const std::string& folder) {
 // playlists a watch update leaves as they are.
 TPass RunFound(const CliOptions& cli, const Options& options, const TFileList& files,
                const std::string& root, TCliEvents& events, const TStopToken& stop,
-               const TPlaylistChoice& only = {}) {
+               const TPlaylistChoice& only = {}, TStampsAhead* ahead = nullptr) {
   TPass pass;
   pass.Found = files.size();
   if (files.empty()) return pass;
   if (!options.Consolidated && !PerFolderRunAllowed(options, root)) return pass;
 
-  const TRunSettings run{cli.Jobs, options.TrackCache ? DefaultTrackCachePath() : ""};
+  TRunSettings run;
+  run.Jobs = cli.Jobs;
+  run.TrackCache = options.TrackCache ? DefaultTrackCachePath() : "";
+  run.StampsAhead = ahead;
   pass.Ran = true;
   TRunPlan plan = PlanRun(options, files, root);
   if (only) only(plan);
@@ -53,7 +58,17 @@ TPass RunFound(const CliOptions& cli, const Options& options, const TFileList& f
 
 TPass SearchAndRun(const CliOptions& cli, const Options& options, TCliEvents& events,
                    TMusicSearch& search, const TStopToken& stop) {
+  // The run follows the search at once: the files' stamps for the track
+  // cache are taken while the search walks on.
+  std::optional<TStampsAhead> ahead;
+  if (options.TrackCache && !cli.List && !cli.DryRun && !DefaultTrackCachePath().empty()) {
+    ahead.emplace();
+    search.OnFolderFiles([&](const std::string& dir, std::vector<std::string> names) {
+      ahead->Listed(dir, std::move(names));
+    });
+  }
   search.Run(options, AbsoluteFolder(cli.Folder), events, stop);
+  search.OnFolderFiles({});
   events.EndProgress();
 
   if (cli.List) {
@@ -75,7 +90,8 @@ TPass SearchAndRun(const CliOptions& cli, const Options& options, TCliEvents& ev
     std::fflush(stdout);
     return pass;
   }
-  return RunFound(cli, options, search.Found(), search.ScanRoot(), events, stop);
+  return RunFound(cli, options, search.Found(), search.ScanRoot(), events, stop, {},
+                  ahead ? &*ahead : nullptr);
 }
 
 // The command without --watch. Ctrl+C is caught from before the settings are

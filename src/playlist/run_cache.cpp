@@ -52,7 +52,8 @@ class TStampTaking {
     for (size_t at = 0; at < playlists.size(); ++at) {
       inFolder_[FolderOf(playlists[at])].push_back(at);
     }
-    const bool worthAHelper = plan.size() >= 2 * kRun && std::thread::hardware_concurrency() > 1;
+    const bool worthAHelper =
+        plan.size() + playlists.size() >= 2 * kRun && std::thread::hardware_concurrency() > 1;
     if (jobs_ > 1 && worthAHelper) {
       try {
         first_ = std::jthread([this] { Help(); });
@@ -69,10 +70,6 @@ class TStampTaking {
   std::pair<std::vector<std::optional<TFileStamp>>, std::vector<std::optional<TFileStamp>>> Take() {
     Help();
     if (first_.joinable()) first_.join();
-    TStamper stamper;
-    for (size_t at = 0; at < playlists_.size(); ++at) {
-      if (!claimed_[at].exchange(true)) playlistStamps_[at] = stamper.Stamp(playlists_[at]);
-    }
     return {std::move(stamps_), std::move(playlistStamps_)};
   }
 
@@ -119,6 +116,10 @@ class TStampTaking {
         // Those started take them.
       }
     }
+    // Those no song's folder holds, shared by the threads as they finish.
+    for (size_t at = 0; at < playlists_.size(); ++at) {
+      if (!claimed_[at].exchange(true)) playlistStamps_[at] = stamper.Stamp(playlists_[at]);
+    }
   }
 
   const TFileList& files_;
@@ -150,7 +151,8 @@ void TRunCache::Say() {
   for (const std::string& note : cache_->TakeNotes()) events_.CacheNote(note);
 }
 
-const TKnownTracks* TRunCache::Known(const TFileList& files, const TRunPlan& plan, int jobs) {
+const TKnownTracks* TRunCache::Known(const TFileList& files, const TRunPlan& plan, int jobs,
+                                     TStampsAhead* ahead) {
   if (!cache_ || !cache_->Usable()) return nullptr;
   // The playlists a per-folder run may store are told unchanged by their
   // stamps (a consolidated one is read, as there is one).
@@ -160,8 +162,10 @@ const TKnownTracks* TRunCache::Known(const TFileList& files, const TRunPlan& pla
       if (playlist.LeftOut.empty() && !playlist.LeftAsItIs) playlists.push_back(playlist.Path);
     }
   }
-  // The stamps are taken while the rows are read.
-  TStampTaking stamps(files, plan.Gathered, playlists, jobs);
+  // The stamps are taken while the rows are read; those taken ahead are
+  // one per found file.
+  static const std::vector<size_t> kNone;
+  TStampTaking stamps(files, ahead != nullptr ? kNone : plan.Gathered, playlists, jobs);
   std::vector<std::string_view> paths;
   paths.reserve(plan.Gathered.size());
   for (const size_t index : plan.Gathered) paths.push_back(files[index].FoundPath);
@@ -169,8 +173,18 @@ const TKnownTracks* TRunCache::Known(const TFileList& files, const TRunPlan& pla
   plannedAll_ = plan.Gathered.size() == files.size();
   known_ = cache_->Lookup(planned_);
   std::vector<std::optional<TPlaylistStamp>> recorded = cache_->PlaylistStamps(playlists);
+  if (ahead != nullptr) {
+    const std::vector<std::optional<TFileStamp>> found = ahead->Take(jobs);
+    for (size_t at = 0; at < plan.Gathered.size(); ++at) {
+      const size_t file = plan.Gathered[at];
+      // Not of this list (never so): without a stamp, the file is read.
+      if (found.size() == files.size()) known_.SetStamp(at, found[file]);
+    }
+  }
   auto [now, playlistsNow] = stamps.Take();
-  for (size_t at = 0; at < plan.Gathered.size(); ++at) known_.SetStamp(at, now[at]);
+  if (ahead == nullptr) {
+    for (size_t at = 0; at < plan.Gathered.size(); ++at) known_.SetStamp(at, now[at]);
+  }
   for (size_t at = 0; at < playlists.size(); ++at) {
     // The first of a name stands: a later one is stamped when it is stored.
     playlists_.try_emplace(playlists[at], TPlaylistNow{playlistsNow[at], std::move(recorded[at])});

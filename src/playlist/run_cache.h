@@ -8,6 +8,7 @@
 
 #include "app/engine_events.h"
 #include "app/found_file.h"
+#include "cache/stamps_ahead.h"
 #include "cache/track_cache.h"
 #include "playlist/run_plan.h"
 #include "playlist/track_gatherer.h"
@@ -29,7 +30,9 @@ class TRunCache {
   // The rows of the files the plan gathers and the stamps of those files
   // now, taken by up to `jobs` threads, with those of the plan's playlists;
   // nothing without a cache.
-  const TKnownTracks* Known(const TFileList& files, const TRunPlan& plan, int jobs);
+  // With `ahead`, the files' stamps are the ones it took during the search.
+  const TKnownTracks* Known(const TFileList& files, const TRunPlan& plan, int jobs,
+                            TStampsAhead* ahead);
   // Keeps what reading the file at `path` gave, for the next run.
   void Keep(std::string_view path, TGathered& gathered);
   // Whether the playlist at `path` (absolute) is, by its stamp, the file a

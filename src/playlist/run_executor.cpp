@@ -40,7 +40,7 @@ class TExecution {
   TTrackGatherer Gatherer(const TPlaceholders& placeholders) {
     return TTrackGatherer(files_, plan_.Gathered, placeholders, JobsOf(settings_),
                           TTrackGatherer::kDefaultWindow, ThreadWaits,
-                          cache_.Known(files_, plan_, JobsOf(settings_)));
+                          cache_.Known(files_, plan_, JobsOf(settings_), settings_.StampsAhead));
   }
   // Adds the entry's lines; false when it is left out.
   bool Add(const TPlannedEntry& entry, TTrackGatherer& gatherer);

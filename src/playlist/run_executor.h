@@ -9,6 +9,8 @@
 
 namespace ondrill {
 
+class TStampsAhead;
+
 // How a run goes about its work, not what it writes; not a saved option.
 struct TRunSettings {
   // Files the extended runs read at a time: 1 reads them one by one on the
@@ -18,6 +20,9 @@ struct TRunSettings {
   // The track cache's database; empty: every file is read, nothing is kept.
   // The playlists and the events are the same either way.
   std::string TrackCache;
+  // The stamps of the found files, taken while they were searched just
+  // before (not the caller's to use again); null: the run takes them.
+  TStampsAhead* StampsAhead = nullptr;
 };
 // Reads waiting on the disk overlap: on two cores, 20,000 MP3s from a cold
 // cache took a third of the time with 16 jobs; 32 gained nothing more.

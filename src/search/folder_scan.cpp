@@ -94,6 +94,7 @@ void TMusicSearch::ScanFolder(const std::string& folder, [[maybe_unused]] const 
 #endif
   };
   std::string found = dir;
+  std::vector<std::string> names;  // of the files listed, for folderFiles_
   bool stopped = false;
   for (const std::vector<std::string>& wildcards : *slotWildcards_) {
     events_->Idle();
@@ -120,6 +121,7 @@ void TMusicSearch::ScanFolder(const std::string& folder, [[maybe_unused]] const 
                                 } else {
                                   found_.push_back({found, found, plainFile});
                                 }
+                                if (folderFiles_) names.emplace_back(name);
                                 // Counted once listed: a list that could not grow keeps the count.
                                 ++filesFound_;
                                 events_->FilesFound(filesFound_);
@@ -129,6 +131,7 @@ void TMusicSearch::ScanFolder(const std::string& folder, [[maybe_unused]] const 
     }
     events_->FilesFound(filesFound_);
   }
+  if (folderFiles_ && !names.empty()) folderFiles_(dir, std::move(names));
 
   if (filesOnly_) return;
   listing.ForEachMatching("*.*", [&](std::string_view name, uint32_t attributes, bool) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ class TMusicSearch {
   void RunPart(const Options& options, const std::string& root, const std::string& folder,
                bool subfolders, TEngineEvents& events, const TStopToken& stop);
 
+  // Told of each folder's files as soon as they are listed, before its
+  // subfolders are walked: the folder (ending with a separator) and the names
+  // of the files added from it, in the order of the list. Set before a run.
+  using TFolderFiles = std::function<void(const std::string& dir, std::vector<std::string> names)>;
+  void OnFolderFiles(TFolderFiles told) { folderFiles_ = std::move(told); }
+
   bool Active() const { return active_; }
   // The last search ended through its stop token.
   bool Halted() const { return halted_; }
@@ -61,6 +68,7 @@ class TMusicSearch {
   const TStopToken* stop_ = nullptr;
   const TSearchPatterns* slotWildcards_ = nullptr;  // each slot's wildcards, in order
 
+  TFolderFiles folderFiles_;
   bool active_ = false;
   bool halted_ = false;
   std::string failure_;
