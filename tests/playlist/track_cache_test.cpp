@@ -12,9 +12,11 @@
 #include <map>
 #include <set>
 
+#include "cache/stamps_ahead.h"
 #include "cache/track_cache.h"
 #include "platform/directory.h"
 #include "playlist/playlist_runs.h"
+#include "search/folder_scan.h"
 #include "support/recording_events.h"
 #include "support/run_reports.h"
 #include "support/temp_dir.h"
@@ -225,6 +227,39 @@ TEST_F(TrackCacheRunTest, APlaylistIsToldUnchangedByItsRecordedStamp) {
   ASSERT_EQ(Run("").Error, "");
   EXPECT_EQ(events.Written, std::vector<std::string>{a});
   EXPECT_EQ(test::ReadFile(a), bytesA);
+}
+
+// Stamps taken while a search walks are those of the files it lists, in the
+// list's order (a left-out file, subfolders, two slots' patterns), however the
+// taker and the walk keep pace; a taker given up early waits for nothing.
+TEST_F(TrackCacheRunTest, StampsTakenDuringTheSearchAreTheFoundFilesInOrder) {
+  const std::string appleDouble("\x00\x05\x16\x07\x00\x02\x00\x00Mac OS X", 16);
+  test::WriteFile(music / "B/._1.mp3", appleDouble);
+  test::WriteFile(music / "B/Deep/3.mp3", Mp3("Deep song"));
+  test::WriteFile(music / "B/4.ogg", "not read");
+  Options options;
+  options.FormatFlags.Mp3 = true;
+  options.FormatFlags.Ogg = true;
+  for (const int jobs : {1, 4}) {
+    SCOPED_TRACE(jobs);
+    TMusicSearch search;
+    TStampsAhead ahead;
+    search.OnFolderFiles([&](const std::string& dir, std::vector<std::string> names) {
+      ahead.Listed(dir, std::move(names));
+    });
+    test::RecordingEvents seen;
+    search.Run(options, music.Path(), seen, TStopToken{});
+    const std::vector<std::optional<TFileStamp>> stamps = ahead.Take(jobs);
+    ASSERT_EQ(stamps.size(), search.Found().size());
+    EXPECT_EQ(stamps.size(), 8u);
+    for (size_t at = 0; at < stamps.size(); ++at) {
+      const std::string path(search.Found()[at].FoundPath);
+      ASSERT_TRUE(stamps[at].has_value()) << path;
+      EXPECT_EQ(stamps[at], StampOf(path)) << path;
+    }
+  }
+  TStampsAhead givenUp;
+  givenUp.Listed(music / "A/", {"1.mp3", "2.mp3"});
 }
 
 // Stamps are taken folder by folder, each file by its name in a folder held
