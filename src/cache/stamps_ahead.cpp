@@ -55,6 +55,9 @@ bool TStampsAhead::StampNext(TStamper& stamper) {
   for (const std::string& name : batch->Names) {
     batch->Stamps.push_back(stamper.Stamp(batch->Folder, name));
   }
+  // Only what waits is held: a million files' names are not.
+  batch->Names = {};
+  batch->Folder = {};
   {
     const std::lock_guard lock(mutex_);
     ++finished_;
@@ -105,8 +108,9 @@ std::vector<std::optional<TFileStamp>> TStampsAhead::Take(int jobs) {
   for (const TBatch& batch : batches_) total += batch.Stamps.size();
   std::vector<std::optional<TFileStamp>> stamps;
   stamps.reserve(total);
-  for (const TBatch& batch : batches_) {
+  for (TBatch& batch : batches_) {
     stamps.insert(stamps.end(), batch.Stamps.begin(), batch.Stamps.end());
+    batch.Stamps = {};
   }
   batches_.clear();
   begun_ = finished_ = 0;

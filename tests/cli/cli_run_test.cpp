@@ -270,8 +270,8 @@ class CliCacheTest : public CliPlaylistTest {
 };
 
 TEST_F(CliCacheTest, ARerunCountsThePlaylistsItLeftAlone) {
-  const std::vector<std::string> args = {"--no-settings", "--formats", "mp3,ogg",
-                                         "--form",        "m3u",       "music"};
+  const std::vector<std::string> args = {"--no-settings", "--formats", "mp3,ogg", "--form",
+                                         "m3u",           "--fields",  "song",    "music"};
   const std::string stored =
       "Playlist stored in " + m + "/Pop/Pop.m3u\nPlaylist stored in " + m + "/Rock/Rock.m3u\n";
   const std::string tag = "ondrill-cli: ID3v2 tag not read, entry written without it: " + m +
@@ -287,6 +287,12 @@ TEST_F(CliCacheTest, ARerunCountsThePlaylistsItLeftAlone) {
   test::WriteFile(m + "/Rock/3.mp3", test::Audio());
   r = Cli(dir, args);
   EXPECT_NE(r.Err.find("1 playlist written, 1 unchanged\n"), std::string::npos) << r.Err;
+  // A tag edited in place, seen by the stamps taken while the search walked.
+  test::WriteFile(m + "/Rock/1.mp3",
+                  test::Id3v23({{"TPE1", "AC/DC"}, {"TIT2", "Thunderstruck"}}) + test::Audio());
+  r = Cli(dir, args);
+  EXPECT_NE(r.Err.find("1 playlist written, 1 unchanged\n"), std::string::npos) << r.Err;
+  EXPECT_NE(test::ReadFile(m + "/Rock/Rock.m3u").find("Thunderstruck"), std::string::npos);
 }
 
 TEST_F(CliCacheTest, NoCacheAndTheSettingsKeyKeepNothing) {
