@@ -58,10 +58,11 @@ TPass RunFound(const CliOptions& cli, const Options& options, const TFileList& f
 
 TPass SearchAndRun(const CliOptions& cli, const Options& options, TCliEvents& events,
                    TMusicSearch& search, const TStopToken& stop) {
-  // The run follows the search at once: the files' stamps for the track
-  // cache are taken while the search walks on.
+  // The run follows the search at once: the stamps of the files it reads are
+  // checked against the track cache's, and taken while the search walks on.
   std::optional<TStampsAhead> ahead;
-  if (options.TrackCache && !cli.List && !cli.DryRun && !DefaultTrackCachePath().empty()) {
+  if (options.TrackCache && RunReadsFiles(options) && !cli.List && !cli.DryRun &&
+      !DefaultTrackCachePath().empty()) {
     ahead.emplace();
     search.OnFolderFiles([&](const std::string& dir, std::vector<std::string> names) {
       ahead->Listed(dir, std::move(names));

@@ -175,10 +175,11 @@ const TKnownTracks* TRunCache::Known(const TFileList& files, const TRunPlan& pla
   std::vector<std::optional<TPlaylistStamp>> recorded = cache_->PlaylistStamps(playlists);
   if (ahead != nullptr) {
     const std::vector<std::optional<TFileStamp>> found = ahead->Take(jobs);
-    for (size_t at = 0; at < plan.Gathered.size(); ++at) {
-      const size_t file = plan.Gathered[at];
-      // Not of this list (never so): without a stamp, the file is read.
-      if (found.size() == files.size()) known_.SetStamp(at, found[file]);
+    // Not of this list (never so): without stamps, the files are read.
+    if (found.size() == files.size()) {
+      for (size_t at = 0; at < plan.Gathered.size(); ++at) {
+        known_.SetStamp(at, found[plan.Gathered[at]]);
+      }
     }
   }
   auto [now, playlistsNow] = stamps.Take();

@@ -31,8 +31,7 @@ std::string ListedText(const Options& options, bool consolidated, std::string_vi
 void PlanEntries(const Options& options, bool consolidated, const TFileList& files, size_t first,
                  size_t end, TPlannedPlaylist& playlist, TFolderCheck& check) {
   const bool relative = options.PathMode == TPathMode::pmRelative;
-  // Tags are read for the extended forms' titles, and to order entries by them.
-  const bool read = (IsExtended(options) || options.OrderByTags) && playlist.LeftOut.empty();
+  const bool read = RunReadsFiles(options) && playlist.LeftOut.empty();
   const std::string playlistFolder = relative ? FolderPath(playlist.Path) : std::string();
   playlist.Entries.reserve(end - first);
   int place = 0;
@@ -63,6 +62,10 @@ void ListGathered(TRunPlan& plan) {
 }
 
 }  // namespace
+
+bool RunReadsFiles(const Options& options) {
+  return IsExtended(options) || options.OrderByTags;
+}
 
 size_t TPlannedPlaylist::Count() const {
   return static_cast<size_t>(std::count_if(Entries.begin(), Entries.end(),

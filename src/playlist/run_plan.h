@@ -54,6 +54,10 @@ struct TRunPlan {
   size_t Files = 0;  // the number of found files planned for
 };
 
+// Whether a run with `options` reads its files: for the extended forms'
+// titles, and to order entries by their tags.
+bool RunReadsFiles(const Options& options);
+
 // The plan of the run `options` choose (Consolidated or not) over `files`.
 // Relative playlist names and playlist directories are resolved against
 // `base`, the searched folder; nothing depends on the working directory.
