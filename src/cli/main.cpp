@@ -59,9 +59,10 @@ TPass RunFound(const CliOptions& cli, const Options& options, const TFileList& f
 TPass SearchAndRun(const CliOptions& cli, const Options& options, TCliEvents& events,
                    TMusicSearch& search, const TStopToken& stop) {
   // The run follows the search at once: the stamps of the files it reads are
-  // checked against the track cache's, and taken while the search walks on.
+  // checked against the track cache's, and taken while the search walks on
+  // (on a thread of their own: not with --jobs 1, which asks for none).
   std::optional<TStampsAhead> ahead;
-  if (options.TrackCache && RunReadsFiles(options) && !cli.List && !cli.DryRun &&
+  if (options.TrackCache && RunReadsFiles(options) && cli.Jobs != 1 && !cli.List && !cli.DryRun &&
       !DefaultTrackCachePath().empty()) {
     ahead.emplace();
     search.OnFolderFiles([&](const std::string& dir, std::vector<std::string> names) {
