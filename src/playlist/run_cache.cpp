@@ -25,6 +25,10 @@ std::optional<std::string> BytesOf(const std::string& path) {
   return bytes;
 }
 
+// How long after its last change a playlist's stamp tells it apart from any
+// later change: more than a FAT medium's two-second tick.
+constexpr int64_t kSettledNs = 3'000'000'000;
+
 // The folder part of `path`, with its last separator, as a stamper holds it.
 std::string_view FolderOf(std::string_view path) {
   const size_t slash = path.rfind('/');
@@ -223,8 +227,14 @@ void TRunCache::Kept(const std::string& path, const std::string& folder, const s
                      const std::optional<TFileStamp>& stamp) {
   if (!cache_) return;
   const auto now = std::chrono::system_clock::now().time_since_epoch();
+  // A file changed within the same tick of its medium's clock (two seconds on
+  // FAT) keeps its time: a stamp taken that soon after its last change is not
+  // kept. The next run reads the playlist once and keeps the stamp then.
+  std::optional<TFileStamp> kept = stamp;
+  const int64_t nowNs = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+  if (kept && nowNs - kept->MtimeNs < kSettledNs) kept.reset();
   written_.push_back(
-      {path, folder, hash, std::chrono::duration_cast<std::chrono::seconds>(now).count(), stamp});
+      {path, folder, hash, std::chrono::duration_cast<std::chrono::seconds>(now).count(), kept});
 }
 
 void TRunCache::Finish(const TFileList& files, const std::string& scanRoot, bool complete) {

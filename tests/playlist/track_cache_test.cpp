@@ -188,21 +188,33 @@ TEST_F(TrackCacheRunTest, OnlyAFileWithTheSameStampIsTakenFromTheCache) {
 // stamp and it is written again; a copy of the same bytes is read and kept.
 TEST_F(TrackCacheRunTest, APlaylistIsToldUnchangedByItsRecordedStamp) {
   ASSERT_EQ(Run(cache).Error, "");
-  // A database of the build before, which kept no playlist stamps.
-  Sql(cache, "DROP TABLE playlist_stamps");
-  const TRunReport taken = Run(cache);
-  EXPECT_EQ(taken.CacheNotes, std::vector<std::string>());
-  EXPECT_EQ(taken.Unchanged.size(), 3u);
   const std::string a = Playlist("A");
   const std::string b = Playlist("B");
   const std::string c = Playlist("C");
   const std::string bytesA = test::ReadFile(a);
   const std::string bytesB = test::ReadFile(b);
+  std::string editedA = bytesA;
+  editedA.replace(editedA.find("A1 song"), 7, "A1 SONG");
+
+  // Just written, its stamp is not kept: on FAT an edit within the same two
+  // seconds keeps size, time and (through FUSE) inode alike.
+  const struct timespec written = MtimeOf(a);
+  test::WriteFile(a, editedA);
+  SetMtime(a, written);
+  ASSERT_EQ(Run(cache).Error, "");
+  EXPECT_EQ(events.Written, std::vector<std::string>{a});
+  EXPECT_EQ(test::ReadFile(a), bytesA);
+
+  // A minute later, read and found the same, they are kept; also in a
+  // database of the build before, which kept no playlist stamps.
+  for (const std::string& playlist : {a, b, c}) SetMtime(playlist, {MtimeOf(a).tv_sec - 60, 0});
+  Sql(cache, "DROP TABLE playlist_stamps");
+  const TRunReport taken = Run(cache);
+  EXPECT_EQ(taken.CacheNotes, std::vector<std::string>());
+  EXPECT_EQ(taken.Unchanged.size(), 3u);
 
   // In place, at the same size and time: the stamp hides it, so A is not read.
   const struct timespec aTime = MtimeOf(a);
-  std::string editedA = bytesA;
-  editedA.replace(editedA.find("A1 song"), 7, "A1 SONG");
   test::WriteFile(a, editedA);
   SetMtime(a, aTime);
   // An edit by hand at the same size: its time tells it.
@@ -498,14 +510,14 @@ TEST_F(TrackCacheRunTest, ADatabaseOfAnEarlierBuildIsTakenOver) {
       "SELECT (SELECT user_version FROM pragma_user_version) || ' ' ||"
       " (SELECT count(*) FROM tracks) || ' ' || (SELECT count(*) FROM track_rows) || ' ' ||"
       " (SELECT count(*) FROM playlists WHERE path = CAST('/lists/x.m3u' AS BLOB)) || ' ' ||"
-      " (SELECT count(*) FROM playlist_stamps)",
+      " (SELECT count(*) FROM sqlite_schema WHERE name = 'playlist_stamps')",
       [](void* out, int, char** values, char**) {
         static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
         return 0;
       },
       &seen, nullptr);
   sqlite3_close(db);
-  EXPECT_EQ(seen, std::vector<std::string>{"1 0 6 1 3"});
+  EXPECT_EQ(seen, std::vector<std::string>{"1 0 6 1 1"});
 }
 
 TEST_F(TrackCacheRunTest, ADamagedOrForeignDatabaseIsMovedAsideOnce) {
