@@ -7,10 +7,12 @@
 #include <ctime>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
+#include "cache/track_cache.h"
 #include "platform/directory.h"
 #include "watch/watch_loop.h"
 
@@ -105,10 +107,13 @@ class TPlaylistsToWrite {
       std::vector<char> left(plan.Files, 0);
       for (TPlannedPlaylist& playlist : plan.Playlists) {
         const size_t print = Fingerprint(playlist);
-        next_.emplace(playlist.MusicFolder, print);
+        next_.emplace(playlist.MusicFolder, TWritten{print, playlist.Path, std::nullopt});
         if (all_ || tree.Touched(playlist.MusicFolder)) continue;
         const auto known = prints_.find(playlist.MusicFolder);
-        if (known == prints_.end() || known->second != print) continue;
+        if (known == prints_.end() || known->second.Print != print) continue;
+        // Deleted or edited since (a playlist's own change makes no event;
+        // one in a playlist directory lies outside the tree).
+        if (StampOf(playlist.Path) != known->second.Stamp) continue;
         playlist.LeftAsItIs = true;
         for (const TPlannedEntry& entry : playlist.Entries) left[entry.File] = 1;
       }
@@ -119,7 +124,10 @@ class TPlaylistsToWrite {
   // writes everything again.
   void Done(bool written) {
     all_ = !written;
-    if (written) prints_.swap(next_);
+    if (written) {
+      for (auto& [folder, playlist] : next_) playlist.Stamp = StampOf(playlist.Path);
+      prints_.swap(next_);
+    }
     next_.clear();
   }
 
@@ -141,9 +149,15 @@ class TPlaylistsToWrite {
     return print;
   }
 
+  // A playlist as the last update left it: its plan and its file's stamp.
+  struct TWritten {
+    size_t Print = 0;
+    std::string Path;
+    std::optional<TFileStamp> Stamp;
+  };
   bool all_ = true;
-  std::unordered_map<std::string, size_t> prints_;  // music folder → its playlist's plan
-  std::unordered_map<std::string, size_t> next_;
+  std::unordered_map<std::string, TWritten> prints_;  // music folder → its playlist
+  std::unordered_map<std::string, TWritten> next_;
 };
 
 }  // namespace

@@ -179,6 +179,14 @@ TEST_F(CliWatchTest, PlaylistsFollowTheTreeAsAFreshRunWritesThem) {
          test::WriteFile(music + "/Pop/d.mp3", Song("D"));
        },
        1},
+      // A playlist's own change makes no event: the next update puts it back.
+      {"a playlist deleted, one edited, a song added elsewhere",
+       [&] {
+         fs::remove(watched + "/Live.m3u");
+         test::WriteFile(watched + "/Studio.m3u", test::ReadFile(watched + "/Studio.m3u") + "x");
+         test::WriteFile(music + "/Pop/e.mp3", Song("E"));
+       },
+       3},
       {"remove a folder", [&] { fs::remove_all(music + "/Rock/Studio"); }, 0},
   };
   size_t updates = 0;
@@ -186,6 +194,7 @@ TEST_F(CliWatchTest, PlaylistsFollowTheTreeAsAFreshRunWritesThem) {
     const auto before = Contents(watched);
     const auto stampsBefore = Stamps(watched);
     step.change();
+    const auto stampsChanged = Stamps(watched);  // the change's own doing
     ASSERT_TRUE(watch.WaitFor("Update: ", ++updates)) << step.what << '\n' << watch.Err();
     std::this_thread::sleep_for(350ms);  // a second update would come within this
     updates = watch.Count("Update: ");
@@ -196,10 +205,13 @@ TEST_F(CliWatchTest, PlaylistsFollowTheTreeAsAFreshRunWritesThem) {
     const std::string written = std::to_string(step.written) + " playlist";
     EXPECT_EQ(line.find(", " + written), line.find(',')) << step.what << '\n' << line;
     EXPECT_NE(line.find(" 0 unchanged"), std::string::npos) << step.what << '\n' << line;
-    // A playlist whose bytes stay is not written at all.
+    // A playlist whose bytes stay is not written at all (one the change
+    // deleted or edited by hand is written back).
     const auto stampsAfter = Stamps(watched);
     for (const auto& [name, bytes] : after) {
-      if (before.count(name) != 0 && before.at(name) == bytes) {
+      const bool untouched =
+          stampsChanged.count(name) != 0 && stampsChanged.at(name) == stampsBefore.at(name);
+      if (before.count(name) != 0 && before.at(name) == bytes && untouched) {
         EXPECT_EQ(stampsAfter.at(name), stampsBefore.at(name)) << step.what << ' ' << name;
       }
     }
