@@ -262,17 +262,27 @@ void TRunCache::Prune(const TFileList& files, const std::string& scanRoot,
   }
   std::set<std::string> folders;
   for (const TFoundFile& file : files) folders.insert(FolderPath(std::string(file.FoundPath)));
+  // A playlist's form, told by its extension: another form's playlist of a
+  // folder (".pls" beside ".m3u") is not this run's to replace.
+  const auto formOf = [](const std::string& path) {
+    const std::string name = BareFileName(path);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : FileNameKey(name.substr(dot));
+  };
   std::set<std::string> written;
-  std::set<std::string> writtenFor;  // the folders of the playlists written
+  std::set<std::pair<std::string, std::string>> writtenFor;  // folders and forms written
   for (const TPlaylistRecord& record : written_) {
     written.insert(record.Path);
-    writtenFor.insert(record.Folder);
+    writtenFor.emplace(record.Folder, formOf(record.Path));
   }
   for (const TPlaylistRecord& record : cache_->PlaylistsFor(scanRoot)) {
     if (written.count(record.Path) != 0) continue;
     // A folder still listed keeps its playlist, unless this run wrote that
     // under another name: the folder's name came to be shared, or no longer is.
-    if (folders.count(record.Folder) != 0 && writtenFor.count(record.Folder) == 0) continue;
+    if (folders.count(record.Folder) != 0 &&
+        writtenFor.count({record.Folder, formOf(record.Path)}) == 0) {
+      continue;
+    }
     // Only where this kind of run puts them: another run's are not its own to clear.
     if (FolderPath(record.Path) != (directory.empty() ? record.Folder : directory)) continue;
     const std::optional<std::string> bytes = BytesOf(record.Path);

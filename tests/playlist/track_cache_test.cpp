@@ -678,6 +678,14 @@ TEST_F(TrackCacheRunTest, PruneRemovesThePlaylistOfAFolderWhoseNameCameToBeShare
   std::filesystem::remove_all(music / "X");
   ASSERT_EQ(Run(cache, pruning).Error, "");
   EXPECT_EQ(names(), (std::set<std::string>{"A.m3u", "B.m3u", "C.m3u"}));
+  // Another form beside them takes nothing of theirs away, and back again.
+  const auto pls = [&](Options& o) {
+    pruning(o);
+    o.ExtendedMode = TExtendedMode::emPls;
+  };
+  EXPECT_EQ(Run(cache, pls).Removed, std::vector<std::string>());
+  EXPECT_EQ(Run(cache, pruning).Removed, std::vector<std::string>());
+  EXPECT_EQ(names(), (std::set<std::string>{"A.m3u", "B.m3u", "C.m3u", "A.pls", "B.pls", "C.pls"}));
 }
 
 }  // namespace
