@@ -5,28 +5,18 @@
 
 #include <filesystem>
 #include <map>
-#include <sstream>
 
 #include "../playlist/tagged_files.h"
 #include "cli/cli_options.h"
 #include "support/run_command.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/text_lines.h"
 
 namespace ondrill {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 class CliDryRunTest : public ::testing::Test {
  protected:
@@ -85,13 +75,13 @@ TEST_F(CliDryRunTest, ListsWhatTheRunThenWritesAndWritesNothing) {
     // entries it holds, each thing left out.
     std::vector<std::string> done;
     std::vector<std::string> leftOut;
-    for (const std::string& line : LinesOf(run.Err)) {
+    for (const std::string& line : test::SplitLines(run.Err)) {
       const std::string stored = "Playlist stored in ";
       if (line.rfind(stored, 0) == 0) {
         const std::string name = line.substr(stored.size());
         size_t count = 0;
-        for (const std::string& entry :
-             LinesOf(test::ReadFile(fs::path(name).is_absolute() ? name : dir / ("m/" + name)))) {
+        for (const std::string& entry : test::SplitLines(
+                 test::ReadFile(fs::path(name).is_absolute() ? name : dir / ("m/" + name)))) {
           count += entry.rfind("#", 0) != 0 && entry.rfind("[", 0) != 0 &&
                    entry.rfind("Title", 0) != 0 && entry.rfind("Length", 0) != 0 &&
                    entry.rfind("NumberOf", 0) != 0 && entry.rfind("Version", 0) != 0;
@@ -103,7 +93,7 @@ TEST_F(CliDryRunTest, ListsWhatTheRunThenWritesAndWritesNothing) {
     }
     std::vector<std::string> listed;
     std::vector<std::string> listedOut;
-    for (const std::string& line : LinesOf(dry.Out)) {
+    for (const std::string& line : test::SplitLines(dry.Out)) {
       (line.find(": left out, ") != std::string::npos ||
                line.find(": not written, ") != std::string::npos
            ? listedOut

@@ -2,24 +2,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <sstream>
-
 #include "platform/directory.h"
 #include "platform/profile_file.h"
 #include "support/temp_dir.h"
+#include "support/text_lines.h"
 
 namespace ondrill {
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
   return static_cast<size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
@@ -63,7 +52,7 @@ TEST(ProfileFileWin32, KeysAreUpdatedInPlaceAndAppendedToTheirSection) {
   ASSERT_TRUE(ini.WriteString("ONE", "a", "2"));
   ASSERT_TRUE(ini.WriteString("one", "b", "3"));
   ASSERT_TRUE(ini.WriteString("three", "c", "4"));
-  const auto lines = Lines(test::ReadFile(path));
+  const auto lines = test::SplitLines(test::ReadFile(path));
   const size_t a = std::min(IndexOf(lines, "A=2"), IndexOf(lines, "a=2"));
   ASSERT_LT(a, lines.size());
   EXPECT_EQ(IndexOf(lines, "keep=me"), 1u);
