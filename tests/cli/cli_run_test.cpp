@@ -287,12 +287,16 @@ TEST_F(CliCacheTest, ARerunCountsThePlaylistsItLeftAlone) {
   test::WriteFile(m + "/Rock/3.mp3", test::Audio());
   r = Cli(dir, args);
   EXPECT_NE(r.Err.find("1 playlist written, 1 unchanged\n"), std::string::npos) << r.Err;
-  // A tag edited in place, seen by the stamps taken while the search walked.
-  test::WriteFile(m + "/Rock/1.mp3",
-                  test::Id3v23({{"TPE1", "AC/DC"}, {"TIT2", "Thunderstruck"}}) + test::Audio());
+  // A tag edited in place at the same size, seen by the time the stamps
+  // taken while the search walked give.
+  const std::string before = test::ReadFile(m + "/Rock/1.mp3");
+  test::WriteFile(
+      m + "/Rock/1.mp3",
+      test::Id3v23({{"TPE1", "AC/DC"}, {"TIT2", "Blunder"}, {"TRCK", "5"}}) + test::Audio());
+  ASSERT_EQ(test::ReadFile(m + "/Rock/1.mp3").size(), before.size());
   r = Cli(dir, args);
   EXPECT_NE(r.Err.find("1 playlist written, 1 unchanged\n"), std::string::npos) << r.Err;
-  EXPECT_NE(test::ReadFile(m + "/Rock/Rock.m3u").find("Thunderstruck"), std::string::npos);
+  EXPECT_NE(test::ReadFile(m + "/Rock/Rock.m3u").find("Blunder"), std::string::npos);
 }
 
 TEST_F(CliCacheTest, NoCacheAndTheSettingsKeyKeepNothing) {
