@@ -31,8 +31,7 @@ constexpr int64_t kSettledNs = 3'000'000'000;
 
 // The folder part of `path`, with its last separator, as a stamper holds it.
 std::string_view FolderOf(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+  return path.substr(0, LastSeparator(path));
 }
 
 // Takes the stamps of a plan's files, in runs of neighbours so that each

@@ -15,6 +15,14 @@
 namespace ondrill {
 namespace {
 
+// Hands freed memory back to the system between updates where the C library
+// can (glibc); elsewhere it stays with the process for the next update.
+void GiveMemoryBack() {
+#ifdef __GLIBC__
+  ::malloc_trim(0);
+#endif
+}
+
 // SIGINT and SIGTERM blocked for the life of the loop but for the waits and
 // the updates: a signal between the check of the stop token and the wait
 // would otherwise be slept through.
@@ -96,7 +104,7 @@ int WatchAndUpdate(const std::string& root, const TWatchConfig& config, const TW
   TTreeChanges changes;
   gate.WithOpen([&] { hooks.Update(changes); });
   changes.Whole = false;
-  ::malloc_trim(0);
+  GiveMemoryBack();
   schedule.Updated(Clock::now());
   hooks.Say("Watching " + root + " (" + std::to_string(watcher.WatchCount()) + " folders)");
   const std::string rootGone =
@@ -152,7 +160,7 @@ int WatchAndUpdate(const std::string& root, const TWatchConfig& config, const TW
       gate.WithOpen([&] { hooks.Update(changes); });
       changes = TTreeChanges{false, {}, {}};
       // What the update's plan held goes back to the system while the tree is quiet.
-      ::malloc_trim(0);
+      GiveMemoryBack();
       schedule.Updated(Clock::now());
     }
   }
