@@ -41,8 +41,45 @@
 #include "ui/run_notice.h"
 #include "ui/ui_style.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define ONDRILL_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ONDRILL_TSAN 1
+#endif
+#endif
+#ifdef ONDRILL_TSAN
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace ondrill {
 namespace {
+
+// What the worker thread hands the window to show, on the window's thread.
+class TShowEvent : public QEvent {
+ public:
+  static inline const QEvent::Type kType = static_cast<QEvent::Type>(QEvent::registerEventType());
+  explicit TShowEvent(std::function<void(TForm1&)> show) : QEvent(kType), show_(std::move(show)) {}
+  void Show(TForm1& form) const { show_(form); }
+
+ private:
+  std::function<void(TForm1&)> show_;
+};
+
+// A queued event goes from the worker to the window under Qt's own lock,
+// which ThreadSanitizer does not see (Debian's Qt is not instrumented): the
+// hand-over is told to it here, so that what the worker wrote before is
+// known to come before what the window then reads, and nothing else is.
+void HandedOver([[maybe_unused]] const void* window) {
+#ifdef ONDRILL_TSAN
+  __tsan_release(const_cast<void*>(window));
+#endif
+}
+void TakenOver([[maybe_unused]] const void* window) {
+#ifdef ONDRILL_TSAN
+  __tsan_acquire(const_cast<void*>(window));
+#endif
+}
 
 constexpr int kMinWidth = 600;
 constexpr int kHeight = 525;  // also the least height; the tree and the list take the rest
@@ -451,6 +488,12 @@ void TForm1::FormConstrainedResize() {
   btnCreateAll->move(buttonLeft, btnCreateAll->y());
 }
 
+void TForm1::customEvent(QEvent* event) {
+  if (event->type() != TShowEvent::kType) return QMainWindow::customEvent(event);
+  TakenOver(this);
+  static_cast<const TShowEvent*>(event)->Show(*this);
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
   // A search or run must not go on behind a closed window: stopped, and waited for.
   WaitForJob();
@@ -547,10 +590,11 @@ class TForm1::TRelay : public TEngineEvents {
  private:
   template <typename Show>
   void Post(Show show) {
-    TForm1* form = &form_;
     // Queued to the window's thread; dropped if the window is gone by then.
-    QMetaObject::invokeMethod(
-        form, [form, show = std::move(show)] { show(*form); }, Qt::QueuedConnection);
+    // The event is made whole before it is handed over.
+    auto* event = new TShowEvent(std::function<void(TForm1&)>(std::move(show)));
+    HandedOver(&form_);
+    QCoreApplication::postEvent(&form_, event);
   }
   // Hands over the batch once the window has shown the last one, or once it
   // has waited long enough.
@@ -622,7 +666,7 @@ void TForm1::WaitForJob() {
   stop_->Request();
   worker_.join();
   // Its events, the last of them FinishJob, are shown before the window goes.
-  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  QCoreApplication::sendPostedEvents(this, TShowEvent::kType);
 }
 
 void TForm1::ShowBusy(bool busy) {

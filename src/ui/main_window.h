@@ -136,6 +136,8 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   void moveEvent(QMoveEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Shows what the worker thread queued (TRelay's events).
+  void customEvent(QEvent* event) override;
 
  private:
   class TRelay;
