@@ -489,8 +489,10 @@ void TForm1::FormConstrainedResize() {
 }
 
 void TForm1::customEvent(QEvent* event) {
-  if (event->type() != TShowEvent::kType) return QMainWindow::customEvent(event);
+  // Taken over before anything of the event is read, its type too: the
+  // worker wrote all of it.
   TakenOver(this);
+  if (event->type() != TShowEvent::kType) return QMainWindow::customEvent(event);
   static_cast<const TShowEvent*>(event)->Show(*this);
 }
 
