@@ -42,6 +42,11 @@ std::string FolderPath(std::string_view text, PathStyle style) {
   return WithoutTrailingSeparators(DirectoryPart(text, style), style);
 }
 
+bool IsWithin(std::string_view path, std::string_view folder, PathStyle style) {
+  return path.substr(0, folder.size()) == folder &&
+         (path.size() == folder.size() || path[folder.size()] == SeparatorOf(style));
+}
+
 bool SameFileName(std::string_view a, std::string_view b, PathStyle style) {
   return style == PathStyle::Backslash ? EqualsIgnoringAsciiCase(a, b) : a == b;
 }

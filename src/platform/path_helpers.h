@@ -36,6 +36,10 @@ std::string FolderPath(std::string_view text, PathStyle style = kHostPathStyle);
 // at position 3 or earlier.
 std::string FolderName(std::string_view text, PathStyle style = kHostPathStyle);
 
+// Whether `path` is `folder` or lies below it, name by name (a folder ends
+// neither of them).
+bool IsWithin(std::string_view path, std::string_view folder, PathStyle style = kHostPathStyle);
+
 // Whether two names (or parts of paths) name the same entry of a folder: in
 // the backslash style ignoring ASCII letter case, in the "/" style byte for byte.
 bool SameFileName(std::string_view a, std::string_view b, PathStyle style = kHostPathStyle);

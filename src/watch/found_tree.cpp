@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/ascii.h"
+#include "platform/path_helpers.h"
 #include "platform/path_style.h"
 
 namespace ondrill {
@@ -13,12 +14,6 @@ namespace {
 std::string_view FolderOf(std::string_view path) {
   const size_t last = path.rfind(kHostSeparator);
   return last == std::string_view::npos ? std::string_view() : path.substr(0, last);
-}
-
-// `path` is `folder` or lies below it.
-bool Within(std::string_view path, std::string_view folder) {
-  return path.size() >= folder.size() && path.substr(0, folder.size()) == folder &&
-         (path.size() == folder.size() || path[folder.size()] == kHostSeparator);
 }
 
 }  // namespace
@@ -41,10 +36,10 @@ bool WalkOrderLess(std::string_view a, std::string_view b) {
 std::vector<TFoundTree::TPlace> TFoundTree::Places(const TTreeChanges& changes) const {
   std::vector<TPlace> all;
   for (const auto& folder : changes.Subtrees) {
-    if (Within(folder, root_)) all.push_back({folder, true});
+    if (IsWithin(folder, root_)) all.push_back({folder, true});
   }
   for (const auto& folder : changes.Folders) {
-    if (Within(folder, root_)) all.push_back({folder, false});
+    if (IsWithin(folder, root_)) all.push_back({folder, false});
   }
   // In walk order a folder comes right before every folder below it; a
   // subtree before the same folder's own files.
@@ -55,7 +50,7 @@ std::vector<TFoundTree::TPlace> TFoundTree::Places(const TTreeChanges& changes) 
   std::vector<TPlace> places;
   const TPlace* subtree = nullptr;
   for (const TPlace& place : all) {
-    if (subtree != nullptr && Within(place.Folder, subtree->Folder)) continue;
+    if (subtree != nullptr && IsWithin(place.Folder, subtree->Folder)) continue;
     if (!places.empty() && places.back().Folder == place.Folder) continue;
     places.push_back(place);
     if (place.Subtree) subtree = &place;
@@ -90,7 +85,7 @@ bool TFoundTree::Update(const Options& options, const TTreeChanges& changes, TMu
     while (at < count && WalkOrderLess(FolderOf(files_[at].FoundPath), place.Folder)) {
       spliced.push_back(files_[at++]);
     }
-    while (at < count && (place.Subtree ? Within(FolderOf(files_[at].FoundPath), place.Folder)
+    while (at < count && (place.Subtree ? IsWithin(FolderOf(files_[at].FoundPath), place.Folder)
                                         : FolderOf(files_[at].FoundPath) == place.Folder)) {
       ++at;
     }
@@ -116,7 +111,7 @@ bool TFoundTree::Touched(std::string_view folder) const {
       [](std::string_view f, const TPlace& place) { return WalkOrderLess(f, place.Folder); });
   if (after == touched_.begin()) return false;
   const TPlace& place = *std::prev(after);
-  return place.Subtree ? Within(folder, place.Folder) : folder == place.Folder;
+  return place.Subtree ? IsWithin(folder, place.Folder) : folder == place.Folder;
 }
 
 }  // namespace ondrill

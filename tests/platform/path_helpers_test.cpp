@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "platform/path_helpers.h"
 
@@ -70,6 +71,20 @@ TEST(PathHelpers, FolderPath) {
   }
   EXPECT_EQ(FolderPath("C:\\Music\\a.mp3", PathStyle::Backslash), "C:\\Music");
   EXPECT_EQ(FolderPath("C:\\a.mp3", PathStyle::Backslash), "C:");
+}
+
+TEST(PathHelpers, IsWithinGoesNameByName) {
+  for (const auto& [path, folder, within] :
+       std::initializer_list<std::tuple<const char*, const char*, bool>>{
+           {"/music/rock", "/music/rock", true},
+           {"/music/rock/live", "/music/rock", true},
+           {"/music/rocksteady", "/music/rock", false},
+           {"/music", "/music/rock", false},
+           {"/other/rock", "/music", false}}) {
+    EXPECT_EQ(IsWithin(path, folder, PathStyle::Slash), within) << path << " " << folder;
+  }
+  EXPECT_TRUE(IsWithin("C:\\Music\\Rock", "C:\\Music", PathStyle::Backslash));
+  EXPECT_FALSE(IsWithin("C:\\Music/Rock", "C:\\Music", PathStyle::Backslash));
 }
 
 TEST(PathHelpers, NamesCompareAsTheStylesFileSystemsLookThemUp) {
