@@ -7,14 +7,14 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <memory>
-#include <set>
 #include <utility>
 
 #include "platform/error.h"
+#include "platform/path_helpers.h"
 
 namespace ondrill {
 namespace {
@@ -35,12 +35,6 @@ int64_t DefaultFileSystemType(const std::string& path) {
 struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
-
-bool Under(const std::string& path, const std::string& folder) {
-  return path == folder ||
-         (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-          path[folder.size()] == '/');
-}
 
 }  // namespace
 
@@ -88,17 +82,19 @@ void TTreeWatcher::WatchTree() {
 }
 
 void TTreeWatcher::WatchBelow(const std::string& top, uint64_t topDevice) {
-  // Iterative, so a deep tree costs no stack; the set keeps a folder reached
-  // twice through a link from being walked twice (or forever).
-  std::set<std::pair<uint64_t, uint64_t>> seen;
+  // Iterative, so a deep tree costs no stack; a folder reached twice through
+  // a link is walked once (not forever).
+  std::map<std::pair<uint64_t, uint64_t>, std::string> seen;  // folder → its first path
   std::vector<std::pair<std::string, uint64_t>> pending{{top, topDevice}};
   while (!pending.empty() && rescan_ != TRescanReason::rrWatchLimit) {
     auto [folder, parentDevice] = std::move(pending.back());
     pending.pop_back();
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
-    if (!seen.emplace(info.st_dev, info.st_ino).second) {
-      aliased_ = true;
+    const auto [first, isNew] = seen.try_emplace({info.st_dev, info.st_ino}, folder);
+    if (!isNew) {
+      // A link back to a folder above it is entered by no search: not a second path.
+      if (!IsWithin(folder, first->second)) aliased_ = true;
       continue;
     }
     const auto device = static_cast<uint64_t>(info.st_dev);
@@ -118,11 +114,21 @@ void TTreeWatcher::WatchBelow(const std::string& top, uint64_t topDevice) {
       continue;  // gone meanwhile or unreadable: the search cannot list it either
     }
     // One watch per folder: the kernel gives back the watch of a folder
-    // already watched under another path.
-    const auto [known, added] = folders_.try_emplace(wd, folder);
-    if (!added && known->second != folder) {
-      aliased_ = true;
-      known->second = folder;
+    // already watched under another path. Renamed while events were lost, it
+    // is found under its new path alone; a link back to a folder above is not
+    // walked; any other link gives the folder a second path.
+    const auto known = folders_.find(wd);
+    if (known == folders_.end()) {
+      Remember(wd, folder);
+    } else if (known->second != folder) {
+      struct stat old {};
+      if (::stat(known->second.c_str(), &old) == 0 && old.st_dev == info.st_dev &&
+          old.st_ino == info.st_ino) {
+        if (IsWithin(folder, known->second)) continue;
+        aliased_ = true;
+      }
+      watchOf_.erase(known->second);
+      Remember(wd, folder);
     }
     if (folder == root_) rootWatch_ = wd;
     std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
@@ -138,16 +144,26 @@ void TTreeWatcher::WatchBelow(const std::string& top, uint64_t topDevice) {
   }
 }
 
+void TTreeWatcher::Remember(int wd, const std::string& folder) {
+  folders_[wd] = folder;
+  watchOf_[folder] = wd;
+}
+
+TTreeWatcher::TFolders::iterator TTreeWatcher::Drop(TFolders::iterator watch) {
+  const auto path = watchOf_.find(watch->second);
+  if (path != watchOf_.end() && path->second == watch->first) watchOf_.erase(path);
+  return folders_.erase(watch);
+}
+
 bool TTreeWatcher::Watched(const std::string& folder) const {
-  return std::any_of(folders_.begin(), folders_.end(),
-                     [&](const auto& watch) { return watch.second == folder; });
+  return watchOf_.count(folder) != 0;
 }
 
 void TTreeWatcher::Forget(const std::string& folder) {
   for (auto it = folders_.begin(); it != folders_.end();) {
-    if (Under(it->second, folder)) {
+    if (IsWithin(it->second, folder)) {
       ::inotify_rm_watch(fd_, it->first);
-      it = folders_.erase(it);
+      it = Drop(it);
     } else {
       ++it;
     }
@@ -200,7 +216,7 @@ TWatchNews TTreeWatcher::Interpret(const char* data, size_t size) {
       continue;
     }
     if ((event.mask & IN_IGNORED) != 0) {
-      folders_.erase(folder);
+      Drop(folder);
       continue;
     }
     if ((event.mask & IN_MOVE_SELF) != 0) continue;  // its old parent reports it

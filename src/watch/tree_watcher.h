@@ -69,6 +69,9 @@ class TTreeWatcher {
 
  private:
   void WatchBelow(const std::string& folder, uint64_t parentDevice);
+  using TFolders = std::unordered_map<int, std::string>;
+  void Remember(int wd, const std::string& folder);
+  TFolders::iterator Drop(TFolders::iterator watch);
   void Forget(const std::string& folder);
   bool Watched(const std::string& folder) const;
 
@@ -77,7 +80,8 @@ class TTreeWatcher {
   TWatchSeam seam_;
   int fd_ = -1;
   int rootWatch_ = -1;
-  std::unordered_map<int, std::string> folders_;  // watch descriptor → folder path
+  TFolders folders_;                              // watch descriptor → folder path
+  std::unordered_map<std::string, int> watchOf_;  // and back
   TRescanReason rescan_ = TRescanReason::rrNone;
   std::string rescanFolder_;
   bool aliased_ = false;

@@ -1,6 +1,7 @@
 #include "watch/found_tree.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -192,6 +193,33 @@ TEST_F(FoundTreeTest, AFolderReachedTwiceIsSearchedWhole) {
   const TWatchNews gone = linked.ReadEvents();
   EXPECT_TRUE(gone.Changed);
   EXPECT_EQ(gone.Subtrees, std::vector<std::string>{root + "/Linked"});
+}
+
+// Neither gives a folder a second path: a link back to a folder above it
+// (which no search enters) and a folder renamed while events were lost.
+TEST_F(FoundTreeTest, ALinkToAFolderAboveOrARenameUnseenIsNoSecondPath) {
+  const auto mp3 = [](const std::string& n) { return fs::path(n).extension() == ".mp3"; };
+  fs::create_directory_symlink(root, root + "/pop/Up");
+  TTreeWatcher watcher(root, mp3);
+  watcher.WatchTree();
+  EXPECT_FALSE(watcher.Aliased());
+  fs::create_directory_symlink(root + "/Rock", root + "/Rock/Live/Back");
+  EXPECT_TRUE(watcher.ReadEvents().Changed);
+  EXPECT_FALSE(watcher.Aliased());
+
+  // Renamed with its events dropped (as in an overflow), then found by the
+  // walk that follows one: its files' events name the new path.
+  fs::rename(root + "/pop", root + "/Pop 2");
+  alignas(8) char drained[4096];
+  while (::read(watcher.Fd(), drained, sizeof drained) > 0) {
+  }
+  watcher.WatchTree();
+  EXPECT_FALSE(watcher.Aliased());
+  Write(root + "/Pop 2/Deep/new.mp3");
+  fs::remove(root + "/Pop 2/b.mp3");
+  const TWatchNews news = watcher.ReadEvents();
+  EXPECT_EQ(news.Folders, (std::vector<std::string>{root + "/Pop 2/Deep", root + "/Pop 2"}));
+  EXPECT_TRUE(news.Subtrees.empty());
 }
 
 TEST_F(FoundTreeTest, AStoppedSearchLeavesNothingKnownAndTheNextUpdateIsWhole) {
