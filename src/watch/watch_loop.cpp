@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <unordered_set>
 
 #include "platform/error.h"
 #include "watch/watch_schedule.h"
@@ -102,6 +103,8 @@ int WatchAndUpdate(const std::string& root, const TWatchConfig& config, const TW
   };
   sayRescan();
   TTreeChanges changes;
+  std::unordered_set<std::string> folders;  // those in `changes`
+  std::unordered_set<std::string> subtrees;
   gate.WithOpen([&] { hooks.Update(changes); });
   changes.Whole = false;
   GiveMemoryBack();
@@ -130,10 +133,17 @@ int WatchAndUpdate(const std::string& root, const TWatchConfig& config, const TW
         hooks.Say("Watch ended for " + folder + " (deleted or unmounted)");
       }
       if (!changes.Whole) {
-        changes.Folders.insert(changes.Folders.end(), news.Folders.begin(), news.Folders.end());
-        changes.Subtrees.insert(changes.Subtrees.end(), news.Subtrees.begin(), news.Subtrees.end());
+        // Each place once: a folder written to over many reads is one place.
+        for (const auto& folder : news.Folders) {
+          if (folders.insert(folder).second) changes.Folders.push_back(folder);
+        }
+        for (const auto& folder : news.Subtrees) {
+          if (subtrees.insert(folder).second) changes.Subtrees.push_back(folder);
+        }
         if (changes.Folders.size() + changes.Subtrees.size() > config.MostChangedPlaces) {
           changes = TTreeChanges{};
+          folders.clear();
+          subtrees.clear();
         }
       }
       if (news.Overflow) {
@@ -159,6 +169,8 @@ int WatchAndUpdate(const std::string& root, const TWatchConfig& config, const TW
       changes.Whole |= schedule.RescanDue(Clock::now()) || watcher.Aliased();
       gate.WithOpen([&] { hooks.Update(changes); });
       changes = TTreeChanges{false, {}, {}};
+      folders.clear();
+      subtrees.clear();
       // What the update's plan held goes back to the system while the tree is quiet.
       GiveMemoryBack();
       schedule.Updated(Clock::now());

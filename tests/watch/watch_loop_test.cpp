@@ -93,6 +93,25 @@ TEST_F(WatchLoopTest, AFloodOfChangesIsSearchedWhole) {
   EXPECT_TRUE(run.changes[1].Subtrees.empty());
 }
 
+TEST_F(WatchLoopTest, AFolderWrittenToOverManyReadsIsOnePlace) {
+  std::thread writer;
+  const LoopRun run = Loop(root, {}, {milliseconds(400), milliseconds(60000), 5},
+                           [&](int update, TStopToken& quit) {
+                             if (update != 1) return quit.Request();
+                             // Apart, so that the loop reads their events one by one.
+                             writer = std::thread([&] {
+                               for (int i = 0; i < 10; ++i) {
+                                 test::WriteFile(root + "/Rock/" + std::to_string(i) + ".mp3", "");
+                                 std::this_thread::sleep_for(milliseconds(30));
+                               }
+                             });
+                           });
+  writer.join();
+  ASSERT_EQ(run.changes.size(), 2u);
+  EXPECT_FALSE(run.changes[1].Whole);
+  EXPECT_EQ(run.changes[1].Folders, std::vector<std::string>{root + "/Rock"});
+}
+
 TEST_F(WatchLoopTest, RescansOnATimerAtTheWatchLimitAndSaysSoOnce) {
   TWatchSeam seam;
   seam.AddWatch = [](int, const std::string&, uint32_t) {
