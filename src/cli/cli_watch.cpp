@@ -94,6 +94,14 @@ std::function<bool(const std::string&)> ListedNames(const Options& options) {
 #endif
 }
 
+// An update's events: a failed search is told once, in the update's own
+// line with its time, not also as the first run tells it.
+class TUpdateEvents : public TCliEvents {
+ public:
+  using TCliEvents::TCliEvents;
+  void SearchFailed(int32_t, const std::string&) override {}
+};
+
 // The per-folder playlists an update writes: those of the folders it
 // searched again, those planned otherwise than last time (a name made anew
 // when a folder of the same name came or went), and every one after a whole
@@ -181,7 +189,9 @@ int WatchFolder(const std::string& root, const CliOptions& cli, const Options& o
   hooks.Relevant = ListedNames(options);
   hooks.Update = [&](const TTreeChanges& changes) {
     // Updates speak in one line each; only the first run shows progress.
-    TCliEvents events(first ? cli.Quiet : true, first && terminal);
+    TCliEvents firstEvents(cli.Quiet, terminal);
+    TUpdateEvents updateEvents(true, false);
+    TCliEvents& events = first ? firstEvents : updateEvents;
     TMusicSearch search;
     TStopToken stop;
     gSearch.store(&stop);
