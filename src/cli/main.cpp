@@ -50,7 +50,7 @@ TPass RunFound(const CliOptions& cli, const Options& options, const TFileList& f
   pass.Ran = true;
   TRunPlan plan = PlanRun(options, files, root);
   if (only) only(plan);
-  TRunCollector collector(events);
+  TRunCollector collector(events, /*keepLines=*/false);
   ExecutePlan(plan, files, collector, stop, run);
   pass.Report = collector.TakeReport();
   return pass;

@@ -6,7 +6,7 @@
 namespace ondrill {
 
 void TRunCollector::PlaylistLines(const std::vector<std::string>& lines) {
-  report_.Lines = lines;
+  if (keepLines_) report_.Lines = lines;
   next_.PlaylistLines(lines);
 }
 

@@ -39,7 +39,10 @@ struct TRunReport {
 // that wants a report puts this between the run and its own observer.
 class TRunCollector : public TEngineEvents {
  public:
-  explicit TRunCollector(TEngineEvents& next) : next_(next) {}
+  // `keepLines`: whether the report holds a copy of the consolidated
+  // playlist's lines (a front end that shows them).
+  explicit TRunCollector(TEngineEvents& next, bool keepLines = true)
+      : next_(next), keepLines_(keepLines) {}
 
   const TRunReport& Report() const { return report_; }
   TRunReport TakeReport() { return std::move(report_); }
@@ -69,6 +72,7 @@ class TRunCollector : public TEngineEvents {
 
  private:
   TEngineEvents& next_;
+  bool keepLines_;
   TRunReport report_;
 };
 
