@@ -127,7 +127,7 @@ void TTreeWatcher::WatchBelow(const std::string& top, uint64_t topDevice) {
         if (IsWithin(folder, known->second)) continue;
         aliased_ = true;
       }
-      watchOf_.erase(known->second);
+      Drop(known);
       Remember(wd, folder);
     }
     if (folder == root_) rootWatch_ = wd;
