@@ -30,6 +30,11 @@ std::optional<std::string> BytesOf(const std::string& path) {
 constexpr int64_t kSettledNs = 3'000'000'000;
 
 // The folder part of `path`, with its last separator, as a stamper holds it.
+int64_t NowNs() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+}
+
 std::string_view FolderOf(std::string_view path) {
   return path.substr(0, LastSeparator(path));
 }
@@ -215,7 +220,11 @@ bool TRunCache::Holds(const std::string& path, const std::string& hash,
 }
 
 void TRunCache::Keep(std::string_view path, TGathered& gathered) {
-  if (gathered.Fresh) fresh_.emplace_back(std::string(path), std::move(*gathered.Fresh));
+  if (!gathered.Fresh) return;
+  // As with playlists: a song changed within its medium's tick of this read
+  // may change again unseen by its stamp; it is read again next time.
+  if (NowNs() - gathered.Fresh->Stamp.MtimeNs < kSettledNs) return;
+  fresh_.emplace_back(std::string(path), std::move(*gathered.Fresh));
 }
 
 void TRunCache::Wrote(const std::string& path, const std::string& folder, const std::string& hash) {

@@ -42,6 +42,12 @@ void SetMtime(const std::string& path, struct timespec when) {
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
 
+// A file last changed a minute ago: a row read of it now is kept (one
+// changed within the medium's clock tick of its read is read again).
+void Settle(const std::string& path) {
+  SetMtime(path, {::time(nullptr) - 60, 0});
+}
+
 // Inode and modification time.
 std::pair<ino_t, int64_t> Identity(const std::string& path) {
   struct stat st {};
@@ -83,6 +89,7 @@ class TrackCacheRunTest : public ::testing::Test {
     for (const char* folder : {"A", "B", "C"}) {
       for (const char* track : {"1", "2"}) {
         test::WriteFile(Music(folder, track), Mp3(std::string(folder) + track + " song"));
+        Settle(Music(folder, track));
       }
     }
   }
@@ -181,6 +188,26 @@ TEST_F(TrackCacheRunTest, OnlyAFileWithTheSameStampIsTakenFromTheCache) {
   // Without the cache the run sees the edit the stamp hid.
   ASSERT_EQ(Run("").Error, "");
   EXPECT_NE(test::ReadFile(Playlist("A")).find("A1 edit"), std::string::npos);
+}
+
+// A song read within its medium's clock tick of its last change (two
+// seconds on FAT) may change again keeping its stamp: its row is not kept
+// until it has settled, so the next run reads it.
+TEST_F(TrackCacheRunTest, ASongReadJustAfterItChangedIsReadAgain) {
+  const std::string a = Music("A", "1");
+  test::WriteFile(a, Mp3("A1 just"));
+  ASSERT_EQ(Run(cache).Error, "");
+  const std::vector<std::string> rows = TrackPaths(cache);
+  EXPECT_EQ(rows.size(), 5u);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), a), 0);
+  const struct timespec tick = MtimeOf(a);
+  test::WriteFile(a, Mp3("A1 next"));
+  SetMtime(a, tick);
+  ASSERT_EQ(Run(cache).Error, "");
+  EXPECT_NE(test::ReadFile(Playlist("A")).find("A1 next"), std::string::npos);
+  Settle(a);
+  ASSERT_EQ(Run(cache).Error, "");
+  EXPECT_EQ(TrackPaths(cache).size(), 6u);
 }
 
 // Playlists too: one whose stamp matches the one recorded when a run wrote it
@@ -339,6 +366,7 @@ TEST_F(TrackCacheRunTest, ManyFilesTakeTheirRowsAndEachChangedOneIsReadAgain) {
   for (const std::string name : {"D0", "D1", "D2", "D3", "D4"}) {
     for (int track = 10; track < 30; ++track) {
       test::WriteFile(Music(name, std::to_string(track)), Mp3(name + "-" + std::to_string(track)));
+      Settle(Music(name, std::to_string(track)));
     }
   }
   ASSERT_EQ(Run("").Error, "");
