@@ -239,8 +239,7 @@ void TRunCache::Kept(const std::string& path, const std::string& folder, const s
   // FAT) keeps its time: a stamp taken that soon after its last change is not
   // kept. The next run reads the playlist once and keeps the stamp then.
   std::optional<TFileStamp> kept = stamp;
-  const int64_t nowNs = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-  if (kept && nowNs - kept->MtimeNs < kSettledNs) kept.reset();
+  if (kept && NowNs() - kept->MtimeNs < kSettledNs) kept.reset();
   written_.push_back(
       {path, folder, hash, std::chrono::duration_cast<std::chrono::seconds>(now).count(), kept});
 }
