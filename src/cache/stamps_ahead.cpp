@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "platform/thread_waits.h"
+#include "platform/widening.h"
 
 namespace ondrill {
 
@@ -67,29 +67,16 @@ bool TStampsAhead::StampNext(TStamper& stamper) {
 }
 
 void TStampsAhead::Help(int jobs) {
+  // This thread and the worker are two already.
+  const size_t helpers = jobs > 2 ? static_cast<size_t>(jobs - 2) : 0;
   TStamper stamper;
-  std::vector<std::jthread> more;  // joined at the end
-  bool watching = jobs > 2;
-  for (;;) {
-    const std::optional<uint64_t> before = watching ? ThreadWaits() : std::nullopt;
-    if (!StampNext(stamper)) return;
-    if (!before) continue;
-    watching = false;
-    const std::optional<uint64_t> after = ThreadWaits();
-    if (!after || *after == *before) continue;
-    try {
-      // This thread and the worker are two already.
-      while (more.size() + 2 < static_cast<size_t>(jobs)) {
-        more.emplace_back([this] {
-          TStamper own;
-          while (StampNext(own)) {
-          }
-        });
-      }
-    } catch (const std::system_error&) {
-      // Those started take them.
-    }
-  }
+  StepWideningOnWaits(
+      helpers > 0, helpers, [&] { return StampNext(stamper); },
+      [this] {
+        TStamper own;
+        while (StampNext(own)) {
+        }
+      });
 }
 
 std::vector<std::optional<TFileStamp>> TStampsAhead::Take(int jobs) {

@@ -11,7 +11,7 @@
 
 #include "platform/input_file.h"
 #include "platform/path_helpers.h"
-#include "platform/thread_waits.h"
+#include "platform/widening.h"
 
 namespace ondrill {
 namespace {
@@ -100,34 +100,30 @@ class TStampTaking {
   // taking once its stamps are seen waiting.
   void Help() {
     TStamper stamper;
-    std::vector<std::jthread> more;  // joined at the end
-    bool watching = !widened_.exchange(true);
-    for (size_t run = next_++; run * kRun < plan_.size(); run = next_++) {
-      const std::optional<uint64_t> before = watching ? ThreadWaits() : std::nullopt;
-      const size_t end = std::min(plan_.size(), (run + 1) * kRun);
-      for (size_t at = run * kRun; at < end; ++at) {
-        const std::string_view path = PathAt(at);
-        stamps_[at] = stamper.Stamp(path);
-        const std::string_view folder = FolderOf(path);
-        if (at + 1 == end || FolderOf(PathAt(at + 1)) != folder) PlaylistsIn(folder, stamper);
-      }
-      if (!before) continue;
-      watching = false;
-      const std::optional<uint64_t> after = ThreadWaits();
-      if (!after || *after == *before) continue;
-      try {
-        // This thread and the caller are two already.
-        while (more.size() + 2 < static_cast<size_t>(jobs_)) {
-          more.emplace_back([this] { Help(); });
-        }
-      } catch (const std::system_error&) {
-        // Those started take them.
-      }
-    }
+    // This thread and the caller are two already.
+    const size_t helpers = jobs_ > 2 ? static_cast<size_t>(jobs_ - 2) : 0;
+    const bool first = !widened_.exchange(true);
+    StepWideningOnWaits(
+        first && helpers > 0, helpers, [&] { return TakeRun(stamper); }, [this] { Help(); });
     // Those no song's folder holds, shared by the threads as they finish.
     for (size_t at = 0; at < playlists_.size(); ++at) {
       if (!claimed_[at].exchange(true)) playlistStamps_[at] = stamper.Stamp(playlists_[at]);
     }
+  }
+
+  // Stamps the next run of entries, and the playlists of each folder it
+  // ends; false when none is left.
+  bool TakeRun(TStamper& stamper) {
+    const size_t run = next_++;
+    if (run * kRun >= plan_.size()) return false;
+    const size_t end = std::min(plan_.size(), (run + 1) * kRun);
+    for (size_t at = run * kRun; at < end; ++at) {
+      const std::string_view path = PathAt(at);
+      stamps_[at] = stamper.Stamp(path);
+      const std::string_view folder = FolderOf(path);
+      if (at + 1 == end || FolderOf(PathAt(at + 1)) != folder) PlaylistsIn(folder, stamper);
+    }
+    return true;
   }
 
   const TFileList& files_;
