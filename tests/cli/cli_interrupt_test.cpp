@@ -1,4 +1,4 @@
-// Ctrl+C sent to ondrill-cli while its per-folder run writes.
+// Ctrl+C sent to ondrill-cli while it searches and while its per-folder run writes.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -85,6 +85,63 @@ TEST(CliInterrupt, SigintDuringAPerFolderRunLeavesWholePlaylistsAndExits130) {
   const std::string stopped = "Stopped: " + std::to_string(written) + " playlists written\n";
   ASSERT_GE(said.size(), stopped.size());
   EXPECT_EQ(said.substr(said.size() - stopped.size()), stopped) << said;
+}
+
+// Whether `pid` holds a folder below `root` open: its search is walking.
+bool Walking(pid_t pid, const std::string& root) {
+  std::error_code error;
+  for (const auto& fd :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const std::filesystem::path target = std::filesystem::read_symlink(fd.path(), error);
+    if (error || target.string().compare(0, root.size(), root) != 0) continue;
+    if (std::filesystem::is_directory(target, error)) return true;
+  }
+  return false;
+}
+
+TEST(CliInterrupt, SigintDuringTheSearchWritesNothingAndExits130) {
+  test::TempDir dir;
+  constexpr int kFolders = 5000;
+  for (int i = 1; i <= kFolders; ++i) test::WriteFile(dir / ("m/" + FolderName(i) + "/a.mp3"), "");
+
+  int err[2];
+  ASSERT_EQ(::pipe(err), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::setpriority(PRIO_PROCESS, 0, 10);
+    ::dup2(err[1], STDERR_FILENO);
+    ::close(err[0]);
+    if (::chdir(dir.Path().c_str()) != 0) ::_exit(127);
+    ::execl(ONDRILL_CLI, ONDRILL_CLI, "--no-settings", "--no-cache", "m", nullptr);
+    ::_exit(127);
+  }
+  ::close(err[1]);
+  // A folder of the tree open: the search is under way (and the handler in place).
+  const std::string root = dir / "m";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!Walking(pid, root) && std::chrono::steady_clock::now() < deadline) {
+  }
+  ::kill(pid, SIGSTOP);
+  ::kill(pid, SIGINT);
+  ::kill(pid, SIGCONT);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+  ::close(err[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 130) << said;
+  // Stopped in the search: no run was begun, nothing written.
+  EXPECT_NE(said.find("Halted By User"), std::string::npos) << said;
+  EXPECT_EQ(said.find("Playlist stored"), std::string::npos) << said;
+  const std::string stopped = "Stopped: 0 playlists written\n";
+  ASSERT_GE(said.size(), stopped.size()) << said;
+  EXPECT_EQ(said.substr(said.size() - stopped.size()), stopped) << said;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    EXPECT_TRUE(entry.is_directory() || entry.path().filename() == "a.mp3") << entry.path();
+  }
 }
 
 }  // namespace
