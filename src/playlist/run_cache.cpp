@@ -25,16 +25,16 @@ std::optional<std::string> BytesOf(const std::string& path) {
   return bytes;
 }
 
-// How long after its last change a playlist's stamp tells it apart from any
-// later change: more than a FAT medium's two-second tick.
+// How long after its last change a file's stamp (a song's or a playlist's)
+// tells it apart from any later change: more than a FAT medium's two-second tick.
 constexpr int64_t kSettledNs = 3'000'000'000;
 
-// The folder part of `path`, with its last separator, as a stamper holds it.
 int64_t NowNs() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
 }
 
+// The folder part of `path`, with its last separator, as a stamper holds it.
 std::string_view FolderOf(std::string_view path) {
   return path.substr(0, LastSeparator(path));
 }
