@@ -115,14 +115,20 @@ class TPlaylistsToWrite {
       std::vector<char> left(plan.Files, 0);
       for (TPlannedPlaylist& playlist : plan.Playlists) {
         const size_t print = Fingerprint(playlist);
-        next_.emplace(playlist.MusicFolder, TWritten{print, playlist.Path, std::nullopt});
+        TWritten& next = next_
+                             .try_emplace(playlist.MusicFolder,
+                                          TWritten{print, playlist.Path, std::nullopt, false})
+                             .first->second;
         if (all_ || tree.Touched(playlist.MusicFolder)) continue;
         const auto known = prints_.find(playlist.MusicFolder);
         if (known == prints_.end() || known->second.Print != print) continue;
         // Deleted or edited since (a playlist's own change makes no event;
         // one in a playlist directory lies outside the tree).
-        if (StampOf(playlist.Path) != known->second.Stamp) continue;
+        const std::optional<TFileStamp> now = StampOf(playlist.Path);
+        if (now != known->second.Stamp) continue;
         playlist.LeftAsItIs = true;
+        next.Stamp = now;  // as it stays: not taken again when the run is done
+        next.Stamped = true;
         for (const TPlannedEntry& entry : playlist.Entries) left[entry.File] = 1;
       }
       std::erase_if(plan.Gathered, [&](size_t file) { return left[file] != 0; });
@@ -133,7 +139,9 @@ class TPlaylistsToWrite {
   void Done(bool written) {
     all_ = !written;
     if (written) {
-      for (auto& [folder, playlist] : next_) playlist.Stamp = StampOf(playlist.Path);
+      for (auto& [folder, playlist] : next_) {
+        if (!playlist.Stamped) playlist.Stamp = StampOf(playlist.Path);
+      }
       prints_.swap(next_);
     }
     next_.clear();
@@ -162,6 +170,7 @@ class TPlaylistsToWrite {
     size_t Print = 0;
     std::string Path;
     std::optional<TFileStamp> Stamp;
+    bool Stamped = false;  // Stamp taken (nothing, for a file that is not there)
   };
   bool all_ = true;
   std::unordered_map<std::string, TWritten> prints_;  // music folder → its playlist
