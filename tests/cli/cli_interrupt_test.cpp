@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -22,43 +23,60 @@ std::string FolderName(int i) {
   return name;
 }
 
-TEST(CliInterrupt, SigintDuringAPerFolderRunLeavesWholePlaylistsAndExits130) {
-  test::TempDir dir;
-  constexpr int kFolders = 2000;  // a file each: as many playlists
-  for (int i = 1; i <= kFolders; ++i) test::WriteFile(dir / ("m/" + FolderName(i) + "/a.mp3"), "");
+// How an interrupted ondrill-cli ended, and what it said on standard error.
+struct TInterrupted {
+  int status = 0;
+  std::string said;
+};
 
+// Starts ondrill-cli on `dir`/m (per folder, no settings, no cache) and, once
+// `ready` holds for it (checked every `pause`), sends it SIGINT and waits
+// for it to end.
+void InterruptCli(const std::string& dir, const std::function<bool(pid_t)>& ready,
+                  std::chrono::microseconds pause, TInterrupted& out) {
   int err[2];
   ASSERT_EQ(::pipe(err), 0);
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    // Behind the test in the queue for the processor, so the signal comes mid-run.
+    // Behind the test in the queue for the processor, so the signal comes
+    // where `ready` saw it.
     ::setpriority(PRIO_PROCESS, 0, 10);
     ::dup2(err[1], STDERR_FILENO);
     ::close(err[0]);
-    if (::chdir(dir.Path().c_str()) != 0) ::_exit(127);
+    if (::chdir(dir.c_str()) != 0) ::_exit(127);
     ::execl(ONDRILL_CLI, ONDRILL_CLI, "--no-settings", "--no-cache", "m", nullptr);
     ::_exit(127);
   }
   ::close(err[1]);
-  // The tenth playlist on disk: the run is well under way.
-  const std::string first = dir / ("m/F0010/F0010.m3u");
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!std::filesystem::exists(first) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  while (!ready(pid) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(pause);
   }
-  // Held still as the signal comes, so that it comes mid-run however busy the machine.
+  // Held still as the signal comes, so that it lands there however busy the machine.
   ::kill(pid, SIGSTOP);
   ::kill(pid, SIGINT);
   ::kill(pid, SIGCONT);
-  std::string said;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+  for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) out.said.append(buffer, n);
   ::close(err[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 130) << said;
+  ASSERT_EQ(::waitpid(pid, &out.status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(out.status)) << "ended by signal " << WTERMSIG(out.status);
+}
+
+TEST(CliInterrupt, SigintDuringAPerFolderRunLeavesWholePlaylistsAndExits130) {
+  test::TempDir dir;
+  constexpr int kFolders = 2000;  // a file each: as many playlists
+  for (int i = 1; i <= kFolders; ++i) test::WriteFile(dir / ("m/" + FolderName(i) + "/a.mp3"), "");
+
+  // The tenth playlist on disk: the run is well under way.
+  const std::string tenth = dir / ("m/F0010/F0010.m3u");
+  TInterrupted run;
+  ASSERT_NO_FATAL_FAILURE(InterruptCli(
+      dir.Path(), [&](pid_t) { return std::filesystem::exists(tenth); },
+      std::chrono::microseconds(100), run));
+  const std::string& said = run.said;
+  EXPECT_EQ(WEXITSTATUS(run.status), 130) << said;
 
   // The playlists written are those of the first folders, each whole; no
   // other file is left, temporary or not.
@@ -104,35 +122,14 @@ TEST(CliInterrupt, SigintDuringTheSearchWritesNothingAndExits130) {
   constexpr int kFolders = 5000;
   for (int i = 1; i <= kFolders; ++i) test::WriteFile(dir / ("m/" + FolderName(i) + "/a.mp3"), "");
 
-  int err[2];
-  ASSERT_EQ(::pipe(err), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::setpriority(PRIO_PROCESS, 0, 10);
-    ::dup2(err[1], STDERR_FILENO);
-    ::close(err[0]);
-    if (::chdir(dir.Path().c_str()) != 0) ::_exit(127);
-    ::execl(ONDRILL_CLI, ONDRILL_CLI, "--no-settings", "--no-cache", "m", nullptr);
-    ::_exit(127);
-  }
-  ::close(err[1]);
   // A folder of the tree open: the search is under way (and the handler in place).
   const std::string root = dir / "m";
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!Walking(pid, root) && std::chrono::steady_clock::now() < deadline) {
-  }
-  ::kill(pid, SIGSTOP);
-  ::kill(pid, SIGINT);
-  ::kill(pid, SIGCONT);
-  std::string said;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
-  ::close(err[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 130) << said;
+  TInterrupted run;
+  ASSERT_NO_FATAL_FAILURE(InterruptCli(
+      dir.Path(), [&](pid_t pid) { return Walking(pid, root); }, std::chrono::microseconds(0),
+      run));
+  const std::string& said = run.said;
+  EXPECT_EQ(WEXITSTATUS(run.status), 130) << said;
   // Stopped in the search: no run was begun, nothing written.
   EXPECT_NE(said.find("Halted By User"), std::string::npos) << said;
   EXPECT_EQ(said.find("Playlist stored"), std::string::npos) << said;
