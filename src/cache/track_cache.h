@@ -179,6 +179,9 @@ class TTrackCache {
   // The playlists recorded for music folders at or under `root`.
   std::vector<TPlaylistRecord> PlaylistsFor(const std::string& root);
   void ForgetPlaylist(const std::string& path);
+  // The record of the playlist at `from` now names the file at `to`, which
+  // lists music folder `folder`; a record of `to` gives way.
+  void MovePlaylist(const std::string& from, const std::string& to, const std::string& folder);
 
  private:
   struct TImpl;

@@ -27,5 +27,6 @@ std::vector<TPlaylistRecord> TTrackCache::PlaylistsFor(const std::string&) {
   return {};
 }
 void TTrackCache::ForgetPlaylist(const std::string&) {}
+void TTrackCache::MovePlaylist(const std::string&, const std::string&, const std::string&) {}
 
 }  // namespace ondrill

@@ -581,4 +581,25 @@ void TTrackCache::ForgetPlaylist(const std::string& path) {
   }
 }
 
+void TTrackCache::MovePlaylist(const std::string& from, const std::string& to,
+                               const std::string& folder) {
+  if (!Usable() || from == to) return;
+  try {
+    TTransaction transaction(impl_->Db, "BEGIN IMMEDIATE");
+    for (const char* sql :
+         {"DELETE FROM playlists WHERE path = ?2", "DELETE FROM playlist_stamps WHERE path = ?2",
+          "UPDATE playlist_stamps SET path = ?2 WHERE path = ?1"}) {
+      TStatement statement(impl_->Db, sql);
+      statement.Bind(1, from).Bind(2, to);
+      statement.Step();
+    }
+    TStatement move(impl_->Db, "UPDATE playlists SET path = ?2, folder = ?3 WHERE path = ?1");
+    move.Bind(1, from).Bind(2, to).Bind(3, folder);
+    move.Step();
+    transaction.Commit();
+  } catch (const TCacheError& e) {
+    impl_->Failed(e, "Track cache not updated:");
+  }
+}
+
 }  // namespace ondrill

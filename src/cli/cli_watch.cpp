@@ -112,6 +112,8 @@ class TPlaylistsToWrite {
     next_.clear();
     return [this, &tree](TRunPlan& plan) {
       if (plan.Consolidated) return;
+      // The watch has seen a renamed folder go: its playlist, moved with it, is stale.
+      plan.RemoveMoved = true;
       std::vector<char> left(plan.Files, 0);
       for (TPlannedPlaylist& playlist : plan.Playlists) {
         const size_t print = Fingerprint(playlist);

@@ -9,6 +9,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/ascii.h"
+#include "platform/directory.h"
 #include "platform/input_file.h"
 #include "platform/path_helpers.h"
 #include "platform/widening.h"
@@ -28,6 +30,18 @@ std::optional<std::string> BytesOf(const std::string& path) {
 // How long after its last change a file's stamp (a song's or a playlist's)
 // tells it apart from any later change: more than a FAT medium's two-second tick.
 constexpr int64_t kSettledNs = 3'000'000'000;
+
+// A playlist's form, told by its extension, letter case ignored.
+std::string FormOf(const std::string& path) {
+  const std::string name = BareFileName(path);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : FileNameKey(name.substr(dot));
+}
+
+// The size a hash by PlaylistHash tells, before its colon.
+std::string_view SizeOfHash(std::string_view hash) {
+  return hash.substr(0, hash.find(':'));
+}
 
 int64_t NowNs() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -256,6 +270,81 @@ void TRunCache::Finish(const TFileList& files, const std::string& scanRoot, bool
   Say();
 }
 
+void TRunCache::FollowMoved(const TRunPlan& plan, bool remove) {
+  if (!cache_ || !cache_->Usable() || plan.Consolidated || !plan.Directory.empty()) return;
+  // A folder an update leaves alone holds nothing that moved in, nor one
+  // whose playlist is, by its stamp, the one a run put there: a folder
+  // renamed or moved brings a playlist of another name or place with it.
+  std::vector<const TPlannedPlaylist*> looked;
+  for (const TPlannedPlaylist& playlist : plan.Playlists) {
+    if (playlist.LeftAsItIs || playlist.Path.empty()) continue;
+    const auto known = playlists_.find(playlist.Path);
+    if (known == playlists_.end() || !known->second.Now || !known->second.Recorded ||
+        known->second.Recorded->Stamp != *known->second.Now) {
+      looked.push_back(&playlist);
+    }
+  }
+  if (looked.empty()) return;
+  std::vector<TPlaylistRecord> records = cache_->PlaylistsFor(plan.Base);
+  if (records.empty()) return;
+  // Only a file of a recorded size can hold a recorded playlist's bytes:
+  // the others are never read.
+  std::unordered_map<std::string_view, std::vector<const TPlaylistRecord*>> bySize;
+  std::unordered_map<std::string, std::vector<const TPlaylistRecord*>> byHash;
+  for (const TPlaylistRecord& record : records) {
+    bySize[SizeOfHash(record.Hash)].push_back(&record);
+    byHash[record.Hash].push_back(&record);
+  }
+  static const std::set<std::string> kForms = {".m3u", ".m3u8", ".pls"};
+  std::set<std::string> followed;  // records already matched to a file
+  for (const TPlannedPlaylist* playlist : looked) {
+    const std::string folder = FolderPath(playlist->Path);
+    const std::string listed = folder.empty() || folder.back() == '/' ? folder : folder + '/';
+    for (const DirEntry& entry : ListDirectory(listed, "*.*")) {
+      if ((entry.Attributes & kAttrDirectory) != 0) continue;
+      const std::string path = listed + entry.Name;
+      const std::string form = FormOf(path);
+      if (kForms.count(LowerAscii(form)) == 0 || bySize.count(std::to_string(entry.Size)) == 0) {
+        continue;
+      }
+      const std::optional<std::string> bytes = BytesOf(path);
+      if (!bytes) continue;
+      const auto same = byHash.find(PlaylistHash(*bytes));
+      if (same == byHash.end()) continue;
+      // Moved: it kept its name, and the place its record names no longer
+      // holds it. One that is still there as well is a copy, the user's.
+      const TPlaylistRecord* moved = nullptr;
+      for (const TPlaylistRecord* record : same->second) {
+        if (record->Path == path) {
+          moved = nullptr;
+          break;
+        }
+        if (moved != nullptr || followed.count(record->Path) != 0 ||
+            BareFileName(record->Path) != entry.Name) {
+          continue;
+        }
+        const std::optional<std::string> there = BytesOf(record->Path);
+        if (!there || PlaylistHash(*there) != record->Hash) moved = record;
+      }
+      if (moved == nullptr) continue;
+      followed.insert(moved->Path);
+      if (remove && path != playlist->Path && form == FormOf(playlist->Path)) {
+        std::error_code error;
+        if (!std::filesystem::remove(path, error) && error) {
+          const std::string note = path + ": stale playlist not removed, " + error.message();
+          events_.CacheNote(note);
+          continue;
+        }
+        events_.PlaylistRemoved(path);
+        cache_->ForgetPlaylist(moved->Path);
+      } else {
+        cache_->MovePlaylist(moved->Path, path, playlist->MusicFolder);
+      }
+    }
+  }
+  Say();
+}
+
 void TRunCache::Prune(const TFileList& files, const std::string& scanRoot,
                       const std::string& directory) {
   if (!cache_ || !cache_->Usable()) {
@@ -265,25 +354,20 @@ void TRunCache::Prune(const TFileList& files, const std::string& scanRoot,
   }
   std::set<std::string> folders;
   for (const TFoundFile& file : files) folders.insert(FolderPath(std::string(file.FoundPath)));
-  // A playlist's form, told by its extension: another form's playlist of a
-  // folder (".pls" beside ".m3u") is not this run's to replace.
-  const auto formOf = [](const std::string& path) {
-    const std::string name = BareFileName(path);
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : FileNameKey(name.substr(dot));
-  };
   std::set<std::string> written;
   std::set<std::pair<std::string, std::string>> writtenFor;  // folders and forms written
   for (const TPlaylistRecord& record : written_) {
     written.insert(record.Path);
-    writtenFor.emplace(record.Folder, formOf(record.Path));
+    writtenFor.emplace(record.Folder, FormOf(record.Path));
   }
   for (const TPlaylistRecord& record : cache_->PlaylistsFor(scanRoot)) {
     if (written.count(record.Path) != 0) continue;
     // A folder still listed keeps its playlist, unless this run wrote that
     // under another name: the folder's name came to be shared, or no longer is.
+    // Another form's playlist of a folder (".pls" beside ".m3u") is not this
+    // run's to replace.
     if (folders.count(record.Folder) != 0 &&
-        writtenFor.count({record.Folder, formOf(record.Path)}) == 0) {
+        writtenFor.count({record.Folder, FormOf(record.Path)}) == 0) {
       continue;
     }
     // Only where this kind of run puts them: another run's are not its own to clear.

@@ -48,6 +48,14 @@ class TRunCache {
   // Stores what the run kept; a run that handled every file also forgets the
   // rows of files gone from under `scanRoot`.
   void Finish(const TFileList& files, const std::string& scanRoot, bool complete);
+  // Finds, in the folders whose playlists a per-folder plan puts next to
+  // their songs, the playlists earlier runs wrote that moved there with a
+  // renamed folder: their bytes are those of a record whose file no longer
+  // holds them. With `remove`, one of the plan's form that is not the plan's
+  // playlist for its folder is removed; every other one keeps its record,
+  // which now names where it is. Call after Known() and before the run
+  // writes anything.
+  void FollowMoved(const TRunPlan& plan, bool remove);
   // Removes the playlists earlier runs wrote for folders under `scanRoot` that
   // hold none of `files`, where they still hold what was written: next to
   // their songs, or in `directory` when it is not empty.

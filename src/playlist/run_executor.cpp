@@ -35,6 +35,7 @@ class TExecution {
   bool PerFolder();
   void Finish(bool complete) { cache_.Finish(files_, plan_.Base, complete); }
   void Prune() { cache_.Prune(files_, plan_.Base, plan_.Directory); }
+  void FollowMoved() { cache_.FollowMoved(plan_, plan_.RemoveMoved || plan_.RunOptions.Prune); }
 
  private:
   TTrackGatherer Gatherer(const TPlaceholders& placeholders) {
@@ -106,6 +107,9 @@ bool TExecution::PerFolder() {
   const bool extended = plan_.RunOptions.ExtendedMode != TExtendedMode::emNone;
   // Gone before the run ends, however it ends: a failed write stops the workers.
   TTrackGatherer gatherer = Gatherer(kPerFolderPlaceholders);
+  // Before anything is written: a playlist that moved here may be one whose
+  // record names a place this run writes.
+  FollowMoved();
   int done = 0;
   for (const TPlannedPlaylist& playlist : plan_.Playlists) {
     if (stop_.Requested()) return false;

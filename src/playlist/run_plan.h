@@ -52,6 +52,10 @@ struct TRunPlan {
   // The files whose track information is gathered, in increasing order.
   std::vector<size_t> Gathered;
   size_t Files = 0;  // the number of found files planned for
+  // Per-folder next to the songs: playlists an earlier run wrote that moved
+  // here with a renamed folder are removed before any is written, as with
+  // RunOptions.Prune; watch mode always removes them.
+  bool RemoveMoved = false;
 };
 
 // Whether a run with `options` reads its files: for the extended forms'

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -293,6 +294,103 @@ TEST_F(CliWatchTest, TheRootDeletedEndsWithAClearMessage) {
                              " was deleted, moved away or unmounted; watching ends"),
             std::string::npos)
       << watch.Err();
+}
+
+// Playlists next to their songs, each a renamed or moved folder took along.
+class CliMovedPlaylistTest : public CliWatchTest {
+ protected:
+  void SetUp() override {
+    CliWatchTest::SetUp();
+    test::WriteFile(music + "/Pop/Two/x.mp3", Song("X"));
+  }
+
+  // Every playlist below `root` by its path from there, with `root` in its
+  // lines read as `as`.
+  static std::map<std::string, std::string> Playlists(const std::string& root,
+                                                      const std::string& as) {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+      if (entry.path().extension() != ".m3u") continue;
+      std::string bytes = test::ReadFile(entry.path().string());
+      for (size_t at = bytes.find(root); at != std::string::npos; at = bytes.find(root, at)) {
+        bytes.replace(at, root.size(), as);
+        at += as.size();
+      }
+      found[fs::relative(entry.path(), root).string()] = bytes;
+    }
+    return found;
+  }
+  // What a first run writes over a copy of the songs alone, as if it were `music`.
+  std::map<std::string, std::string> Fresh() {
+    fs::remove_all(fresh);
+    for (const auto& entry : fs::recursive_directory_iterator(music)) {
+      if (entry.path().extension() != ".mp3") continue;
+      const fs::path to = fs::path(fresh) / fs::relative(entry.path(), music);
+      fs::create_directories(to.parent_path());
+      fs::copy_file(entry.path(), to);
+    }
+    const test::CommandResult r = test::RunCommand(
+        {ONDRILL_CLI, "--no-settings", "--form", "m3u", "--no-cache", fresh}, dir.Path());
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    return Playlists(fresh, music);
+  }
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps{
+      {"rename a folder", [&] { fs::rename(music + "/Rock/Live", music + "/Rock/Live Two"); }},
+      {"rename it again", [&] { fs::rename(music + "/Rock/Live Two", music + "/Rock/Live 2"); }},
+      {"move it under another", [&] { fs::rename(music + "/Rock/Live 2", music + "/Pop/Live 2"); }},
+      {"swap two names",
+       [&] {
+         fs::rename(music + "/Pop/Live 2", music + "/Pop/swap");
+         fs::rename(music + "/Pop/Two", music + "/Pop/Live 2");
+         fs::rename(music + "/Pop/swap", music + "/Pop/Two");
+       }},
+  };
+};
+
+TEST_F(CliMovedPlaylistTest, TheWatchRemovesAPlaylistThatMovedWithItsFolder) {
+  WatchProcess watch(dir.Path(), {"--no-settings", "--form", "m3u", music});
+  ASSERT_TRUE(watch.WaitFor("Watching ")) << watch.Err();
+  EXPECT_EQ(Playlists(music, music), Fresh());
+  size_t updates = 0;
+  for (const Step& step : steps) {
+    step.change();
+    ASSERT_TRUE(watch.WaitFor("Update: ", ++updates)) << step.what << '\n' << watch.Err();
+    std::this_thread::sleep_for(350ms);  // a second update would come within this
+    updates = watch.Count("Update: ");
+    EXPECT_EQ(Playlists(music, music), Fresh()) << step.what << '\n' << watch.Err();
+  }
+  EXPECT_GE(watch.Count(" removed\n"), 3u) << watch.Err();
+  EXPECT_EQ(watch.Count("ondrill-cli:"), 0u) << watch.Err();
+  watch.Signal(SIGTERM);
+  EXPECT_EQ(watch.Wait(), 0) << watch.Err();
+}
+
+TEST_F(CliMovedPlaylistTest, APruningRunAfterTheSameChangesLeavesTheSameTree) {
+  const auto run = [&](bool prune) {
+    std::vector<std::string> args{ONDRILL_CLI, "--no-settings", "--form", "m3u", music};
+    if (prune) args.insert(args.begin() + 1, "--prune");
+    const test::CommandResult r = test::RunCommand(args, dir.Path());
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    return r.Err;
+  };
+  run(false);
+  for (const Step& step : steps) {
+    step.change();
+    const std::string said = run(true);
+    EXPECT_EQ(Playlists(music, music), Fresh()) << step.what << '\n' << said;
+  }
+  // One that does not prune leaves what moved; the next that does clears it.
+  fs::rename(music + "/Pop/Two", music + "/Pop/Three");
+  run(false);
+  EXPECT_TRUE(fs::exists(music + "/Pop/Three/Two.m3u"));
+  EXPECT_NE(run(true).find("Stale playlist removed: " + music + "/Pop/Three/Two.m3u\n"),
+            std::string::npos);
+  EXPECT_EQ(Playlists(music, music), Fresh());
 }
 
 TEST(CliWatchOptions, QuietKeepsOnlyErrorsAndBadValuesAreUsageErrors) {

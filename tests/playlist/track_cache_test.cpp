@@ -66,6 +66,31 @@ void Sql(const std::string& database, const std::string& sql) {
   ASSERT_EQ(result, SQLITE_OK) << message;
 }
 
+// The number of rows of `table`.
+int64_t Rows(const std::string& database, const std::string& table) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+  int64_t count = -1;
+  sqlite3_exec(
+      db, ("SELECT count(*) FROM " + table).c_str(),
+      [](void* out, int, char** values, char**) {
+        *static_cast<int64_t*>(out) = std::stoll(values[0]);
+        return 0;
+      },
+      &count, nullptr);
+  sqlite3_close(db);
+  return count;
+}
+
+// The names of the files of `folder`.
+std::set<std::string> Names(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
 // The paths of the rows of the tracks table, in order.
 std::vector<std::string> TrackPaths(const std::string& database) {
   sqlite3* db = nullptr;
@@ -266,6 +291,24 @@ TEST_F(TrackCacheRunTest, APlaylistIsToldUnchangedByItsRecordedStamp) {
   ASSERT_EQ(Run("").Error, "");
   EXPECT_EQ(events.Written, std::vector<std::string>{a});
   EXPECT_EQ(test::ReadFile(a), bytesA);
+}
+
+// Once a playlist's stamp is recorded, the stamp tells only that the file is
+// as it was: a song added to its folder still reaches it.
+TEST_F(TrackCacheRunTest, ASongAddedBesideAStampedPlaylistReachesIt) {
+  ASSERT_EQ(Run(cache).Error, "");
+  // As a library's playlists are by the next run: settled, read once, stamped.
+  for (const char* folder : {"A", "B", "C"}) Settle(Playlist(folder));
+  ASSERT_EQ(Run(cache).Unchanged.size(), 3u);
+  ASSERT_EQ(Rows(cache, "playlist_stamps"), 3);
+
+  test::WriteFile(music / "B/3.mp3", Mp3("B3 song"));
+  Settle(music / "B/3.mp3");
+  const TRunReport added = Run(cache);
+  ASSERT_EQ(added.Error, "");
+  EXPECT_EQ(events.Written, std::vector<std::string>{Playlist("B")});
+  EXPECT_EQ(added.Unchanged, (std::vector<std::string>{Playlist("A"), Playlist("C")}));
+  EXPECT_NE(test::ReadFile(Playlist("B")).find("B3 song"), std::string::npos);
 }
 
 // Stamps taken while a search walks are those of the files it lists, in the
@@ -714,6 +757,52 @@ TEST_F(TrackCacheRunTest, PruneRemovesThePlaylistOfAFolderWhoseNameCameToBeShare
   EXPECT_EQ(Run(cache, pls).Removed, std::vector<std::string>());
   EXPECT_EQ(Run(cache, pruning).Removed, std::vector<std::string>());
   EXPECT_EQ(names(), (std::set<std::string>{"A.m3u", "B.m3u", "C.m3u", "A.pls", "B.pls", "C.pls"}));
+}
+
+// A playlist that moved with its renamed folder names songs no longer there:
+// a pruning run removes it, found by its bytes wherever the folder went,
+// before the folder's own is written. One edited since, a copy whose original
+// is still where it was written, and another form's are the user's.
+TEST_F(TrackCacheRunTest, PruneRemovesThePlaylistThatMovedWithItsFolder) {
+  namespace fs = std::filesystem;
+  const auto pruning = [](Options& o) { o.Prune = true; };
+  ASSERT_EQ(Run(cache).Written.size(), 3u);
+  test::WriteFile(music / "C/C.pls", "[playlist]\r\n");
+  fs::rename(music / "A", music / "A1");
+  fs::rename(music / "A1", music / "A2");  // renamed twice
+  fs::rename(music / "B", music / "B2");
+  test::WriteFile(music / "B2/B.m3u", test::ReadFile(music / "B2/B.m3u") + "edited.mp3\r\n");
+  fs::copy_file(Playlist("C"), music / "A2/C.m3u");
+
+  const TRunReport pruned = Run(cache, pruning);
+  ASSERT_EQ(pruned.Error, "");
+  EXPECT_EQ(pruned.Removed, std::vector<std::string>{music / "A2/A.m3u"});
+  const auto at = [&](const std::string& event) {
+    return std::find(events.Sequence.begin(), events.Sequence.end(), event);
+  };
+  EXPECT_LT(at("removed " + music / "A2/A.m3u"), at("written " + music / "A2/A2.m3u"));
+  EXPECT_EQ(Names(music / "A2"), (std::set<std::string>{"1.mp3", "2.mp3", "A2.m3u", "C.m3u"}));
+  EXPECT_EQ(Names(music / "B2"), (std::set<std::string>{"1.mp3", "2.mp3", "B.m3u", "B2.m3u"}));
+  EXPECT_EQ(Names(music / "C"), (std::set<std::string>{"1.mp3", "2.mp3", "C.m3u", "C.pls"}));
+  fs::remove(music / "A2/C.m3u");
+  fs::remove(music / "B2/B.m3u");
+
+  // Two names swapped and a folder moved under another; a run that does not
+  // prune leaves what moved but keeps track of it, and the next that does
+  // leaves what a first run over the same songs writes.
+  fs::rename(music / "A2", music / "swap");
+  fs::rename(music / "C", music / "A2");
+  fs::rename(music / "swap", music / "C");
+  fs::rename(music / "B2", music / "C/B2");
+  ASSERT_EQ(Run(cache).Removed, std::vector<std::string>());
+  EXPECT_EQ(Names(music / "A2"),
+            (std::set<std::string>{"1.mp3", "2.mp3", "A2.m3u", "C.m3u", "C.pls"}));
+  const TRunReport swapped = Run(cache, pruning);
+  ASSERT_EQ(swapped.Error, "");
+  EXPECT_EQ(swapped.Removed, (std::vector<std::string>{music / "A2/C.m3u", music / "C/A2.m3u"}));
+  EXPECT_EQ(Names(music / "A2"), (std::set<std::string>{"1.mp3", "2.mp3", "A2.m3u", "C.pls"}));
+  EXPECT_EQ(Names(music / "C"), (std::set<std::string>{"1.mp3", "2.mp3", "B2", "C.m3u"}));
+  EXPECT_EQ(Names(music / "C/B2"), (std::set<std::string>{"1.mp3", "2.mp3", "B2.m3u"}));
 }
 
 }  // namespace

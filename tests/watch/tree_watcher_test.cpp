@@ -94,6 +94,21 @@ TEST_F(TreeWatcherTest, WatchesEveryFolderAndTellsChangesFromOtherFiles) {
   EXPECT_TRUE(watcher.ReadEvents().RootGone);
 }
 
+// A link to a folder elsewhere that is there before watching starts is
+// watched as a folder of the tree: a change inside it is news of that path.
+TEST_F(TreeWatcherTest, AFolderLinkedBeforeWatchingStartsIsWatched) {
+  test::WriteFile(dir / "album/1.mp3", "");
+  fs::create_directory_symlink(dir / "album", root + "/Linked");
+  TTreeWatcher watcher(root, Mp3);
+  watcher.WatchTree();
+  EXPECT_EQ(watcher.WatchCount(), 5u);
+  EXPECT_FALSE(watcher.Aliased());
+  test::WriteFile(dir / "album/2.mp3", "x");
+  const TWatchNews news = watcher.ReadEvents();
+  EXPECT_TRUE(news.Changed);
+  EXPECT_EQ(news.Folders, std::vector<std::string>{root + "/Linked"});
+}
+
 TEST_F(TreeWatcherTest, AnOverflowIsNewsOfItsOwn) {
   TTreeWatcher watcher(root, Mp3);
   watcher.WatchTree();
