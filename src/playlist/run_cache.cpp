@@ -299,7 +299,8 @@ void TRunCache::FollowMoved(const TRunPlan& plan, bool remove) {
   std::set<std::string> followed;  // records already matched to a file
   for (const TPlannedPlaylist* playlist : looked) {
     const std::string folder = FolderPath(playlist->Path);
-    const std::string listed = folder.empty() || folder.back() == '/' ? folder : folder + '/';
+    const std::string listed =
+        folder.empty() || folder.back() == kHostSeparator ? folder : folder + kHostSeparator;
     for (const DirEntry& entry : ListDirectory(listed, "*.*")) {
       if ((entry.Attributes & kAttrDirectory) != 0) continue;
       const std::string path = listed + entry.Name;
