@@ -55,15 +55,15 @@
 namespace ondrill {
 namespace {
 
-// What the worker thread hands the window to show, on the window's thread.
+// What the session's worker thread hands the window to show, on the window's thread.
 class TShowEvent : public QEvent {
  public:
   static inline const QEvent::Type kType = static_cast<QEvent::Type>(QEvent::registerEventType());
-  explicit TShowEvent(std::function<void(TForm1&)> show) : QEvent(kType), show_(std::move(show)) {}
-  void Show(TForm1& form) const { show_(form); }
+  explicit TShowEvent(std::function<void()> show) : QEvent(kType), show_(std::move(show)) {}
+  void Show() const { show_(); }
 
  private:
-  std::function<void(TForm1&)> show_;
+  std::function<void()> show_;
 };
 
 // A queued event goes from the worker to the window under Qt's own lock,
@@ -135,7 +135,7 @@ TForm1::TForm1() {
   FormConstrainedResize();
 
   TStartUp start = StartUp();
-  options_ = std::move(start.Values);
+  session_.Values() = std::move(start.Values);
   settingsPath_ = start.SettingsPath;
   // Start-up goes on with the settings loaded; an error is shown once the window is up.
   startupError_ = start.WorkingDirError;
@@ -178,12 +178,7 @@ void TForm1::ShowStartFolder(const std::string& folder) {
   }
 }
 
-TForm1::~TForm1() {
-  if (worker_.joinable()) {
-    stop_->Request();
-    worker_.join();
-  }
-}
+TForm1::~TForm1() = default;
 
 void TForm1::SetDialogs(TFormAbout* about, TFormInfo* info, TFormAudio* audio,
                         TFormEXTM3U* extm3u) {
@@ -302,7 +297,7 @@ void TForm1::CreateControls() {
   panelMUSIC = MakePanel("panelMUSIC", client);
   labelMUSIC = MakeHeading("labelMUSIC", "Music Found", panelMUSIC);
   Place(labelMUSIC, 5, 4, 70, 14);
-  MP3List = new TFoundFilesView(found_, panelMUSIC);
+  MP3List = new TFoundFilesView(session_.Found(), panelMUSIC);
   MP3List->setObjectName("MP3List");
 
   editConsolidatedPlaylist = new TFileNameEdit(client);
@@ -355,9 +350,9 @@ void TForm1::CreateControls() {
   OnCheckBoxClick(checkboxSinglePlaylists, [this] { checkboxSinglePlaylistsClick(); });
   OnLabelClick(labelBatchStorePlaylists, [this] { labelBatchStorePlaylistsClick(); });
   connect(editSinglePlaylists, &TBrowseEdit::textChanged, this,
-          [this](const QString& text) { options_.PlaylistDirectory = ToText(text); });
+          [this](const QString& text) { Values().PlaylistDirectory = ToText(text); });
   connect(editConsolidatedPlaylist, &TBrowseEdit::textChanged, this,
-          [this](const QString& text) { options_.ConsolidatedFileName = ToText(text); });
+          [this](const QString& text) { Values().ConsolidatedFileName = ToText(text); });
   editConsolidatedPlaylist->SetMusicFolder(
       [this] { return ToQString(ShellTreeView1->SelectedPath()); });
   connect(ShellTreeView1, &TFolderTree::RenameRefused, this,
@@ -417,19 +412,19 @@ void TForm1::SetTabOrder() {
 
 // Settings loaded into the options reach the controls as if the user had set them.
 void TForm1::ShowMenuMarks() {
-  DoProperCaseofFilenames1->setChecked(options_.ProperCase);
-  Cutleft1->setChecked(options_.PathMode == TPathMode::pmCut);
-  RemovePathCompletely1->setChecked(options_.PathMode == TPathMode::pmRemove);
-  RelativeToPlaylist1->setChecked(options_.PathMode == TPathMode::pmRelative);
-  Utf8Names1->setChecked(options_.Utf8Names);
-  OrderByTags1->setChecked(options_.OrderByTags);
-  ClearStalePlaylists1->setChecked(options_.Prune);
-  ExtendedM3UPlaylists1->setChecked(options_.ExtendedMode == TExtendedMode::emM3u);
-  ExtendedPLSPLSv21->setChecked(options_.ExtendedMode == TExtendedMode::emPls);
+  DoProperCaseofFilenames1->setChecked(Values().ProperCase);
+  Cutleft1->setChecked(Values().PathMode == TPathMode::pmCut);
+  RemovePathCompletely1->setChecked(Values().PathMode == TPathMode::pmRemove);
+  RelativeToPlaylist1->setChecked(Values().PathMode == TPathMode::pmRelative);
+  Utf8Names1->setChecked(Values().Utf8Names);
+  OrderByTags1->setChecked(Values().OrderByTags);
+  ClearStalePlaylists1->setChecked(Values().Prune);
+  ExtendedM3UPlaylists1->setChecked(Values().ExtendedMode == TExtendedMode::emM3u);
+  ExtendedPLSPLSv21->setChecked(Values().ExtendedMode == TExtendedMode::emPls);
 }
 
 void TForm1::ShowOptionState() {
-  const Options loaded = options_;  // the controls' handlers write back as they change
+  const Options loaded = Values();  // the controls' handlers write back as they change
   ShowMenuMarks();
   editSinglePlaylists->SetText(ToQString(loaded.PlaylistDirectory));
   editConsolidatedPlaylist->SetText(ToQString(loaded.ConsolidatedFileName));
@@ -493,7 +488,7 @@ void TForm1::customEvent(QEvent* event) {
   // worker wrote all of it.
   TakenOver(this);
   if (event->type() != TShowEvent::kType) return QMainWindow::customEvent(event);
-  static_cast<const TShowEvent*>(event)->Show(*this);
+  static_cast<const TShowEvent*>(event)->Show();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -505,170 +500,48 @@ void TForm1::closeEvent(QCloseEvent* event) {
   std::optional<TWindowPlace> place;
   if (placeChanged_ || storedPlace_) place = WindowPlace();
   RunHandler(this,
-             [this, &selected, &place] { ShutDown(options_, selected, settingsPath_, place); });
+             [this, &selected, &place] { ShutDown(Values(), selected, settingsPath_, place); });
   event->accept();
 }
 
-// --- The worker
+// --- The session's deliveries
 
-// The engine's events on the worker thread, each handed to the window's
-// thread in order. What a search reports for every file (the count, the
-// folder, the files themselves) goes over in batches a few times a second.
-class TForm1::TRelay : public TEngineEvents {
- public:
-  TRelay(TForm1& form, const TStopToken& stop)
-      : form_(form), stop_(stop), shown_(std::make_shared<std::atomic<bool>>(true)) {}
+void TForm1::Deliver(std::function<void()> show) {
+  // Queued to the window's thread; dropped if the window is gone by then.
+  // The event is made whole before it is handed over.
+  auto* event = new TShowEvent(std::move(show));
+  HandedOver(this);
+  QCoreApplication::postEvent(this, event);
+}
 
-  // The list the search fills on this thread, copied over batch by batch.
-  void ListFrom(const TFileList* list) { list_ = list; }
-
-  // Hands over what is held back.
-  void Flush() {
-    if (!count_ && !folder_) return;
-    TFileList batch;
-    if (list_ != nullptr && count_) {
-      for (size_t i = sent_; i < list_->size(); ++i) batch.push_back((*list_)[i]);
-      sent_ = list_->size();
-    }
-    shown_->store(false);
-    Post([batch = std::move(batch), count = count_, folder = std::move(folder_),
-          shown = shown_](TForm1& form) {
-      if (count) form.FilesListed(batch, *count);
-      if (folder) form.ShowFolder(*folder);
-      shown->store(true);
-    });
-    count_.reset();
-    folder_.reset();
-    lastFlush_ = std::chrono::steady_clock::now();
-  }
-
-  void Idle() override {
-    if (form_.workerPause_) form_.workerPause_(stop_);
-    FlushNow();
-  }
-  void SearchStarted() override {
-    Flush();
-    Post([](TForm1& form) { form.SearchStarted(); });
-  }
-  void FolderEntered(const std::string& folder) override {
-    folder_ = SearchingText(folder);
-    FlushNow();
-  }
-  void FilesFound(int32_t count) override {
-    count_ = count;
-    FlushNow();
-  }
-  void ProperCaseSkipped() override {
-    Flush();
-    Post([](TForm1& form) { form.ProperCaseSkipped(); });
-  }
-  void SearchEnded(int32_t found, bool halted) override {
-    Flush();
-    Post([found, halted](TForm1& form) { form.SearchEnded(found, halted); });
-  }
-  void SearchFailed(int32_t found, const std::string& message) override {
-    Flush();
-    Post([found, message](TForm1& form) { form.SearchFailed(found, message); });
-  }
-  void RunProgress(TRunPhase phase, int done, int total, const std::string& folder) override {
-    Post([=](TForm1& form) { form.RunProgress(phase, done, total, folder); });
-  }
-  void PlaylistWritten(const std::string& name) override {
-    Post([name](TForm1& form) { form.PlaylistWritten(name); });
-  }
-  void PlaylistUnchanged(const std::string& name) override {
-    Post([name](TForm1& form) { form.PlaylistUnchanged(name); });
-  }
-  void RunFailed(const std::string& message) override {
-    Post([message](TForm1& form) { form.RunFailed(message); });
-  }
-
-  // The job's last event.
-  void Ended() {
-    Flush();
-    Post([](TForm1& form) { form.FinishJob(); });
-  }
-
- private:
-  template <typename Show>
-  void Post(Show show) {
-    // Queued to the window's thread; dropped if the window is gone by then.
-    // The event is made whole before it is handed over.
-    auto* event = new TShowEvent(std::function<void(TForm1&)>(std::move(show)));
-    HandedOver(&form_);
-    QCoreApplication::postEvent(&form_, event);
-  }
-  // Hands over the batch once the window has shown the last one, or once it
-  // has waited long enough.
-  void FlushNow() {
-    constexpr auto kBatch = std::chrono::milliseconds(40);
-    if (shown_->load() || std::chrono::steady_clock::now() - lastFlush_ >= kBatch) Flush();
-  }
-
-  TForm1& form_;
-  const TStopToken& stop_;
-  const TFileList* list_ = nullptr;
-  size_t sent_ = 0;
-  std::optional<int32_t> count_;
-  std::optional<std::string> folder_;
-  std::shared_ptr<std::atomic<bool>> shown_;  // the last batch is on the window
-  std::chrono::steady_clock::time_point lastFlush_{};
-};
-
-void TForm1::StartJob(TJob job, TWork work) {
-  job_ = job;
-  stop_ = std::make_unique<TStopToken>();
-  jobReport_ = {};
-  jobError_.clear();
-  ShowBusy(true);
-  worker_ = std::thread([this, work = std::move(work), &stop = *stop_] {
-    TRelay relay(*this, stop);
-    try {
-      work(relay, stop);
-    } catch (const std::exception& error) {
-      jobError_ = error.what();
-    } catch (...) {
-      jobError_ = "Unknown error";
-    }
-    relay.Ended();
-  });
+void TForm1::DeliverPending() {
+  QCoreApplication::sendPostedEvents(this, TShowEvent::kType);
 }
 
 void TForm1::RequestStop() {
-  if (stop_ != nullptr) stop_->Request();
+  session_.RequestStop();
 }
 
-void TForm1::FinishJob() {
-  if (job_ == TJob::jbNone) return;
-  if (worker_.joinable()) worker_.join();
-  const TJob job = std::exchange(job_, TJob::jbNone);
+void TForm1::JobEnded(TJobKind kind) {
   ShowBusy(false);
-  if (job == TJob::jbSearch) return;
-  lastRun_ = std::move(jobReport_);
-  jobReport_ = {};
-  if (!jobError_.empty()) {
-    lastRun_.Error = jobError_;
-    RunFailed(jobError_);
-  }
-  if (job == TJob::jbPerFolder && formInfo_ != nullptr) {
+  if (kind == TJobKind::jkSearch) return;
+  const TRunReport& run = session_.LastRun();
+  if (!run.Error.empty()) RunFailed(run.Error);
+  if (kind == TJobKind::jkPerFolder && formInfo_ != nullptr) {
     // A stopped run's bar stays where it stopped.
-    if (lastRun_.Error.empty() && !lastRun_.Halted) {
+    if (run.Error.empty() && !run.Halted) {
       formInfo_->SetListBar(folderBarMax_, folderBarMax_);
     }
-    formInfo_->RunEnded(lastRun_.Error);
+    formInfo_->RunEnded(run.Error);
     return;  // the count and the notice once the progress window is closed
   }
-  if (!lastRun_.Error.empty()) ShowError(this, lastRun_.Error);
+  if (!run.Error.empty()) ShowError(this, run.Error);
   ShowRunCount();
   ShowRunNotice();
 }
 
 void TForm1::WaitForJob() {
-  if (!worker_.joinable()) return;
-  stop_->Request();
-  worker_.join();
-  // Its events, the last of them FinishJob, are shown before the window goes.
-  QCoreApplication::sendPostedEvents(this, TShowEvent::kType);
+  session_.Wait();
 }
 
 void TForm1::ShowBusy(bool busy) {
@@ -681,8 +554,8 @@ void TForm1::ShowBusy(bool busy) {
   }
   btnSearchForMusic->setText("&Begin Searching");
   ShellTreeView1->setEnabled(true);
-  btnCreateSingle->setEnabled(!found_.empty());
-  btnCreateAll->setEnabled(!found_.empty());
+  btnCreateSingle->setEnabled(!session_.Found().empty());
+  btnCreateAll->setEnabled(!session_.Found().empty());
 }
 
 // --- What the engine reports
@@ -702,8 +575,7 @@ void TForm1::ShowFolder(const std::string& text) {
   SetStatusText(kMessagePanel, text);
 }
 
-void TForm1::FilesListed(const TFileList& batch, int32_t count) {
-  for (const TFoundFile& file : batch) found_.push_back(file);
+void TForm1::FilesListed(const TFileList&, int32_t count) {
   MP3List->Sync();
   SetStatusText(0, CounterText(count));
 }
@@ -724,11 +596,10 @@ void TForm1::SearchEnded(int32_t found, bool halted) {
   // A stopped search keeps what it found: the count, the list and the runs all show those.
   SetStatusText(0, CounterText(found));
   MP3List->Sync();
-  searchHalted_ = halted;
   std::string message = SearchEndedText(found);
   if (found != 0) {
-    btnCreateAll->setVisible(!options_.Consolidated);
-    btnCreateSingle->setVisible(options_.Consolidated);
+    btnCreateAll->setVisible(!Values().Consolidated);
+    btnCreateSingle->setVisible(Values().Consolidated);
     labelBROWSE->setText("File Listing");
   }
   if (halted) message = HaltedText();
@@ -743,7 +614,7 @@ void TForm1::SearchFailed(int32_t found, const std::string& message) {
 }
 
 void TForm1::RunProgress(TRunPhase phase, int done, int total, const std::string& folder) {
-  if (job_ != TJob::jbPerFolder || formInfo_ == nullptr) return;
+  if (session_.Job() != TJobKind::jkPerFolder || formInfo_ == nullptr) return;
   if (phase == TRunPhase::rpFolders) {
     folderBarMax_ = total + 19;
     formInfo_->SetFolderBar(folderBarMax_, done + 20);
@@ -758,7 +629,9 @@ void TForm1::RunProgress(TRunPhase phase, int done, int total, const std::string
 }
 
 void TForm1::PlaylistWritten(const std::string& name) {
-  if (job_ == TJob::jbConsolidated) SetStatusText(kMessagePanel, PlaylistStoredText(name));
+  if (session_.Job() == TJobKind::jkConsolidated) {
+    SetStatusText(kMessagePanel, PlaylistStoredText(name));
+  }
 }
 
 void TForm1::PlaylistUnchanged(const std::string& name) {
@@ -777,74 +650,44 @@ void TForm1::btnSearchForMusicClick() {
     // A press while a search or run goes on: it stops at the next folder or
     // file, a run between two playlists.
     if (Searching()) {
-      lastRun_.Lines.clear();
+      session_.ForgetLines();
       SetStatusText(0, CounterText(std::nullopt));
     }
     RequestStop();
     return;
   }
   const std::string folder = ShellTreeView1->SelectedPath();
-  if (folder.empty()) {
-    // The walk would start at the root of the disk: refused, and nothing else changes.
-    SetStatusText(kMessagePanel, MessageText("Select a folder to search"));
+  const std::string refusal = session_.SearchRefusal(folder);
+  if (!refusal.empty()) {
+    // Refused, and nothing else changes.
+    SetStatusText(kMessagePanel, MessageText(refusal));
     return;
   }
-  lastRun_.Lines.clear();
   SetStatusText(0, CounterText(std::nullopt));
-  found_.clear();
   MP3List->Clear();  // the search empties the list before it fills it again
-  scanRoot_ = folder;
-  searchHalted_ = false;
-  const Options options = options_;
-  StartJob(TJob::jbSearch, [this, options, folder](TEngineEvents& events, const TStopToken& stop) {
-    TMusicSearch search;
-    static_cast<TRelay&>(events).ListFrom(&search.Found());
-    search.Run(options, folder, events, stop);
-  });
+  session_.StartSearch(folder);
+  ShowBusy(true);
+}
+
+void TForm1::ShowRefusal(const std::string& refusal) {
+  SetStatusText(kMessagePanel, MessageText(refusal));
+  ShowError(this, refusal);
 }
 
 void TForm1::btnCreateSingleClick() {
   if (Busy()) return;
-  if (!NamesPlaylistFile(editConsolidatedPlaylist->Text())) {
-    // An empty name would write a hidden ".m3u" in the searched folder.
-    const std::string message = "Type a name for the consolidated playlist";
-    SetStatusText(kMessagePanel, MessageText(message));
-    ShowError(this, message);
-    return;
-  }
-  // The run takes the options and the list as they are at the press.
-  lastRun_ = {};
-  Options options = options_;
-  const TRunSettings settings = RunSettingsNow(options);
-  StartJob(TJob::jbConsolidated, [this, options, settings, files = found_, root = scanRoot_](
-                                     TEngineEvents& events, const TStopToken& stop) {
-    TRunCollector collector(events);
-    RunConsolidated(options, files, root, collector, stop, settings);
-    jobReport_ = collector.TakeReport();
-  });
+  const std::string refusal = session_.StartRun(TJobKind::jkConsolidated);
+  if (!refusal.empty()) return ShowRefusal(refusal);
+  ShowBusy(true);
 }
 
 void TForm1::btnCreateAllClick() {
   if (Busy() || formInfo_ == nullptr) return;
-  if (!PerFolderRunAllowed(options_, scanRoot_)) {
-    const std::string message =
-        "Type the directory to store the playlists in, or clear \"Store all created playlists "
-        "in specific directory\"";
-    SetStatusText(kMessagePanel, MessageText(message));
-    ShowError(this, message);
-    return;
-  }
-  lastRun_ = {};
-  Options options = options_;
-  const TRunSettings settings = RunSettingsNow(options);
+  const std::string refusal = session_.RunRefusal(TJobKind::jkPerFolder);
+  if (!refusal.empty()) return ShowRefusal(refusal);
   formInfo_->ShowModalRun(
-      [this, options, settings] {
-        StartJob(TJob::jbPerFolder, [this, options, settings, files = found_, root = scanRoot_](
-                                        TEngineEvents& events, const TStopToken& stop) {
-          TRunCollector collector(events);
-          RunPerFolder(options, files, root, collector, stop, settings);
-          jobReport_ = collector.TakeReport();
-        });
+      [this] {
+        if (session_.StartRun(TJobKind::jkPerFolder).empty()) ShowBusy(true);
       },
       [this] { RequestStop(); },
       [this] {
@@ -856,15 +699,8 @@ void TForm1::btnCreateAllClick() {
   ShowRunNotice();
 }
 
-TRunSettings TForm1::RunSettingsNow(Options& options) const {
-  if (searchHalted_) options.Prune = false;
-  TRunSettings settings;
-  if (options.TrackCache) settings.TrackCache = DefaultTrackCachePath();
-  return settings;
-}
-
 void TForm1::ShowRunCount() {
-  const TRunReport& run = lastRun_;
+  const TRunReport& run = session_.LastRun();
   if (!run.Error.empty()) return;
   const size_t written = run.Written.size() - run.Unchanged.size();
   if (run.Halted) {
@@ -875,12 +711,12 @@ void TForm1::ShowRunCount() {
 }
 
 void TForm1::ShowRunNotice() {
-  const std::string text = RunNoticeText(lastRun_);
+  const std::string text = RunNoticeText(session_.LastRun());
   if (!text.empty()) ShowNotice(this, text);
 }
 
 void TForm1::radioSinglePlaylistsClick() {
-  options_.Consolidated = false;
+  Values().Consolidated = false;
   SetTabOrder();
   btnCreateSingle->hide();
   btnCreateAll->show();
@@ -891,7 +727,7 @@ void TForm1::radioSinglePlaylistsClick() {
 }
 
 void TForm1::radioConsolidatedPlaylistClick() {
-  options_.Consolidated = true;
+  Values().Consolidated = true;
   SetTabOrder();
   editConsolidatedPlaylist->show();
   editSinglePlaylists->hide();
@@ -902,7 +738,7 @@ void TForm1::radioConsolidatedPlaylistClick() {
 }
 
 void TForm1::checkboxSinglePlaylistsClick() {
-  options_.StoreInDirectory = checkboxSinglePlaylists->isChecked();
+  Values().StoreInDirectory = checkboxSinglePlaylists->isChecked();
   editSinglePlaylists->setVisible(checkboxSinglePlaylists->isChecked());
 }
 
@@ -921,15 +757,15 @@ void TForm1::DoProperCaseofFilenames1Click() {
 }
 
 void TForm1::ToggleOption(bool Options::*option) {
-  options_.*option = !(options_.*option);
+  Values().*option = !(Values().*option);
   ShowMenuMarks();
 }
 
 // A path item switches its mode on, or off when it is on; at most one is on.
 void TForm1::SwitchPathMode(TPathMode mode) {
-  options_.PathMode = options_.PathMode == mode ? TPathMode::pmNone : mode;
+  Values().PathMode = Values().PathMode == mode ? TPathMode::pmNone : mode;
   ShowMenuMarks();
-  labelRemovePath->setVisible(options_.PathMode == TPathMode::pmRemove);
+  labelRemovePath->setVisible(Values().PathMode == TPathMode::pmRemove);
 }
 
 void TForm1::Cutleft1Click() {
@@ -947,9 +783,9 @@ void TForm1::RelativeToPlaylist1Click() {
 // An extended item switches its form on, or off when it is on; the default
 // consolidated names follow the form.
 void TForm1::SwitchExtendedMode(TExtendedMode mode) {
-  SetExtendedMode(options_, options_.ExtendedMode == mode ? TExtendedMode::emNone : mode);
+  SetExtendedMode(Values(), Values().ExtendedMode == mode ? TExtendedMode::emNone : mode);
   ShowMenuMarks();
-  const QString name = ToQString(options_.ConsolidatedFileName);
+  const QString name = ToQString(Values().ConsolidatedFileName);
   if (editConsolidatedPlaylist->Text() != name) editConsolidatedPlaylist->SetText(name);
 }
 
@@ -963,14 +799,14 @@ void TForm1::ExtendedPLSPLSv21Click() {
 
 void TForm1::SelectFormats1Click() {
   if (formAudio_ == nullptr) return;
-  formAudio_->Open(options_.FormatFlags,
-                   [this](const TFormatFlags& flags) { options_.FormatFlags = flags; });
+  formAudio_->Open(Values().FormatFlags,
+                   [this](const TFormatFlags& flags) { Values().FormatFlags = flags; });
 }
 
 void TForm1::SelectExtendedM3USettings1Click() {
   if (formExtM3U_ == nullptr) return;
-  formExtM3U_->Open(options_.FieldOrder,
-                    [this](const TFieldOrder& order) { options_.FieldOrder = order; });
+  formExtM3U_->Open(Values().FieldOrder,
+                    [this](const TFieldOrder& order) { Values().FieldOrder = order; });
 }
 
 void TForm1::AboutSuper1Click() {

@@ -16,6 +16,7 @@
 #include "app/settings.h"
 #include "app/stop_token.h"
 #include "playlist/playlist_runs.h"
+#include "session/session.h"
 
 class QAction;
 class QCheckBox;
@@ -36,11 +37,10 @@ class TFormEXTM3U;
 class TFormInfo;
 class TFoundFilesView;
 
-// The main window. It owns the options and what the last search found. The
-// search and the runs go on a worker thread of the window's, one at a time,
-// each with a stop token of its own; their events come back queued to the
-// window's thread, where the window only shows them.
-class TForm1 : public QMainWindow, public TEngineEvents {
+// The main window: its widgets, bound to a session that holds the options,
+// what the last search found and the jobs. The session's events come queued
+// to the window's thread, where the window only shows them.
+class TForm1 : public QMainWindow, public TSessionFront {
   Q_OBJECT
  public:
   // Runs FormCreate: the settings are loaded from the working directory.
@@ -51,27 +51,27 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   void SetDialogs(TFormAbout* about, TFormInfo* info, TFormAudio* audio, TFormEXTM3U* extm3u);
 
   // The options the dialogs edit and the next search or run takes.
-  Options& Values() { return options_; }
+  Options& Values() { return session_.Values(); }
   // What the window has been handed of the search's finds: all of them once it ended.
-  const TFileList& FoundFiles() const { return found_; }
+  const TFileList& FoundFiles() const { return session_.Found(); }
   // A search or a run is going on the worker thread.
-  bool Busy() const { return worker_.joinable(); }
-  bool Searching() const { return job_ == TJob::jbSearch; }
+  bool Busy() const { return session_.Busy(); }
+  bool Searching() const { return session_.Job() == TJobKind::jkSearch; }
   // The last search was stopped before its end.
-  bool SearchHalted() const { return searchHalted_; }
+  bool SearchHalted() const { return session_.SearchHalted(); }
   // The folder of the last search that ended; empty before the first.
-  const std::string& ScanRoot() const { return scanRoot_; }
+  const std::string& ScanRoot() const { return session_.ScanRoot(); }
   // Asks the search or run going on to stop, as the stop button does.
   void RequestStop();
   // Called on the worker thread at each pause of the search or run going on:
   // for tests, to hold it there.
   void SetWorkerPause(std::function<void(const TStopToken&)> pause) {
-    workerPause_ = std::move(pause);
+    session_.SetWorkerPause(std::move(pause));
   }
   // MusicList: the lines of the last consolidated playlist.
-  const TLineList& MusicLines() const { return lastRun_.Lines; }
+  const TLineList& MusicLines() const { return session_.LastRun().Lines; }
   // The last run's report (files written, tags that could not be read).
-  const TRunReport& LastRun() const { return lastRun_; }
+  const TRunReport& LastRun() const { return session_.LastRun(); }
   // The error FormCreate raised, shown once the window is on screen.
   const std::string& StartupError() const { return startupError_; }
   // The settings file read at start-up and written at close.
@@ -82,7 +82,11 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   // Size rule, run on every resize.
   void FormConstrainedResize();
 
-  // TEngineEvents, on the window's thread
+  // TSessionFront, on the window's thread but Deliver
+  void Deliver(std::function<void()> show) override;
+  void DeliverPending() override;
+  void FilesListed(const TFileList& batch, int32_t count) override;
+  void JobEnded(TJobKind kind) override;
   void SearchStarted() override;
   void FolderEntered(const std::string& folder) override;
   void FilesFound(int32_t count) override;
@@ -136,23 +140,12 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   void moveEvent(QMoveEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  // Shows what the worker thread queued (TRelay's events).
+  // Shows what the session's worker thread handed over.
   void customEvent(QEvent* event) override;
 
  private:
-  class TRelay;
-  enum class TJob { jbNone, jbSearch, jbConsolidated, jbPerFolder };
-  // Starts `work` on the worker thread with its own stop token; its events
-  // reach the window queued, and FinishJob runs once it has ended.
-  using TWork = std::function<void(TEngineEvents&, const TStopToken&)>;
-  void StartJob(TJob job, TWork work);
-  // On the window's thread, once the job's last event is shown: joins the
-  // worker and shows how the job ended.
-  void FinishJob();
   // Waits for the job going on to end, its events shown: at close.
   void WaitForJob();
-  // The files the search found since the last batch, and the count with them.
-  void FilesListed(const TFileList& batch, int32_t count);
   void ShowFolder(const std::string& text);
   // Disables what a job must not meet while it runs; enables it after.
   void ShowBusy(bool busy);
@@ -178,9 +171,8 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   void ShowMenuMarks();
   // A menu item that stands for one option: the option flips, and the marks follow.
   void ToggleOption(bool Options::*option);
-  // How the runs started now go about their work: the track cache, and no
-  // clearing after a halted search, which missed folders rather than lost them.
-  TRunSettings RunSettingsNow(Options& options) const;
+  // A job refused by the session's checks: said in the status bar and a message box.
+  void ShowRefusal(const std::string& refusal);
   // After a run: how it ended, when not with "Playlist stored in": stopped,
   // or with playlists left as they were.
   void ShowRunCount();
@@ -197,24 +189,10 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   // After a run: the files it wrote without their tag, and what it left out.
   void ShowRunNotice();
 
-  Options options_;
   std::string settingsPath_;
-  TFileList found_;  // MP3List: what the last search found
-  std::string scanRoot_;
-  bool searchHalted_ = false;
   std::string startupError_;
   bool properCaseSkipped_ = false;  // by the last search
   int folderBarMax_ = 1;            // the folder bar keeps its maximum when a run has no entries
-  TRunReport lastRun_;
-
-  // The job going on; the worker writes its report and failure, the window
-  // reads them once it has joined the worker.
-  TJob job_ = TJob::jbNone;
-  std::unique_ptr<TStopToken> stop_;
-  std::thread worker_;
-  TRunReport jobReport_;
-  std::string jobError_;  // an error the job ended with, shown once it ended
-  std::function<void(const TStopToken&)> workerPause_;
   bool shownOnce_ = false;
   std::optional<TWindowPlace> storedPlace_;  // from the settings file
   bool activatedOnce_ = false;  // the platform's own placing comes before the first activation
@@ -227,6 +205,8 @@ class TForm1 : public QMainWindow, public TEngineEvents {
   TFormInfo* formInfo_ = nullptr;
   TFormAudio* formAudio_ = nullptr;
   TFormEXTM3U* formExtM3U_ = nullptr;
+  // Last: its worker is stopped and joined while the window is still whole.
+  TSession session_{*this};
 };
 
 }  // namespace ondrill
