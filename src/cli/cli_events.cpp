@@ -1,43 +1,13 @@
 #include "cli/cli_events.h"
 
-#include <atomic>
-#include <csignal>
 #include <iostream>
 
 #include "front/event_texts.h"
 
 namespace ondrill {
-namespace {
-
-std::atomic<TStopToken*> gInterruptToken{nullptr};
-
-extern "C" void OnInterrupt(int) {
-  if (TStopToken* token = gInterruptToken.load()) token->Request();
-}
-
-}  // namespace
 
 std::string WrittenCountText(const TRunReport& report) {
   return WrittenCountText(report.Written.size() - report.Unchanged.size(), report.Unchanged.size());
-}
-
-TInterruptHandler::TInterruptHandler(TStopToken& token) {
-  gInterruptToken.store(&token);
-#ifdef _WIN32
-  // The handler is reset on delivery, so a second Ctrl+C ends the program at once.
-  std::signal(SIGINT, OnInterrupt);
-#else
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;  // a second Ctrl+C ends the program at once
-  sigaction(SIGINT, &action, nullptr);
-#endif
-}
-
-TInterruptHandler::~TInterruptHandler() {
-  std::signal(SIGINT, SIG_DFL);
-  gInterruptToken.store(nullptr);
 }
 
 void TCliEvents::Say(const std::string& line) {

@@ -7,14 +7,19 @@
 #include "app/engine_events.h"
 #include "app/stop_token.h"
 #include "playlist/playlist_runs.h"
+#include "session/session_front.h"
 
 namespace ondrill {
 
 // The engine's events on a terminal: the status texts the window would show,
 // as lines on standard error, and on a terminal a progress line redrawn in place.
-class TCliEvents : public TEngineEvents {
+// The session's jobs run on the command's own thread: what they hand over is
+// shown at once.
+class TCliEvents : public TSessionFront {
  public:
   TCliEvents(bool quiet, bool terminal) : quiet_(quiet), terminal_(terminal) {}
+
+  void Deliver(std::function<void()> show) override { show(); }
 
   // Prints a line of its own (the progress line is cleared first).
   void Say(const std::string& line);
@@ -60,15 +65,5 @@ class TCliEvents : public TEngineEvents {
 
 // "12 playlists written, 3 unchanged", of a run's report.
 std::string WrittenCountText(const TRunReport& report);
-
-// Ctrl+C requests a stop through `token`, as the search button does, for as
-// long as the object lives; a second press ends the program at once.
-class TInterruptHandler {
- public:
-  explicit TInterruptHandler(TStopToken& token);
-  ~TInterruptHandler();
-  TInterruptHandler(const TInterruptHandler&) = delete;
-  TInterruptHandler& operator=(const TInterruptHandler&) = delete;
-};
 
 }  // namespace ondrill

@@ -12,45 +12,13 @@
 #include <unordered_map>
 #include <utility>
 
-#include "cache/track_cache.h"
+#include "cli/stop_signals.h"
 #include "platform/directory.h"
+#include "session/playlists_to_write.h"
 #include "watch/watch_loop.h"
 
 namespace ondrill {
 namespace {
-
-std::atomic<TStopToken*> gQuit{nullptr};
-std::atomic<TStopToken*> gSearch{nullptr};
-
-extern "C" void OnStopSignal(int) {
-  if (TStopToken* token = gQuit.load()) token->Request();
-  if (TStopToken* token = gSearch.load()) token->Request();
-}
-
-// The handlers for the time of watching; the defaults again after.
-class TStopSignals {
- public:
-  explicit TStopSignals(TStopToken& quit) {
-    gQuit.store(&quit);
-#ifndef _WIN32
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    action.sa_flags = SA_RESETHAND;  // a second Ctrl+C ends the program at once
-    sigaction(SIGINT, &action, nullptr);
-#endif
-  }
-  ~TStopSignals() {
-#ifndef _WIN32
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-#endif
-    gQuit.store(nullptr);
-  }
-  TStopSignals(const TStopSignals&) = delete;
-  TStopSignals& operator=(const TStopSignals&) = delete;
-};
 
 std::string Now() {
   const std::time_t now = std::time(nullptr);
@@ -102,89 +70,12 @@ class TUpdateEvents : public TCliEvents {
   void SearchFailed(int32_t, const std::string&) override {}
 };
 
-// The per-folder playlists an update writes: those of the folders it
-// searched again, those planned otherwise than last time (a name made anew
-// when a folder of the same name came or went), and every one after a whole
-// search or a failed run. The others would come out as they are.
-class TPlaylistsToWrite {
- public:
-  TPlaylistChoice Choice(const TFoundTree& tree) {
-    next_.clear();
-    return [this, &tree](TRunPlan& plan) {
-      if (plan.Consolidated) return;
-      // The watch has seen a renamed folder go: its playlist, moved with it, is stale.
-      plan.RemoveMoved = true;
-      std::vector<char> left(plan.Files, 0);
-      for (TPlannedPlaylist& playlist : plan.Playlists) {
-        const size_t print = Fingerprint(playlist);
-        TWritten& next = next_
-                             .try_emplace(playlist.MusicFolder,
-                                          TWritten{print, playlist.Path, std::nullopt, false})
-                             .first->second;
-        if (all_ || tree.Touched(playlist.MusicFolder)) continue;
-        const auto known = prints_.find(playlist.MusicFolder);
-        if (known == prints_.end() || known->second.Print != print) continue;
-        // Deleted or edited since (a playlist's own change makes no event;
-        // one in a playlist directory lies outside the tree).
-        const std::optional<TFileStamp> now = StampOf(playlist.Path);
-        if (now != known->second.Stamp) continue;
-        playlist.LeftAsItIs = true;
-        next.Stamp = now;  // as it stays: not taken again when the run is done
-        next.Stamped = true;
-        for (const TPlannedEntry& entry : playlist.Entries) left[entry.File] = 1;
-      }
-      std::erase_if(plan.Gathered, [&](size_t file) { return left[file] != 0; });
-    };
-  }
-  // What the run did: its plan stands, or, when it failed, the next run
-  // writes everything again.
-  void Done(bool written) {
-    all_ = !written;
-    if (written) {
-      for (auto& [folder, playlist] : next_) {
-        if (!playlist.Stamped) playlist.Stamp = StampOf(playlist.Path);
-      }
-      prints_.swap(next_);
-    }
-    next_.clear();
-  }
-
- private:
-  // What decides a playlist's bytes besides its files' tags.
-  static size_t Fingerprint(const TPlannedPlaylist& playlist) {
-    const std::hash<std::string_view> hash;
-    size_t print = hash(playlist.Name);
-    const auto mix = [&](size_t value) {
-      print ^= value + 0x9e3779b97f4a7c15ULL + (print << 6) + (print >> 2);
-    };
-    mix(hash(playlist.Path));
-    mix(hash(playlist.LeftOut));
-    for (const TPlannedEntry& entry : playlist.Entries) {
-      mix(hash(entry.Path));
-      mix(static_cast<size_t>(entry.Place) * 2 + (entry.Gathered ? 1 : 0));
-      mix(hash(entry.LeftOut));
-    }
-    return print;
-  }
-
-  // A playlist as the last update left it: its plan and its file's stamp.
-  struct TWritten {
-    size_t Print = 0;
-    std::string Path;
-    std::optional<TFileStamp> Stamp;
-    bool Stamped = false;  // Stamp taken (nothing, for a file that is not there)
-  };
-  bool all_ = true;
-  std::unordered_map<std::string, TWritten> prints_;  // music folder → its playlist
-  std::unordered_map<std::string, TWritten> next_;
-};
-
 }  // namespace
 
 int WatchFolder(const std::string& root, const CliOptions& cli, const Options& options,
                 const TRunFunction& run) {
   TStopToken quit;
-  const TStopSignals signals(quit);
+  const TStopSignals signals(quit, /*terminate=*/true);
   const bool terminal = ::isatty(STDERR_FILENO) != 0;
   bool first = true;
   TFoundTree tree(root);
@@ -205,7 +96,7 @@ int WatchFolder(const std::string& root, const CliOptions& cli, const Options& o
     TCliEvents& events = first ? firstEvents : updateEvents;
     TMusicSearch search;
     TStopToken stop;
-    gSearch.store(&stop);
+    TStopSignals::Also(&stop);
     TPass done;
     try {
       const bool found = tree.Update(options, changes, search, events, stop);
@@ -218,13 +109,13 @@ int WatchFolder(const std::string& root, const CliOptions& cli, const Options& o
         done.Report.Error = search.Failure();
       }
     } catch (const std::exception& e) {
-      gSearch.store(nullptr);
+      TStopSignals::Also(nullptr);
       toWrite.Done(false);
       if (first) throw;
       done.Ran = true;
       done.Report.Error = e.what();
     }
-    gSearch.store(nullptr);
+    TStopSignals::Also(nullptr);
     const bool wasFirst = std::exchange(first, false);
     if (wasFirst || quit.Requested()) return;
     for (const auto& note : done.Report.CacheNotes) hooks.Warn(note);

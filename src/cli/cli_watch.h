@@ -10,6 +10,7 @@
 #include "playlist/playlist_runs.h"
 #include "playlist/run_plan.h"
 #include "search/folder_scan.h"
+#include "session/run_job.h"
 #include "watch/found_tree.h"
 
 namespace ondrill {
@@ -21,9 +22,6 @@ struct TPass {
   size_t Found = 0;
   TRunReport Report;
 };
-// Marks the playlists of a run's plan that an update leaves as they are
-// (TPlannedPlaylist::LeftAsItIs); null: every playlist is written.
-using TPlaylistChoice = std::function<void(TRunPlan&)>;
 // Makes the playlist run over `files`, found below the watched folder,
 // stopped through `stop`, writing the playlists `only` takes; `first` is the
 // first run, which reports as a run without --watch does.

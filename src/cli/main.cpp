@@ -15,6 +15,7 @@
 #include "cli/cli_events.h"
 #include "cli/cli_options.h"
 #include "cli/cli_watch.h"
+#include "cli/stop_signals.h"
 #include "platform/directory.h"
 #include "platform/error.h"
 #include "platform/input_file.h"
@@ -23,6 +24,7 @@
 #include "playlist/playlist_runs.h"
 #include "playlist/run_plan.h"
 #include "search/folder_scan.h"
+#include "session/session.h"
 
 namespace ondrill {
 namespace {
@@ -35,74 +37,76 @@ std::string AbsoluteFolder(const std::string& folder) {
 
 // The playlist run over the files found below `root`; `only` marks the
 // playlists a watch update leaves as they are.
-TPass RunFound(const CliOptions& cli, const Options& options, const TFileList& files,
-               const std::string& root, TCliEvents& events, const TStopToken& stop,
-               const TPlaylistChoice& only = {}, TStampsAhead* ahead = nullptr) {
+TPass RunFound(TSession& session, const CliOptions& cli, const TFileList& files,
+               const std::string& root, const TStopToken& stop, const TPlaylistChoice& only = {},
+               TStampsAhead* ahead = nullptr) {
   TPass pass;
   pass.Found = files.size();
   if (files.empty()) return pass;
+  // A per-folder run into a directory whose name is empty has nothing to do.
+  const Options& options = session.Values();
   if (!options.Consolidated && !PerFolderRunAllowed(options, root)) return pass;
 
-  TRunSettings run;
-  run.Jobs = cli.Jobs;
-  run.TrackCache = options.TrackCache ? DefaultTrackCachePath() : "";
-  run.StampsAhead = ahead;
+  TRunRequest request;
+  request.Settings.Jobs = cli.Jobs;
+  request.Settings.TrackCache = TrackCacheFor(options);
+  request.Settings.StampsAhead = ahead;
+  request.Choice = only;
+  request.KeepLines = false;
   pass.Ran = true;
-  TRunPlan plan = PlanRun(options, files, root);
-  if (only) only(plan);
-  TRunCollector collector(events, /*keepLines=*/false);
-  ExecutePlan(plan, files, collector, stop, run);
-  pass.Report = collector.TakeReport();
+  pass.Report = session.RunHere(files, root, stop, request);
   return pass;
 }
 
-TPass SearchAndRun(const CliOptions& cli, const Options& options, TCliEvents& events,
-                   TMusicSearch& search, const TStopToken& stop) {
+TPass SearchAndRun(const CliOptions& cli, TSession& session, TCliEvents& events,
+                   const TStopToken& stop) {
+  const Options& options = session.Values();
   // The run follows the search at once: the stamps of the files it reads are
   // checked against the track cache's, and taken while the search walks on
   // (on a thread of their own: not with --jobs 1, which asks for none).
   std::optional<TStampsAhead> ahead;
+  std::function<void(const std::string&, std::vector<std::string>)> folderFiles;
   if (options.TrackCache && RunReadsFiles(options) && cli.Jobs != 1 && !cli.List && !cli.DryRun &&
       !DefaultTrackCachePath().empty()) {
     ahead.emplace();
-    search.OnFolderFiles([&](const std::string& dir, std::vector<std::string> names) {
+    folderFiles = [&](const std::string& dir, std::vector<std::string> names) {
       ahead->Listed(dir, std::move(names));
-    });
+    };
   }
-  search.Run(options, AbsoluteFolder(cli.Folder), events, stop);
-  search.OnFolderFiles({});
+  session.SearchHere(AbsoluteFolder(cli.Folder), stop, std::move(folderFiles));
   events.EndProgress();
 
+  const TFileList& found = session.Found();
   if (cli.List) {
-    for (const auto& file : search.Found()) {
+    for (const auto& file : found) {
       std::fwrite(file.Listed.data(), 1, file.Listed.size(), stdout);
       std::fputc('\n', stdout);
     }
     std::fflush(stdout);
   }
   TPass pass;
-  pass.Found = search.Found().size();
-  if (search.Halted()) pass.Exit = 130;
-  if (!search.Failure().empty()) pass.Exit = 1;
-  if (pass.Exit != 0 || cli.List || search.Found().empty()) return pass;
+  pass.Found = found.size();
+  if (session.SearchHalted()) pass.Exit = 130;
+  if (!session.SearchFailure().empty()) pass.Exit = 1;
+  if (pass.Exit != 0 || cli.List || found.empty()) return pass;
   if (cli.DryRun) {
-    if (!options.Consolidated && !PerFolderRunAllowed(options, search.ScanRoot())) return pass;
-    const std::string listing = PlanListing(PlanRun(options, search.Found(), search.ScanRoot()));
+    if (!options.Consolidated && !PerFolderRunAllowed(options, session.ScanRoot())) return pass;
+    const std::string listing = PlanListing(PlanRun(options, found, session.ScanRoot()));
     std::fwrite(listing.data(), 1, listing.size(), stdout);
     std::fflush(stdout);
     return pass;
   }
-  return RunFound(cli, options, search.Found(), search.ScanRoot(), events, stop, {},
-                  ahead ? &*ahead : nullptr);
+  return RunFound(session, cli, found, session.ScanRoot(), stop, {}, ahead ? &*ahead : nullptr);
 }
 
 // The command without --watch. Ctrl+C is caught from before the settings are
 // read until the command ends: a stop in the search or in the run ends it
 // with 130, after what it wrote.
 int RunOnce(const CliOptions& cli, const Options& options, TCliEvents& events, TStopToken& stop) {
-  TMusicSearch search;
+  TSession session(events);
+  session.Values() = options;
   events.WatchStop(&stop);
-  const TPass pass = SearchAndRun(cli, options, events, search, stop);
+  const TPass pass = SearchAndRun(cli, session, events, stop);
   if (pass.Ran) return events.EndRun(pass.Report);
   if (pass.Exit == 130 && !cli.List) {
     TRunReport none;  // stopped in the search: no run was begun
@@ -139,7 +143,7 @@ int Run(const CliOptions& cli) {
   TCliEvents events(cli.Quiet, ::isatty(STDERR_FILENO) != 0);
   if (!cli.Watch) {
     TStopToken stop;
-    const TInterruptHandler interrupt(stop);
+    const TStopSignals interrupt(stop, /*terminate=*/false);
     return RunOnce(cli, CommandOptions(cli), events, stop);
   }
   const Options options = CommandOptions(cli);
@@ -149,8 +153,9 @@ int Run(const CliOptions& cli) {
   return WatchFolder(watched.Folder, watched, options,
                      [&](TCliEvents& runEvents, const TFileList& files, const TStopToken& stop,
                          const TPlaylistChoice& only, bool first) {
-                       TPass pass =
-                           RunFound(watched, options, files, watched.Folder, runEvents, stop, only);
+                       TSession session(runEvents);
+                       session.Values() = options;
+                       TPass pass = RunFound(session, watched, files, watched.Folder, stop, only);
                        if (first && pass.Ran) pass.Exit = runEvents.EndRun(pass.Report);
                        return pass;
                      });

@@ -147,10 +147,9 @@ void TSession::SearchHere(
   searchFailure_ = search.Failure();
 }
 
-const TRunReport& TSession::RunHere(const TFileList& files, const std::string& root,
-                                    const TStopToken& stop, const TRunRequest& request) {
-  lastRun_ = RunPlaylists(RunOptionsNow(), files, root, front_, stop, request);
-  return lastRun_;
+TRunReport TSession::RunHere(const TFileList& files, const std::string& root,
+                             const TStopToken& stop, const TRunRequest& request) const {
+  return RunPlaylists(RunOptionsNow(), files, root, front_, stop, request);
 }
 
 }  // namespace ondrill

@@ -77,9 +77,9 @@ class TSession {
       std::function<void(const std::string&, std::vector<std::string>)> folderFiles = {});
   // A run over `files` found below `root` (the last search's, or a watch's
   // list); the checks before a run are the caller's (RunRefusal). Returns
-  // what it did, also kept as LastRun().
-  const TRunReport& RunHere(const TFileList& files, const std::string& root, const TStopToken& stop,
-                            const TRunRequest& request);
+  // what it did.
+  TRunReport RunHere(const TFileList& files, const std::string& root, const TStopToken& stop,
+                     const TRunRequest& request) const;
 
   // The options of a run started now: no clearing after a halted search,
   // which missed folders rather than lost them.

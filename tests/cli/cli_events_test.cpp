@@ -4,6 +4,7 @@
 #include <new>
 
 #include "cli/cli_events.h"
+#include "cli/stop_signals.h"
 #include "search/folder_scan.h"
 #include "support/temp_dir.h"
 
@@ -26,7 +27,7 @@ TEST(CliEvents, CtrlCStopsTheSearchAsTheSearchButtonDoes) {
   options.FormatFlags.Mp3 = true;
   TStopToken stop;
   {
-    const TInterruptHandler interrupt(stop);
+    const TStopSignals interrupt(stop, /*terminate=*/false);
     search.Run(options, dir.Path(), interrupting, stop);
   }
   EXPECT_TRUE(stop.Requested());

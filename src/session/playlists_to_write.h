@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "cache/track_cache.h"
+#include "playlist/run_plan.h"
+#include "session/run_job.h"
+#include "watch/found_tree.h"
+
+namespace ondrill {
+
+// The per-folder playlists a watch update writes: those of the folders it
+// searched again, those planned otherwise than last time (a name made anew
+// when a folder of the same name came or went), those deleted or edited
+// since, and every one after a whole search or a failed run. The others
+// would come out as they are and are left so.
+class TPlaylistsToWrite {
+ public:
+  // The choice for the next run over `tree`'s list, which it marks with
+  // what it leaves as it is; the playlists that moved with their folder go.
+  TPlaylistChoice Choice(const TFoundTree& tree);
+  // What the run did: its plan stands, or, when it failed, the next run
+  // writes everything again.
+  void Done(bool written);
+
+ private:
+  // What decides a playlist's bytes besides its files' tags.
+  static size_t Fingerprint(const TPlannedPlaylist& playlist);
+
+  // A playlist as the last update left it: its plan and its file's stamp.
+  struct TWritten {
+    size_t Print = 0;
+    std::string Path;
+    std::optional<TFileStamp> Stamp;
+    bool Stamped = false;  // Stamp taken (nothing, for a file that is not there)
+  };
+  bool all_ = true;
+  std::unordered_map<std::string, TWritten> prints_;  // music folder → its playlist
+  std::unordered_map<std::string, TWritten> next_;
+};
+
+}  // namespace ondrill
