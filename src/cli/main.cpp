@@ -21,6 +21,7 @@
 #include "platform/input_file.h"
 #include "platform/path_helpers.h"
 #include "platform/profile_file.h"
+#include "playlist/entry_path.h"
 #include "playlist/playlist_runs.h"
 #include "playlist/run_plan.h"
 #include "search/folder_scan.h"
@@ -78,8 +79,16 @@ TPass SearchAndRun(const CliOptions& cli, TSession& session, TCliEvents& events,
 
   const TFileList& found = session.Found();
   if (cli.List) {
+    // As the run would list them: from the medium's root with cut.
+    TMediumCut medium;
+    std::string cut;
     for (const auto& file : found) {
-      std::fwrite(file.Listed.data(), 1, file.Listed.size(), stdout);
+      std::string_view listed = file.Listed;
+      if (options.PathMode == TPathMode::pmCut) {
+        cut = medium.Of(listed, file.FoundPath);
+        listed = cut;
+      }
+      std::fwrite(listed.data(), 1, listed.size(), stdout);
       std::fputc('\n', stdout);
     }
     std::fflush(stdout);

@@ -73,7 +73,9 @@ std::string RelativePath(const std::string& listed, std::string_view found,
     TFolderCheck asked;
     if (check == nullptr) check = &asked;
     if (check->Reached != reached || check->Found != foundFolder || check->Reached.empty()) {
-      *check = {reached, foundFolder, SameFile(reached, foundFolder)};
+      check->Reached = reached;
+      check->Found = foundFolder;
+      check->Same = SameFile(reached, foundFolder);
     }
     if (!check->Same) return listed;
   }
@@ -88,6 +90,36 @@ bool IsAbsolutePath(std::string_view path) {
          (!path.empty() && path[0] == '\\');
 }
 
+std::string TMediumCut::Of(std::string_view listed, std::string_view found) {
+#ifdef _WIN32
+  (void)found;
+  return listed.find(':') != std::string_view::npos ? CutDriveLetter(listed) : std::string(listed);
+#else
+  const std::string_view folder = found.substr(0, LastSeparator(found));
+  if (!known_ || folder != folder_) {
+    known_ = true;
+    folder_ = folder;
+    // A relative path is taken from where the search started it: the working directory.
+    const std::string absolute = !folder.empty() && folder.front() == '/'
+                                     ? std::string(folder)
+                                     : GetCurrentDir() + '/' + std::string(folder);
+    mountPoint_ = MountPointOf(absolute);
+  }
+  if (mountPoint_.size() <= 1) return std::string(listed);
+  // Proper Case changes letters only: the mount point's text keeps its length.
+  const std::string absolute = !listed.empty() && listed.front() == '/'
+                                   ? std::string(listed)
+                                   : GetCurrentDir() + '/' + std::string(listed);
+  return absolute.size() > mountPoint_.size() ? absolute.substr(mountPoint_.size())
+                                              : std::string(listed);
+#endif
+}
+
+std::string ListedUnder(TPathMode mode, std::string_view listed, std::string_view found,
+                        TMediumCut& cut) {
+  return mode == TPathMode::pmCut ? cut.Of(listed, found) : std::string(listed);
+}
+
 std::string EntryPath(const Options& options, const std::string& listed, std::string_view found,
                       const std::string& playlistFolder, TFolderCheck* check) {
   switch (options.PathMode) {
@@ -95,8 +127,11 @@ std::string EntryPath(const Options& options, const std::string& listed, std::st
       return BareFileName(listed);
     case TPathMode::pmRelative:
       return RelativePath(listed, found, playlistFolder, check);
+    case TPathMode::pmCut: {
+      TFolderCheck asked;
+      return (check != nullptr ? check : &asked)->Medium.Of(listed, found);
+    }
     case TPathMode::pmNone:
-    case TPathMode::pmCut:
       break;
   }
   return listed;

@@ -40,8 +40,7 @@ void PlanEntries(const Options& options, bool consolidated, const TFileList& fil
     const std::string listed = ListedText(options, consolidated, file.Listed);
     TPlannedEntry entry;
     entry.File = i;
-    entry.Path = relative ? EntryPath(options, listed, file.FoundPath, playlistFolder, &check)
-                          : EntryPath(options, listed, {}, {});
+    entry.Path = EntryPath(options, listed, file.FoundPath, playlistFolder, &check);
     if (HoldsLineBreak(entry.Path)) {
       entry.LeftOut = ShownInReport(entry.Path) + ": left out, the path holds a line break";
     } else {
@@ -112,15 +111,24 @@ TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std
   std::vector<size_t> firsts;  // each group's first entry
   // Views of the list's own bytes: the folder parts of the last paths.
   std::string_view lastFound;
-  std::string_view lastListed;
+  std::string lastListed;  // the folder part the last name was made from
   TPlaylistFolder folder;  // what the last listed folder part gives
+  // Named after the folder as the entries list it: from the medium's root with cut.
+  const bool cut = options.PathMode == TPathMode::pmCut;
+  TMediumCut medium;
+  std::string cutText;
   for (size_t i = 0; i < files.size(); ++i) {
     const TFoundFile file = files[i];
+    std::string_view listed = file.Listed;
+    if (cut) {
+      cutText = medium.Of(listed, file.FoundPath);
+      listed = cutText;
+    }
     // It depends on the folder part alone, which neighbours mostly share.
-    const std::string_view listedFolder = file.Listed.substr(0, LastSeparator(file.Listed));
+    const std::string_view listedFolder = listed.substr(0, LastSeparator(listed));
     if (i == 0 || listedFolder != lastListed) {
-      folder = PlaylistFolderOf(std::string(file.Listed));
-      lastListed = listedFolder;
+      folder = PlaylistFolderOf(std::string(listed));
+      lastListed.assign(listedFolder);
     }
     const std::string_view found = file.FoundPath.substr(0, LastSeparator(file.FoundPath));
     if (folders.empty() || found != lastFound) {

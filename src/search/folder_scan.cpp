@@ -50,7 +50,7 @@ bool IsAppleDouble(std::string_view name, const std::string& path, bool plainFil
 
 }  // namespace
 
-void TMusicSearch::ScanFolder(const std::string& folder, [[maybe_unused]] const TMountCut* parent) {
+void TMusicSearch::ScanFolder(const std::string& folder) {
   if (stop_->Requested() || folder.empty()) return;
 
   // A folder already on the current path (reached again through a link) is
@@ -67,32 +67,9 @@ void TMusicSearch::ScanFolder(const std::string& folder, [[maybe_unused]] const 
 
   // Read once: every pattern's entries and the subfolders come from it.
   const TFolderListing listing(dir);
-  const bool cut = options_->PathMode == TPathMode::pmCut;
-  TMountCut mount;
-#ifndef _WIN32
-  // The listed path starts at the root of the medium: once per folder, by the
-  // parent's answer where the device stays the same.
-  if (cut) {
-    if (identity) mount.Device = identity->Device;
-    mount.MountPoint = identity && parent != nullptr && parent->Device == identity->Device
-                           ? parent->MountPoint
-                           : MountPointOf(absolutePrefix_ + folder);
-  }
-  const bool cutMount = cut && mount.MountPoint.size() > 1;
-#endif
-  // The text listed for a found file: from the root of its medium with cut,
-  // proper-cased where asked.
-  const auto listedOf = [&](const std::string& path) {
-#ifdef _WIN32
-    const bool hasDrive = cut && path.find(':') != std::string::npos;
-    std::string listed = hasDrive ? CutDriveLetter(path) : path;
-    return options_->ProperCase ? properCaser_.Apply(listed, path) : listed;
-#else
-    std::string listed = options_->ProperCase ? properCaser_.Apply(path, path) : path;
-    // Proper Case changes letters only: the mount point's text keeps its length.
-    return cutMount ? (absolutePrefix_ + listed).substr(mount.MountPoint.size()) : listed;
-#endif
-  };
+  // The text listed for a found file: proper-cased where asked. The path
+  // mode is the run's to apply.
+  const auto listedOf = [&](const std::string& path) { return properCaser_.Apply(path, path); };
   std::string found = dir;
   std::vector<std::string> names;  // of the files listed, for folderFiles_
   bool stopped = false;
@@ -116,7 +93,7 @@ void TMusicSearch::ScanFolder(const std::string& folder, [[maybe_unused]] const 
                                 found.resize(dir.size());
                                 found.append(name);
                                 if (IsAppleDouble(name, found, plainFile)) return true;
-                                if (cut || options_->ProperCase) {
+                                if (options_->ProperCase) {
                                   found_.push_back({listedOf(found), found, plainFile});
                                 } else {
                                   found_.push_back({found, found, plainFile});
@@ -136,7 +113,7 @@ void TMusicSearch::ScanFolder(const std::string& folder, [[maybe_unused]] const 
   if (filesOnly_) return;
   listing.ForEachMatching("*.*", [&](std::string_view name, uint32_t attributes, bool) {
     if ((attributes & kAttrDirectory) != 0 && name != "." && name != "..") {
-      ScanFolder(dir + std::string(name), &mount);
+      ScanFolder(dir + std::string(name));
     }
     return true;
   });
@@ -164,11 +141,7 @@ void TMusicSearch::Run(const Options& options, const TSearchPatterns& patterns,
   properCaser_ = TProperCaser();
   events.SearchStarted();
   try {
-    absolutePrefix_.clear();
-#ifndef _WIN32
-    if (!folder.empty() && folder.front() != '/') absolutePrefix_ = GetCurrentDir() + '/';
-#endif
-    ScanFolder(folder, nullptr);
+    ScanFolder(folder);
   } catch (const std::bad_alloc&) {
     // A failure, not a stop: what was listed before stays, and the stop state
     // is left to a real stop.

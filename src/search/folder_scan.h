@@ -54,13 +54,7 @@ class TMusicSearch {
   const std::string& ScanRoot() const { return scanRoot_; }
 
  private:
-  // Where a folder's file system is mounted, for the cut path mode on Linux:
-  // a subfolder on the same device shares its parent's.
-  struct TMountCut {
-    uint64_t Device = 0;
-    std::string MountPoint;
-  };
-  void ScanFolder(const std::string& folder, const TMountCut* parent);
+  void ScanFolder(const std::string& folder);
 
   // Set for the time of a run.
   const Options* options_ = nullptr;
@@ -81,7 +75,6 @@ class TMusicSearch {
   std::vector<DirIdentity> partAbove_;
   bool partFilesOnly_ = false;
   bool filesOnly_ = false;
-  std::string absolutePrefix_;  // what makes the searched paths absolute
   TProperCaser properCaser_;
 };
 

@@ -56,7 +56,17 @@ QString TFoundFilesModel::Text(int row) const {
 
 std::string_view TFoundFilesModel::Bytes(int row) const {
   if (row < 0 || static_cast<size_t>(row) >= files_.size()) return {};
-  return files_[static_cast<size_t>(row)].Listed;
+  const TFoundFile file = files_[static_cast<size_t>(row)];
+  if (mode_ != TPathMode::pmCut) return file.Listed;
+  cutRow_ = medium_.Of(file.Listed, file.FoundPath);
+  return cutRow_;
+}
+
+void TFoundFilesModel::SetPathMode(TPathMode mode) {
+  if (mode == mode_) return;
+  beginResetModel();
+  mode_ = mode;
+  endResetModel();
 }
 
 QVariant TFoundFilesModel::data(const QModelIndex& index, int role) const {
@@ -97,6 +107,13 @@ void TFoundFilesView::Sync() {
 void TFoundFilesView::Clear() {
   model_.Clear();
   widestText_ = 0;
+  UpdateRowWidth();
+}
+
+void TFoundFilesView::SetPathMode(TPathMode mode) {
+  model_.SetPathMode(mode);
+  widestText_ = 0;
+  MeasureRows(0, model_.rowCount());
   UpdateRowWidth();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/found_file.h"
+#include "playlist/entry_path.h"
 
 namespace ondrill {
 
@@ -21,8 +22,11 @@ class TFoundFilesModel : public QAbstractListModel {
 
   void Sync();
   void Clear();
+  // Rows show the listed text under `mode` (from the medium's root with cut).
+  void SetPathMode(TPathMode mode);
   QString Text(int row) const;
-  // The row's text as the list holds it (8-bit, UTF-8 on Linux).
+  // The row's text as the list shows it (8-bit, UTF-8 on Linux); valid
+  // until the next call.
   std::string_view Bytes(int row) const;
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -30,6 +34,9 @@ class TFoundFilesModel : public QAbstractListModel {
  private:
   const TFileList& files_;
   int shown_ = 0;
+  TPathMode mode_ = TPathMode::pmNone;
+  mutable TMediumCut medium_;   // rows are drawn folder by folder
+  mutable std::string cutRow_;  // the last row Bytes() cut
 };
 
 // A single-selection list whose horizontal scroll extent is set by the window,
@@ -41,6 +48,8 @@ class TFoundFilesView : public QListView {
 
   void Sync();
   void Clear();
+  // Draws every row again under the path mode `mode`.
+  void SetPathMode(TPathMode mode);
   void SetScrollExtent(int extent);
   int ScrollExtent() const { return extent_; }
   // The width every row takes: the scroll extent or the widest row, if wider.

@@ -430,6 +430,7 @@ void TForm1::ShowOptionState() {
   editConsolidatedPlaylist->SetText(ToQString(loaded.ConsolidatedFileName));
   checkboxSinglePlaylists->setChecked(loaded.StoreInDirectory);
   if (loaded.Consolidated) radioConsolidatedPlaylist->setChecked(true);
+  MP3List->SetPathMode(loaded.PathMode);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -665,6 +666,7 @@ void TForm1::btnSearchForMusicClick() {
   }
   SetStatusText(0, CounterText(std::nullopt));
   MP3List->Clear();  // the search empties the list before it fills it again
+  MP3List->SetPathMode(Values().PathMode);
   session_.StartSearch(folder);
   ShowBusy(true);
 }
@@ -765,6 +767,8 @@ void TForm1::ToggleOption(bool Options::*option) {
 void TForm1::SwitchPathMode(TPathMode mode) {
   Values().PathMode = Values().PathMode == mode ? TPathMode::pmNone : mode;
   ShowMenuMarks();
+  // The list shows the paths as the next run lists them.
+  MP3List->SetPathMode(Values().PathMode);
   labelRemovePath->setVisible(Values().PathMode == TPathMode::pmRemove);
 }
 

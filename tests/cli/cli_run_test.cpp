@@ -12,6 +12,7 @@
 #include "support/scoped_env.h"
 #include "support/special_files.h"
 #include "support/temp_dir.h"
+#include "support/tmpfs_mount.h"
 
 namespace ondrill {
 namespace {
@@ -335,6 +336,26 @@ TEST_F(CliCacheTest, TwoRunsAtOnceBothFinish) {
     }
     EXPECT_EQ(test::ReadFile(dir / "lists0/Many 7.pls"), test::ReadFile(dir / "lists1/Many 7.pls"));
   }
+}
+#endif
+
+#ifndef _WIN32
+// With cut, the list and the run both start each path at the medium's root,
+// from one search that lists them as found.
+TEST(CliCut, TheListAndTheRunStartAtTheMediumsRoot) {
+  test::TempDir dir;
+  const std::string stick = dir / "STICK";
+  const test::TmpfsMount medium(stick);
+  if (!medium.Mounted()) GTEST_SKIP() << "no file system can be mounted here (needs root)";
+  test::WriteFile(stick + "/Music/a.mp3", "");
+  auto r = Cli(dir, {"--no-settings", "--list", "--path", "cut", stick});
+  EXPECT_EQ(r.Out, "/Music/a.mp3\n");
+  r = Cli(dir, {"--no-settings", "--path", "cut", "--consolidated", "all.m3u", stick});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(test::ReadFile(stick + "/all.m3u"), "/Music/a.mp3\r\n");
+  // A per-folder playlist is named after the folder as the entries list it.
+  r = Cli(dir, {"--no-settings", "--path", "cut", stick + "/Music"});
+  EXPECT_EQ(test::ReadFile(stick + "/Music/Music.m3u"), "/Music/a.mp3\r\n");
 }
 #endif
 

@@ -129,12 +129,20 @@ TEST_F(PlaylistRunsTest, ConsolidatedFormsAndTheirPlaceholders) {
                   "#EXTINF:3,(not album) - (no songname)", root + test::HostPath("/Rock/03.mp3")}));
 
   options.ExtendedMode = TExtendedMode::emNone;
-  options.PathMode = TPathMode::pmCut;  // the search cut the drive letter; folders stay
+  // Each path from the root of its medium: the drive letter cut on Windows,
+  // the mount point on Linux (none on the root file system).
+  options.PathMode = TPathMode::pmCut;
   Consolidated("cut.m3u");
+#ifdef _WIN32
+  const std::string medium = root.substr(2);
+#else
+  const std::string mount = MountPointOf(root);
+  const std::string medium = mount.size() > 1 ? root.substr(mount.size()) : root;
+#endif
   EXPECT_EQ(test::ReadFile(root + test::HostPath("/cut.m3u")),
-            Crlf({root + test::HostPath("/Pop/b.wma"), root + test::HostPath("/Pop/a.ogg"),
-                  root + test::HostPath("/Rock/01.mp3"), root + test::HostPath("/Rock/02.mp3"),
-                  root + test::HostPath("/Rock/03.mp3")}));
+            Crlf({medium + test::HostPath("/Pop/b.wma"), medium + test::HostPath("/Pop/a.ogg"),
+                  medium + test::HostPath("/Rock/01.mp3"), medium + test::HostPath("/Rock/02.mp3"),
+                  medium + test::HostPath("/Rock/03.mp3")}));
 
   options.PathMode = TPathMode::pmRemove;
   Consolidated("plain.m3u");

@@ -152,14 +152,13 @@ TEST_F(RunPlanTest, LayoutsNamesAndPathModes) {
 }
 
 // The listed text is written and names the playlist; the playlist goes where
-// the songs were found (the search cut the mount point, or proper-cased).
+// the songs were found (the search proper-cased the listed text).
 TEST_F(RunPlanTest, ListedTextsAreWrittenAndFoundFoldersHoldThePlaylists) {
   files.clear();
   Add("/rock/01.mp3", test::HostPath("/Rock/01.mp3"));
   Add("/rock/02.mp3", test::HostPath("/Rock/02.mp3"));
   Add("/Jazz/1.mp3", test::HostPath("/Jazz/1.mp3"));
   Options options;
-  options.PathMode = TPathMode::pmCut;
   EXPECT_EQ(Shown(PlanRun(options, files, base)),
             (std::vector<std::string>{
                 "P <R>/M/rock/Rock.m3u | <R>/M/rock/Rock.m3u", "1 /Rock/01.mp3", "2 /Rock/02.mp3",

@@ -13,6 +13,7 @@
 #include "platform/directory.h"
 #include "platform/path_helpers.h"
 #include "platform/path_style.h"
+#include "playlist/entry_path.h"
 #include "scan_fixture.h"
 #include "search/folder_scan.h"
 #include "support/recording_events.h"
@@ -287,9 +288,12 @@ TEST_F(FolderScanTest, CutStartsEachPathAtTheRootOfItsMedium) {
   expected.insert(expected.end(), {"/Live/b.mp3", "/a.mp3"});
   if (inner) expected.push_back("/d.mp3");
   expected.push_back("/Music/Live/b.mp3");
+  // The search lists the paths as found; the run cuts them.
   std::vector<std::string> listed, found;
+  TMediumCut medium;
   for (const auto& file : Found()) {
-    listed.push_back(std::string(file.Listed));
+    EXPECT_EQ(file.Listed, file.FoundPath);
+    listed.push_back(ListedUnder(options.PathMode, file.Listed, file.FoundPath, medium));
     found.push_back(std::string(file.FoundPath));
   }
   EXPECT_EQ(listed, expected);
@@ -307,8 +311,10 @@ TEST_F(FolderScanTest, ProperCaseWorksOnTheCutPathOfAStick) {
   options.PathMode = TPathMode::pmCut;
   Search(stick);
   ASSERT_EQ(Found().size(), 1u);
-  EXPECT_EQ(Found()[0].Listed, "/Music/Back In Sine/Song One.mp3");
+  EXPECT_EQ(Found()[0].Listed, stick + "/Music/Back In Sine/Song One.mp3");
   EXPECT_EQ(Found()[0].FoundPath, stick + "/MUSIC/back in sine/SONG one.mp3");
+  TMediumCut medium;
+  EXPECT_EQ(medium.Of(Found()[0].Listed, Found()[0].FoundPath), "/Music/Back In Sine/Song One.mp3");
 }
 #endif
 

@@ -7,6 +7,7 @@
 
 #include "platform/input_file.h"
 #include "platform/path_helpers.h"
+#include "playlist/entry_path.h"
 #include "scan_fixture.h"
 #include "search/folder_scan.h"
 #include "support/recording_events.h"
@@ -58,14 +59,18 @@ TEST_F(FolderScanWin32, ListsBackslashPathsAndCutsRealDriveLetters) {
   EXPECT_EQ(Listed(), (std::vector<std::string>{root + "\\top.mp3", root + "\\ROCK\\MY SONG.MP3"}));
   EXPECT_EQ(events.Folders.back(), root + "\\ROCK");
 
+  // The search lists the paths as found, proper-cased; the run cuts the drive letter.
   options.PathMode = TPathMode::pmCut;
   options.ProperCase = true;
   Search(root);
   ASSERT_EQ(Found().size(), 2u);
-  EXPECT_EQ(Found()[1].Listed, MakeProperCase(root.substr(2) + "\\ROCK\\MY SONG.MP3"));
-  EXPECT_EQ(Found()[1].Listed.substr(Found()[1].Listed.size() - 17), "\\Rock\\My Song.mp3");
-  EXPECT_EQ(Found()[1].Listed[0], '\\');
-  EXPECT_EQ(FolderName(Found()[1].Listed), "Rock");
+  EXPECT_EQ(Found()[1].Listed, MakeProperCase(root + "\\ROCK\\MY SONG.MP3"));
+  TMediumCut medium;
+  const std::string cut = medium.Of(Found()[1].Listed, Found()[1].FoundPath);
+  EXPECT_EQ(cut, MakeProperCase(root.substr(2) + "\\ROCK\\MY SONG.MP3"));
+  EXPECT_EQ(cut.substr(cut.size() - 17), "\\Rock\\My Song.mp3");
+  EXPECT_EQ(cut[0], '\\');
+  EXPECT_EQ(FolderName(cut), "Rock");
   EXPECT_EQ(Found()[1].FoundPath, root + "\\ROCK\\MY SONG.MP3");
   EXPECT_EQ(InputFile(std::string(Found()[1].FoundPath)).Size(), 1);
 }
@@ -117,8 +122,11 @@ TEST_F(FolderScanWin32, ADriveRootIsSearchedWithoutADoubledSeparator) {
 
   options.PathMode = TPathMode::pmCut;
   Search(root);
-  ASSERT_EQ(Listed(), (std::vector<std::string>{"\\top.mp3", "\\sub\\in.mp3"}));
-  EXPECT_EQ(FolderName(Found()[0].Listed), "Playlist");
+  std::vector<std::string> cut;
+  TMediumCut medium;
+  for (const auto& file : Found()) cut.push_back(medium.Of(file.Listed, file.FoundPath));
+  ASSERT_EQ(cut, (std::vector<std::string>{"\\top.mp3", "\\sub\\in.mp3"}));
+  EXPECT_EQ(FolderName(cut[0]), "Playlist");
 }
 
 // Z:\ is the whole host file system under Wine: stop as soon as the walk

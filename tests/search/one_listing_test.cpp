@@ -40,10 +40,6 @@ class PerPatternWalk {
           std::string listed = found;
           ++count_;
           if (options_.ProperCase) listed = caser_.Apply(listed, found);
-          // The path from the root of the medium, asked for each file here.
-          const std::string mount =
-              options_.PathMode == TPathMode::pmCut ? MountPointOf(folder) : std::string();
-          if (mount.size() > 1) listed = listed.substr(mount.size());
           found_.push_back({listed, found});
           events_.FilesFound(count_);
         }

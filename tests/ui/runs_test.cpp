@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/tmpfs_mount.h"
 #include "ui/browse_edits.h"
 #include "ui/elided_label.h"
 #include "ui/event_adapters.h"
@@ -18,6 +19,7 @@
 #include "ui/form_info.h"
 #include "ui/found_files_view.h"
 #include "ui/main_window.h"
+#include "ui/qt_text.h"
 #include "ui/run_notice.h"
 #include "ui_test_support.h"
 
@@ -516,6 +518,33 @@ class TestRuns : public QObject {
     QVERIFY(shown.endsWith(panel->text().right(4)));
     QVERIFY(panel->fontMetrics().horizontalAdvance(shown) <= panel->contentsRect().width());
     SaveShot(&form, "main_window_failed_run");
+  }
+
+  // The path mode ticked after a search counts for the next run, and the
+  // list shows the paths as that run lists them.
+  void cutTickedAfterTheSearchCutsTheNextRunsEntriesAndTheList() {
+    TempWorkingDir cwd;
+    const std::string stick = cwd / "STICK";
+    const TmpfsMount medium(stick);
+    if (!medium.Mounted()) QSKIP("no file system can be mounted here (needs root)");
+    WriteFile(stick + "/Music/a.mp3", "");
+    WriteFile(stick + "/Music/b.mp3", "");
+    WriteFile("folderplaylist.ini", "[extended]\nstart=" + stick + "\nconsol=1\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    ClickAndWait(form, form.btnSearchForMusic);
+    QCOMPARE(form.MP3List->Texts(),
+             QStringList({ToQString(stick + "/Music/a.mp3"), ToQString(stick + "/Music/b.mp3")}));
+    form.Cutleft1->trigger();
+    QCOMPARE(form.MP3List->Texts(), QStringList({"/Music/a.mp3", "/Music/b.mp3"}));
+    form.editConsolidatedPlaylist->SetText("all.m3u");
+    ClickAndWait(form, form.btnCreateSingle);
+    QCOMPARE(ReadFile(stick + "/all.m3u"), Lines({"/Music/a.mp3", "/Music/b.mp3"}));
+    // And off again: the next run writes the paths as found.
+    form.Cutleft1->trigger();
+    QCOMPARE(form.MP3List->Texts().front(), ToQString(stick + "/Music/a.mp3"));
+    ClickAndWait(form, form.btnCreateSingle);
+    QCOMPARE(ReadFile(stick + "/all.m3u"), Lines({stick + "/Music/a.mp3", stick + "/Music/b.mp3"}));
   }
 
   void createSingleWritesTheConsolidatedPlaylistInTheSearchedFolder() {
