@@ -15,8 +15,8 @@
 #include "audio/id3v2_probe.h"
 #include "audio/mpeg_audio.h"
 #include "audio/ogg_vorbis.h"
-#include "playlist/gather_track_info.h"
-#include "playlist/reader_set.h"
+#include "track/gather_track_info.h"
+#include "track/reader_set.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fuzz_file.h"
-#include "playlist/gather_track_info.h"
-#include "playlist/reader_set.h"
+#include "track/gather_track_info.h"
+#include "track/reader_set.h"
 
 namespace {
 

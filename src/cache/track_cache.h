@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "playlist/track_info.h"
+#include "app/track_info.h"
 
 namespace ondrill {
 
@@ -151,7 +151,8 @@ class TTrackCache {
  public:
   // Opens the database at `path`, making it and its folder when missing. A
   // damaged or foreign file is moved aside to PATH.broken and a new one made.
-  explicit TTrackCache(const std::string& path);
+  // Rows read by readers of another `readerVersion` are read again.
+  TTrackCache(const std::string& path, int readerVersion);
   ~TTrackCache();
   TTrackCache(const TTrackCache&) = delete;
   TTrackCache& operator=(const TTrackCache&) = delete;

@@ -5,7 +5,7 @@ namespace ondrill {
 // Builds without SQLite (the Windows cross build): no database, and nothing to say.
 struct TTrackCache::TImpl {};
 
-TTrackCache::TTrackCache(const std::string&) {}
+TTrackCache::TTrackCache(const std::string&, int) {}
 TTrackCache::~TTrackCache() = default;
 bool TTrackCache::Usable() const {
   return false;

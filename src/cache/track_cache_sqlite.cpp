@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "cache/track_cache.h"
-#include "playlist/gather_track_info.h"
 
 namespace ondrill {
 namespace {
@@ -25,7 +24,9 @@ constexpr int kBusyMilliseconds = 15000;
 // Fewer paths than this are looked up one by one, more in one pass.
 constexpr size_t kFewPaths = 64;
 // Values read by other rules, or without TagLib, are read again.
-constexpr int64_t kRowReader = int64_t{kReaderVersion} * 2 + ONDRILL_CACHE_TAGLIB;
+int64_t RowReaderOf(int readerVersion) {
+  return int64_t{readerVersion} * 2 + ONDRILL_CACHE_TAGLIB;
+}
 
 // One thread uses a connection: SQLite need not lock around every call, and a
 // run's rows are thousands of calls.
@@ -171,6 +172,7 @@ std::string UnderPrefix(const std::string& root) {
 
 struct TTrackCache::TImpl {
   std::string Path;
+  int64_t RowReader = 0;  // the readers' rules the rows must have been read by
   sqlite3* Db = nullptr;
   std::vector<std::string> Notes;
   std::set<std::string> Said;
@@ -347,8 +349,10 @@ struct TTrackCache::TImpl {
   }
 };
 
-TTrackCache::TTrackCache(const std::string& path) : impl_(std::make_unique<TImpl>()) {
+TTrackCache::TTrackCache(const std::string& path, int readerVersion)
+    : impl_(std::make_unique<TImpl>()) {
   impl_->Path = path;
+  impl_->RowReader = RowReaderOf(readerVersion);
   impl_->Open();
 }
 
@@ -377,7 +381,7 @@ TKnownTracks TTrackCache::Lookup(const TPathSet& paths) {
                                      " WHERE path >= ? AND path < ?");
     const auto take = [&](size_t at) {
       // Values read by other rules, or of other types than ours, are read again.
-      if (read.IsInteger(1) && read.Integer(1) == kRowReader && read.IsBlob(2)) {
+      if (read.IsInteger(1) && read.Integer(1) == impl_->RowReader && read.IsBlob(2)) {
         rows.SetRow(at, read.View(2));
       }
     };
@@ -439,7 +443,7 @@ void TTrackCache::Store(const std::vector<std::pair<std::string, TCachedTrack>>&
     TTransaction transaction(impl_->Db, "BEGIN IMMEDIATE");
     TStatement write(impl_->Db, "INSERT OR REPLACE INTO track_rows VALUES(?, ?, ?)");
     for (const auto& [path, row] : rows) {
-      write.Bind(1, path).Bind(2, kRowReader).Bind(3, PackTrack(row));
+      write.Bind(1, path).Bind(2, impl_->RowReader).Bind(3, PackTrack(row));
       write.Step();
       write.Reset();
     }

@@ -7,16 +7,13 @@
 
 #include "app/found_file.h"
 #include "app/options.h"
-#include "playlist/track_info.h"
+#include "app/track_info.h"
+#include "track/duration_text.h"
 
 namespace ondrill {
 
 // The title of an extended M3U entry: the fields of FieldOrder joined by " - ".
 std::string ComposeTitle(const TFieldOrder& fieldOrder, const TrackInfo& info);
-
-// Seconds rounded to a whole number, halves away from zero, decided on the
-// value's decimal expansion to 18 significant digits.
-std::string DurationText(double seconds);
 
 // Outside input never chooses where a playlist line ends.
 // Control characters (codes 0 to 31 and 127) as spaces: for tag texts.

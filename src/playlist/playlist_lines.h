@@ -8,7 +8,7 @@
 
 #include "app/found_file.h"
 #include "app/options.h"
-#include "playlist/track_info.h"
+#include "app/track_info.h"
 
 namespace ondrill {
 

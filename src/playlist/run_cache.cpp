@@ -14,6 +14,7 @@
 #include "platform/input_file.h"
 #include "platform/path_helpers.h"
 #include "platform/widening.h"
+#include "track/gather_track_info.h"
 
 namespace ondrill {
 namespace {
@@ -158,7 +159,7 @@ class TStampTaking {
 
 TRunCache::TRunCache(const std::string& path, TEngineEvents& events) : events_(events) {
   if (path.empty()) return;
-  cache_ = std::make_unique<TTrackCache>(path);
+  cache_ = std::make_unique<TTrackCache>(path, kReaderVersion);
   Say();
 }
 

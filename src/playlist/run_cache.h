@@ -11,7 +11,7 @@
 #include "cache/stamps_ahead.h"
 #include "cache/track_cache.h"
 #include "playlist/run_plan.h"
-#include "playlist/track_gatherer.h"
+#include "track/track_gatherer.h"
 
 namespace ondrill {
 

@@ -6,7 +6,7 @@
 #include "playlist/playlist_lines.h"
 #include "playlist/playlist_store.h"
 #include "playlist/run_cache.h"
-#include "playlist/track_gatherer.h"
+#include "track/track_gatherer.h"
 
 namespace ondrill {
 namespace {

@@ -9,10 +9,10 @@
 #include <filesystem>
 
 #include "audio/mpeg_audio.h"
-#include "playlist/gather_track_info.h"
-#include "playlist/reader_set.h"
 #include "support/temp_dir.h"
 #include "tags/taglib_tags.h"
+#include "track/gather_track_info.h"
+#include "track/reader_set.h"
 
 namespace ondrill {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/found_file.h"
+#include "app/track_info.h"
 #include "cache/track_cache.h"
 #include "platform/thread_waits.h"
-#include "playlist/track_info.h"
 
 namespace ondrill {
 

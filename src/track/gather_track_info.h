@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "app/track_info.h"
 #include "platform/input_file.h"
-#include "playlist/track_info.h"
 
 namespace ondrill {
 

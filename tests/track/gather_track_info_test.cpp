@@ -1,12 +1,12 @@
-#include "playlist/gather_track_info.h"
+#include "track/gather_track_info.h"
 
 #include <gtest/gtest.h>
 
-#include "playlist/reader_set.h"
+#include "../playlist/tagged_files.h"
 #include "support/temp_dir.h"
-#include "tagged_files.h"
 #include "tags/flac_file.h"
 #include "tags/taglib_tags.h"
+#include "track/reader_set.h"
 
 namespace ondrill {
 namespace {

@@ -1,4 +1,4 @@
-#include "playlist/gather_track_info.h"
+#include "track/gather_track_info.h"
 
 #include <optional>
 #include <string_view>
@@ -8,9 +8,9 @@
 #include "audio/ogg_stream.h"
 #include "platform/error.h"
 #include "platform/file_bytes.h"
-#include "playlist/entry_format.h"
-#include "playlist/reader_set.h"
 #include "tags/taglib_tags.h"
+#include "track/duration_text.h"
+#include "track/reader_set.h"
 
 namespace ondrill {
 namespace {

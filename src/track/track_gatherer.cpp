@@ -1,12 +1,12 @@
-#include "playlist/track_gatherer.h"
+#include "track/track_gatherer.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <system_error>
 
 #include "platform/ascii.h"
-#include "playlist/gather_track_info.h"
-#include "playlist/reader_set.h"
+#include "track/gather_track_info.h"
+#include "track/reader_set.h"
 
 namespace ondrill {
 namespace {

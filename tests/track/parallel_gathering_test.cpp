@@ -7,14 +7,14 @@
 #include <stdexcept>
 #include <thread>
 
+#include "../playlist/tagged_files.h"
 #include "platform/directory.h"
 #include "playlist/playlist_runs.h"
-#include "playlist/track_gatherer.h"
 #include "support/recording_events.h"
 #include "support/run_reports.h"
 #include "support/temp_dir.h"
-#include "tagged_files.h"
 #include "tags/flac_file.h"
+#include "track/track_gatherer.h"
 
 namespace ondrill {
 namespace {
