@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ondrill {
@@ -34,8 +35,9 @@ class TEngineEvents {
   // so far: 0 as a pass begins, `total` once its last entry is handled.
   virtual void RunProgress(TRunPhase /*phase*/, int /*done*/, int /*total*/,
                            const std::string& /*folder*/) {}
-  // The consolidated playlist's lines, once whole, before it is written.
-  virtual void PlaylistLines(const std::vector<std::string>& /*lines*/) {}
+  // The consolidated playlist's bytes, once whole, before it is written: its
+  // lines, each ended by `lineEnding`.
+  virtual void PlaylistBytes(std::string_view /*bytes*/, std::string_view /*lineEnding*/) {}
   virtual void PlaylistWritten(const std::string& /*name*/) {}
   // The medium refused the playlist's name `asked`: it was written as `written`,
   // that name with the characters such media refuse replaced.

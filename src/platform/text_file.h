@@ -1,9 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ondrill {
+
+// Writes `bytes` as the file's whole contents through a replacing write;
+// raises OndrillError "Cannot create file "NAME". REASON" when it cannot.
+void WriteBytesToFile(const std::string& path, std::string_view bytes);
+// WriteBytesToFile, but where the medium refused the file's name itself
+// (every byte written, the final rename failed) the choice is the caller's:
+// returns that error code, nothing written under the name and the old file
+// as it was. Returns 0 once written; any other failure raises.
+uint32_t WriteBytesUnlessNameRefused(const std::string& path, std::string_view bytes);
 
 // Writes each line's bytes followed by CR LF; creates or truncates the file.
 // Raises OndrillError "Cannot create file "NAME". REASON" when it cannot.

@@ -11,18 +11,15 @@ std::string CannotCreateMessage(const std::string& path, uint32_t error) {
   return "Cannot create file \"" + path + "\". " + std::strerror(static_cast<int>(error));
 }
 
-void WriteLinesToFile(const std::string& path, const std::vector<std::string>& lines) {
-  if (const uint32_t error =
-          ReplaceFileContents(path, JoinLinesCrlf(lines), /*flushToDisk=*/false)) {
+void WriteBytesToFile(const std::string& path, std::string_view bytes) {
+  if (const uint32_t error = ReplaceFileContents(path, bytes, /*flushToDisk=*/false)) {
     throw OndrillError(CannotCreateMessage(path, error));
   }
 }
 
-uint32_t WriteLinesUnlessNameRefused(const std::string& path,
-                                     const std::vector<std::string>& lines) {
+uint32_t WriteBytesUnlessNameRefused(const std::string& path, std::string_view bytes) {
   bool renameFailed = false;
-  const uint32_t error =
-      ReplaceFileContents(path, JoinLinesCrlf(lines), /*flushToDisk=*/false, &renameFailed);
+  const uint32_t error = ReplaceFileContents(path, bytes, /*flushToDisk=*/false, &renameFailed);
   if (error != 0 && !renameFailed) throw OndrillError(CannotCreateMessage(path, error));
   return error;
 }

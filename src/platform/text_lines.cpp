@@ -14,4 +14,13 @@ std::string JoinLinesCrlf(const std::vector<std::string>& lines) {
   return bytes;
 }
 
+void WriteLinesToFile(const std::string& path, const std::vector<std::string>& lines) {
+  WriteBytesToFile(path, JoinLinesCrlf(lines));
+}
+
+uint32_t WriteLinesUnlessNameRefused(const std::string& path,
+                                     const std::vector<std::string>& lines) {
+  return WriteBytesUnlessNameRefused(path, JoinLinesCrlf(lines));
+}
+
 }  // namespace ondrill

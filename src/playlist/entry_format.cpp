@@ -61,35 +61,4 @@ std::string ShownInReport(std::string_view text) {
   return shown;
 }
 
-void AddHeaderLines(TLineList& lines, TExtendedMode form) {
-  if (form == TExtendedMode::emM3u) lines.emplace_back("#EXTM3U");
-  if (form == TExtendedMode::emPls) lines.emplace_back("[playlist]");
-}
-
-void AddEntryLines(TLineList& lines, TExtendedMode form, const TFieldOrder& fieldOrder,
-                   const std::string& entryPath, int entryNumber, const TrackInfo& info) {
-  const std::string n = std::to_string(entryNumber);
-  switch (form) {
-    case TExtendedMode::emNone:
-      lines.push_back(entryPath);
-      break;
-    case TExtendedMode::emM3u:
-      lines.push_back("#EXTINF:" + info.DurationText + "," +
-                      ControlsToSpaces(ComposeTitle(fieldOrder, info)));
-      lines.push_back(entryPath);
-      break;
-    case TExtendedMode::emPls:
-      lines.push_back("File" + n + "=" + entryPath);
-      lines.push_back("Title" + n + "=" + ControlsToSpaces(info.Song));
-      lines.push_back("Length" + n + "=" + info.DurationText);
-      break;
-  }
-}
-
-void AddTrailerLines(TLineList& lines, TExtendedMode form, int entryCount) {
-  if (form != TExtendedMode::emPls) return;
-  lines.push_back("NumberOfEntries=" + std::to_string(entryCount));
-  lines.emplace_back("Version=2");
-}
-
 }  // namespace ondrill

@@ -23,12 +23,4 @@ bool HoldsLineBreak(std::string_view text);
 // A text as a report shows it: CR and LF as "\r" and "\n".
 std::string ShownInReport(std::string_view text);
 
-// The lines of each playlist form, added to a line buffer in this order:
-// header, entries numbered from 1, trailer.
-void AddHeaderLines(TLineList& lines, TExtendedMode form);
-// Tag texts reach the lines with their control characters as spaces.
-void AddEntryLines(TLineList& lines, TExtendedMode form, const TFieldOrder& fieldOrder,
-                   const std::string& entryPath, int entryNumber, const TrackInfo& info);
-void AddTrailerLines(TLineList& lines, TExtendedMode form, int entryCount);
-
 }  // namespace ondrill

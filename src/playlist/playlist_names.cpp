@@ -7,17 +7,14 @@
 #include "platform/ascii.h"
 #include "platform/path_helpers.h"
 #include "platform/path_style.h"
+#include "playlist/playlist_forms.h"
 
 namespace ondrill {
-namespace {
-
-// The extension a playlist of this form gets.
-const char* PlaylistExtension(const Options& options) {
-  if (options.ExtendedMode == TExtendedMode::emPls) return ".pls";
-  return options.Utf8Names ? ".m3u8" : ".m3u";
+std::string PlaylistExtension(const Options& options) {
+  const std::string_view extension = PlaylistFormOf(options.ExtendedMode).Extension;
+  // UTF-8 names: an M3U playlist says so in its name.
+  return options.Utf8Names && extension == ".m3u" ? ".m3u8" : std::string(extension);
 }
-
-}  // namespace
 
 std::string ConsolidatedPlaylistName(const Options& state) {
   // The directory field is shown only in per-folder mode with storing set.

@@ -33,6 +33,10 @@ TPlaylistFolder PlaylistFolderOf(const std::string& listedPath);
 std::vector<std::string> PerFolderPlaylistNames(const Options& options,
                                                 const std::vector<TPlaylistFolder>& folders);
 
+// The extension of the playlists `options` choose: their form's, ".m3u8"
+// for M3U ones with UTF-8 names.
+std::string PlaylistExtension(const Options& options);
+
 // Where the per-folder playlist `name` goes: in the playlist directory, or
 // next to its songs, in the folder where `foundPath`, one of them, was found
 // (proper-casing may have renamed that folder in the listed text).

@@ -39,13 +39,11 @@ bool FileHolds(const std::string& path, std::string_view bytes) {
 TPlaylistStore::TPlaylistStore(const TRunPlan& plan, TEngineEvents& events, TRunCache& cache)
     : plan_(plan), events_(events), cache_(cache) {}
 
-void TPlaylistStore::Store(const TPlannedPlaylist& playlist, const TLineList& lines,
-                           std::string_view found) {
-  const std::string bytes = JoinLinesCrlf(lines);
+void TPlaylistStore::Store(const TPlannedPlaylist& playlist, const std::string& bytes) {
   if (plan_.Consolidated) {
     const bool unchanged = FileHolds(playlist.Path, bytes);
     if (!unchanged) {
-      NamedAs(playlist.Path, playlist.Name, [&] { WriteLinesToFile(playlist.Path, lines); });
+      NamedAs(playlist.Path, playlist.Name, [&] { WriteBytesToFile(playlist.Path, bytes); });
     }
     Stored(playlist.Name, unchanged);
     return;
@@ -58,14 +56,14 @@ void TPlaylistStore::Store(const TPlannedPlaylist& playlist, const TLineList& li
     return;
   }
   const uint32_t refused = NamedAs(playlist.Path, playlist.Name, [&] {
-    return WriteLinesUnlessNameRefused(playlist.Path, lines);
+    return WriteBytesUnlessNameRefused(playlist.Path, bytes);
   });
   if (refused == 0) {
     Stored(playlist.Name, false);
     cache_.Wrote(playlist.Path, playlist.MusicFolder, hash);
     return;
   }
-  StoreRenamed(playlist, lines, bytes, hash, std::string(found), refused);
+  StoreRenamed(playlist, bytes, hash, refused);
 }
 
 // Told by the stamp where a run recorded the file with these bytes: a
@@ -88,29 +86,31 @@ void TPlaylistStore::Stored(const std::string& name, bool unchanged) {
 // ("AC_DC" beside "AC:DC"), or in the playlist directory one still to come.
 bool TPlaylistStore::Taken(const std::string& stem, const std::string& name) const {
   if (std::find(stored_.begin(), stored_.end(), name) != stored_.end()) return true;
-  if (!plan_.RunOptions.StoreInDirectory) return false;
+  if (plan_.Directory.empty()) return false;
   return std::any_of(plan_.Playlists.begin(), plan_.Playlists.end(),
                      [&](const TPlannedPlaylist& other) { return other.Stem == stem; });
 }
 
-void TPlaylistStore::StoreRenamed(const TPlannedPlaylist& playlist, const TLineList& lines,
-                                  const std::string& bytes, const std::string& hash,
-                                  const std::string& found, uint32_t refused) {
-  const Options& options = plan_.RunOptions;
+void TPlaylistStore::StoreRenamed(const TPlannedPlaylist& playlist, const std::string& bytes,
+                                  const std::string& hash, uint32_t refused) {
   const std::string safe = MediumSafeName(playlist.Stem);
   if (safe == playlist.Stem) throw OndrillError(CannotCreateMessage(playlist.Name, refused));
+  // The planned name with another stem: where it goes stays.
+  const std::string& extension = plan_.Format.Extension;
+  const std::string where =
+      playlist.Name.substr(0, playlist.Name.size() - playlist.Stem.size() - extension.size());
   std::string stem = safe;
-  std::string name = PerFolderPlaylistPath(options, stem, found);
+  std::string name = where + stem + extension;
   for (int n = 2; Taken(stem, name); ++n) {
     stem = safe + " (" + std::to_string(n) + ")";
-    name = PerFolderPlaylistPath(options, stem, found);
+    name = where + stem + extension;
   }
   const std::string path = ResolvedAgainst(name, plan_.Base);
   std::optional<TFileStamp> stamp;
   const bool unchanged = Holds(path, bytes, hash, stamp);
   if (!unchanged) {
     const uint32_t again =
-        NamedAs(path, name, [&] { return WriteLinesUnlessNameRefused(path, lines); });
+        NamedAs(path, name, [&] { return WriteBytesUnlessNameRefused(path, bytes); });
     if (again != 0) throw OndrillError(CannotCreateMessage(playlist.Name, refused));
   }
   events_.PlaylistRenamed(playlist.Name, name);

@@ -24,15 +24,13 @@ class TPlaylistStore {
  public:
   TPlaylistStore(const TRunPlan& plan, TEngineEvents& events, TRunCache& cache);
 
-  // Stores `lines` as `playlist` of the plan; `found` is where one of its
-  // files was found. Raises OndrillError when it cannot, naming the playlist
-  // as the run reports it.
-  void Store(const TPlannedPlaylist& playlist, const TLineList& lines, std::string_view found);
+  // Stores `bytes` as `playlist` of the plan. Raises OndrillError when it
+  // cannot, naming the playlist as the run reports it.
+  void Store(const TPlannedPlaylist& playlist, const std::string& bytes);
 
  private:
-  void StoreRenamed(const TPlannedPlaylist& playlist, const TLineList& lines,
-                    const std::string& bytes, const std::string& hash, const std::string& found,
-                    uint32_t refused);
+  void StoreRenamed(const TPlannedPlaylist& playlist, const std::string& bytes,
+                    const std::string& hash, uint32_t refused);
   // Whether the file at `path` holds `bytes`, of `hash`; `stamp` is its stamp.
   bool Holds(const std::string& path, std::string_view bytes, const std::string& hash,
              std::optional<TFileStamp>& stamp);

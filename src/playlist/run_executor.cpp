@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/error.h"
-#include "playlist/playlist_lines.h"
 #include "playlist/playlist_store.h"
+#include "playlist/playlist_writer.h"
 #include "playlist/run_cache.h"
 #include "track/track_gatherer.h"
 
@@ -28,14 +28,14 @@ class TExecution {
         settings_(settings),
         cache_(settings.TrackCache, events),
         store_(plan, events, cache_),
-        lines_(plan.RunOptions) {}
+        writer_(plan.Format) {}
 
   // Whether the run went to its end; false when a stop ended it.
   bool Consolidated();
   bool PerFolder();
   void Finish(bool complete) { cache_.Finish(files_, plan_.Base, complete); }
   void Prune() { cache_.Prune(files_, plan_.Base, plan_.Directory); }
-  void FollowMoved() { cache_.FollowMoved(plan_, plan_.RemoveMoved || plan_.RunOptions.Prune); }
+  void FollowMoved() { cache_.FollowMoved(plan_, plan_.RemoveMoved || plan_.Prune); }
 
  private:
   TTrackGatherer Gatherer(const TPlaceholders& placeholders) {
@@ -53,7 +53,7 @@ class TExecution {
   const TRunSettings& settings_;
   TRunCache cache_;
   TPlaylistStore store_;
-  TPlaylistLines lines_;
+  TPlaylistWriter writer_;
 };
 
 bool TExecution::Add(const TPlannedEntry& entry, TTrackGatherer& gatherer) {
@@ -70,7 +70,7 @@ bool TExecution::Add(const TPlannedEntry& entry, TTrackGatherer& gatherer) {
       events_.TagSkipped(std::string(file.FoundPath), gathered.TagError);
     info = std::move(gathered.Info);
   }
-  lines_.Add(file.FoundPath, entry.Path, info);
+  writer_.Add(file.FoundPath, entry.Path, info);
   return true;
 }
 
@@ -88,9 +88,9 @@ bool TExecution::Consolidated() {
   }  // no worker is left reading when the playlist is written
   // Written whole or not at all: the old file stays as it was.
   if (stop_.Requested()) return false;
-  const TLineList lines = lines_.Finish();
-  events_.PlaylistLines(lines);
-  store_.Store(playlist, lines, {});
+  const std::string bytes = writer_.Finish();
+  events_.PlaylistBytes(bytes, plan_.Format.LineEnding);
+  store_.Store(playlist, bytes);
   return true;
 }
 
@@ -104,7 +104,7 @@ bool TExecution::PerFolder() {
     if (stop_.Requested()) return false;
   }
   events_.RunProgress(TRunPhase::rpEntries, 0, total, {});
-  const bool extended = plan_.RunOptions.ExtendedMode != TExtendedMode::emNone;
+  const bool extended = plan_.Format.Form != TExtendedMode::emNone;
   // Gone before the run ends, however it ends: a failed write stops the workers.
   TTrackGatherer gatherer = Gatherer(kPerFolderPlaceholders);
   // Before anything is written: a playlist that moved here may be one whose
@@ -122,15 +122,15 @@ bool TExecution::PerFolder() {
       events_.RunProgress(TRunPhase::rpEntries, ++done, total, playlist.Shown);
       if (Add(entry, gatherer) && !extended) events_.Idle();
     }
-    const TLineList lines = lines_.Finish();
+    const std::string bytes = writer_.Finish();
     if (!playlist.LeftOut.empty()) {
       events_.LeftOut(playlist.LeftOut);
     } else {
-      store_.Store(playlist, lines, files_[playlist.Entries.front().File].FoundPath);
+      store_.Store(playlist, bytes);
     }
   }
   // Removing files is more work the stop asked not to do.
-  return !(plan_.RunOptions.Prune && stop_.Requested());
+  return !(plan_.Prune && stop_.Requested());
 }
 
 }  // namespace
@@ -152,7 +152,7 @@ void ExecutePlan(const TRunPlan& plan, const TFileList& files, TEngineEvents& ev
     events.RunFailed(error.what());
   }
   run.Finish(complete);
-  if (!plan.Consolidated && plan.RunOptions.Prune && complete) run.Prune();
+  if (!plan.Consolidated && plan.Prune && complete) run.Prune();
   events.RunEnded(!complete && !failed);
 }
 

@@ -31,7 +31,7 @@ inline constexpr int kMaxJobs = 64;
 
 // Carries out `plan` over `files`, the list it was made from: reads what it
 // gathers (through the track cache), writes its playlists, records them and,
-// per-folder with options.Prune, removes the stale ones of earlier runs (with
+// per-folder with plan.Prune, removes the stale ones of earlier runs (with
 // plan.RemoveMoved too, those that moved with a renamed folder).
 // Every outcome is an event, reported on the calling thread in the plan's
 // order, RunEnded last; a TRunCollector makes a report of them.

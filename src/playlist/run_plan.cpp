@@ -80,9 +80,18 @@ TRunPlan PlanRun(const Options& options, const TFileList& files, const std::stri
                               : PlanPerFolder(options, files, base);
 }
 
+TPlanFormat FormatOf(const Options& options) {
+  TPlanFormat format;
+  format.Form = options.ExtendedMode;
+  format.Fields = options.FieldOrder;
+  format.OrderByTags = options.OrderByTags;
+  format.Extension = PlaylistExtension(options);
+  return format;
+}
+
 TRunPlan PlanConsolidated(const Options& options, const TFileList& files, const std::string& base) {
   TRunPlan plan;
-  plan.RunOptions = options;
+  plan.Format = FormatOf(options);
   plan.Base = base;
   plan.Consolidated = true;
   plan.Files = files.size();
@@ -100,7 +109,8 @@ TRunPlan PlanConsolidated(const Options& options, const TFileList& files, const 
 
 TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std::string& base) {
   TRunPlan plan;
-  plan.RunOptions = options;
+  plan.Format = FormatOf(options);
+  plan.Prune = options.Prune;
   plan.Base = base;
   plan.Files = files.size();
   if (options.StoreInDirectory) plan.Directory = ResolvedAgainst(options.PlaylistDirectory, base);

@@ -39,12 +39,22 @@ struct TPlannedPlaylist {
   size_t Count() const;
 };
 
+// How a plan's playlists are written, decided when it is planned.
+struct TPlanFormat {
+  TExtendedMode Form = TExtendedMode::emNone;
+  TFieldOrder Fields{};      // of an extended M3U entry's title
+  bool OrderByTags = false;  // a folder's entries by disc and track number
+  std::string Extension;     // of its per-folder playlists
+  std::string LineEnding = "\r\n";
+};
+
 // What a run will do, decided before anything is read or written: the
 // groups (a consolidated run is one), each playlist's name and path, each
-// entry's line path, what is left out and why, what is read.
+// entry's line path, what is left out and why, what is read, and how the
+// playlists are written. The executor and the writers take it alone.
 struct TRunPlan {
-  Options RunOptions;  // the options the run was planned with
-  std::string Base;    // the folder relative names were resolved against
+  TPlanFormat Format;
+  std::string Base;  // the folder relative names were resolved against
   bool Consolidated = false;
   std::vector<TPlannedPlaylist> Playlists;
   // Per-folder into one directory: that directory, absolute; else empty.
@@ -52,9 +62,11 @@ struct TRunPlan {
   // The files whose track information is gathered, in increasing order.
   std::vector<size_t> Gathered;
   size_t Files = 0;  // the number of found files planned for
+  // Per-folder: the stale playlists of earlier runs are removed.
+  bool Prune = false;
   // Per-folder next to the songs: playlists an earlier run wrote that moved
   // here with a renamed folder are removed before any is written, as with
-  // RunOptions.Prune; watch mode always removes them.
+  // Prune; watch mode always removes them.
   bool RemoveMoved = false;
 };
 
@@ -65,6 +77,7 @@ bool RunReadsFiles(const Options& options);
 // The plan of the run `options` choose (Consolidated or not) over `files`.
 // Relative playlist names and playlist directories are resolved against
 // `base`, the searched folder; nothing depends on the working directory.
+TPlanFormat FormatOf(const Options& options);
 // Only the relative path mode looks at the disk (where a folder leads).
 TRunPlan PlanRun(const Options& options, const TFileList& files, const std::string& base);
 // Each kind of run, whatever options.Consolidated says.

@@ -1,13 +1,22 @@
 #include "playlist/run_report.h"
 
+#include <algorithm>
+
 #include "platform/path_helpers.h"
 #include "playlist/entry_format.h"
 
 namespace ondrill {
 
-void TRunCollector::PlaylistLines(const std::vector<std::string>& lines) {
-  if (keepLines_) report_.Lines = lines;
-  next_.PlaylistLines(lines);
+void TRunCollector::PlaylistBytes(std::string_view bytes, std::string_view lineEnding) {
+  if (keepLines_) {
+    report_.Lines.clear();
+    for (size_t start = 0; start < bytes.size();) {
+      const size_t end = std::min(bytes.find(lineEnding, start), bytes.size());
+      report_.Lines.emplace_back(bytes.substr(start, end - start));
+      start = end + lineEnding.size();
+    }
+  }
+  next_.PlaylistBytes(bytes, lineEnding);
 }
 
 void TRunCollector::PlaylistWritten(const std::string& name) {

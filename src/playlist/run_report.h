@@ -59,7 +59,7 @@ class TRunCollector : public TEngineEvents {
   void RunProgress(TRunPhase phase, int done, int total, const std::string& folder) override {
     next_.RunProgress(phase, done, total, folder);
   }
-  void PlaylistLines(const std::vector<std::string>& lines) override;
+  void PlaylistBytes(std::string_view bytes, std::string_view lineEnding) override;
   void PlaylistWritten(const std::string& name) override;
   void PlaylistRenamed(const std::string& asked, const std::string& written) override;
   void PlaylistUnchanged(const std::string& name) override;

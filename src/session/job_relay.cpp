@@ -79,8 +79,8 @@ void TJobRelay::RunProgress(TRunPhase phase, int done, int total, const std::str
   Post([=](TEngineEvents& front) { front.RunProgress(phase, done, total, folder); });
 }
 
-void TJobRelay::PlaylistLines(const std::vector<std::string>&) {
-  // The report keeps them; not handed over line by line.
+void TJobRelay::PlaylistBytes(std::string_view, std::string_view) {
+  // The report keeps its lines; not handed over.
 }
 
 void TJobRelay::PlaylistWritten(const std::string& name) {

@@ -42,7 +42,7 @@ class TJobRelay : public TEngineEvents {
   void SearchEnded(int32_t found, bool halted) override;
   void SearchFailed(int32_t found, const std::string& message) override;
   void RunProgress(TRunPhase phase, int done, int total, const std::string& folder) override;
-  void PlaylistLines(const std::vector<std::string>& lines) override;
+  void PlaylistBytes(std::string_view bytes, std::string_view lineEnding) override;
   void PlaylistWritten(const std::string& name) override;
   void PlaylistRenamed(const std::string& asked, const std::string& written) override;
   void PlaylistUnchanged(const std::string& name) override;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "playlist/entry_format.h"
+#include "playlist/playlist_forms.h"
+#include "playlist/playlist_writer.h"
 
 namespace ondrill {
 namespace {
@@ -54,24 +56,44 @@ TEST(DurationText, RoundsHalvesAwayFromZeroOnTheDecimalExpansion) {
   for (const auto& c : cases) EXPECT_EQ(DurationText(c.seconds), c.text) << c.seconds;
 }
 
-TEST(EntryLines, EachFormWithHeaderAndTrailer) {
-  const TFieldOrder order = {1, 2, 3, 4, 0};
-  TLineList m3u, pls, plain;
-  for (auto* list : {&m3u, &pls, &plain}) {
-    const TExtendedMode form = list == &m3u   ? TExtendedMode::emM3u
-                               : list == &pls ? TExtendedMode::emPls
-                                              : TExtendedMode::emNone;
-    AddHeaderLines(*list, form);
-    AddEntryLines(*list, form, order, "/m/a.mp3", 1, Sample());
-    AddEntryLines(*list, form, order, "b.mp3", 2, TrackInfo{});
-    AddTrailerLines(*list, form, 2);
+// Each form's row writes its playlists' bytes: header, entries numbered from
+// 1, trailer, each line ended as the plan says.
+TEST(PlaylistForms, EachFormWritesItsBytesWithThePlansLineEnding) {
+  const struct {
+    TExtendedMode form;
+    std::string_view extension;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {TExtendedMode::emNone, ".m3u", {"/m/a.mp3", "b.mp3"}},
+      {TExtendedMode::emM3u,
+       ".m3u",
+       {"#EXTM3U", "#EXTINF:216,A - B - 03 - S", "/m/a.mp3", "#EXTINF:0, -  -  - ", "b.mp3"}},
+      {TExtendedMode::emPls,
+       ".pls",
+       {"[playlist]", "File1=/m/a.mp3", "Title1=S", "Length1=216", "File2=b.mp3",
+        "Title2=", "Length2=0", "NumberOfEntries=2", "Version=2"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PlaylistFormOf(c.form).Extension, c.extension);
+    for (const std::string ending : {"\r\n", "\n"}) {
+      TPlanFormat format;
+      format.Form = c.form;
+      format.Fields = {1, 2, 3, 4, 0};
+      format.LineEnding = ending;
+      TPlaylistWriter writer(format);
+      writer.Add("/m/a.mp3", "/m/a.mp3", Sample());
+      writer.Add("/m/b.mp3", "b.mp3", TrackInfo{});
+      std::string expected;
+      for (const std::string& line : c.lines) expected += line + ending;
+      EXPECT_EQ(writer.Finish(), expected) << static_cast<int>(c.form);
+      // The next playlist starts anew, with its header.
+      EXPECT_EQ(writer.Finish(),
+                c.form == TExtendedMode::emPls
+                    ? "[playlist]" + ending + "NumberOfEntries=0" + ending + "Version=2" + ending
+                : c.form == TExtendedMode::emM3u ? "#EXTM3U" + ending
+                                                 : std::string());
+    }
   }
-  EXPECT_EQ(m3u, (TLineList{"#EXTM3U", "#EXTINF:216,A - B - 03 - S", "/m/a.mp3",
-                            "#EXTINF:0, -  -  - ", "b.mp3"}));
-  EXPECT_EQ(pls,
-            (TLineList{"[playlist]", "File1=/m/a.mp3", "Title1=S", "Length1=216", "File2=b.mp3",
-                       "Title2=", "Length2=0", "NumberOfEntries=2", "Version=2"}));
-  EXPECT_EQ(plain, (TLineList{"/m/a.mp3", "b.mp3"}));
 }
 
 }  // namespace

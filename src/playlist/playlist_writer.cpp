@@ -1,11 +1,10 @@
-#include "playlist/playlist_lines.h"
+#include "playlist/playlist_writer.h"
 
 #include <algorithm>
 
 #include "platform/ascii.h"
 #include "platform/int_parse.h"
 #include "platform/path_helpers.h"
-#include "playlist/entry_format.h"
 
 namespace ondrill {
 namespace {
@@ -27,40 +26,38 @@ std::pair<int64_t, int64_t> OrderKey(const TrackInfo& info) {
 
 }  // namespace
 
-TPlaylistLines::TPlaylistLines(const Options& options)
-    : form_(options.ExtendedMode), order_(options.FieldOrder), byTags_(options.OrderByTags) {
-  AddHeaderLines(lines_, form_);
+TPlaylistWriter::TPlaylistWriter(const TPlanFormat& format)
+    : format_(format), form_(PlaylistFormOf(format.Form)), text_(format.LineEnding) {
+  form_.Header(text_);
 }
 
-void TPlaylistLines::Add(std::string_view foundPath, const std::string& entryPath,
-                         const TrackInfo& info) {
-  if (!byTags_) {
-    AddEntryLines(lines_, form_, order_, entryPath, ++count_, info);
-    return;
-  }
+void TPlaylistWriter::Entry(const std::string& entryPath, const TrackInfo& info) {
+  form_.Entry(text_, {entryPath, ++count_, info, format_.Fields});
+}
+
+void TPlaylistWriter::Add(std::string_view foundPath, const std::string& entryPath,
+                          const TrackInfo& info) {
+  if (!format_.OrderByTags) return Entry(entryPath, info);
   std::string folder = DirectoryPart(foundPath);
   if (folder != pendingFolder_) FlushFolder();
   pendingFolder_ = std::move(folder);
   pending_.push_back({entryPath, info, OrderKey(info), BareFileName(foundPath)});
 }
 
-TLineList TPlaylistLines::Finish() {
+std::string TPlaylistWriter::Finish() {
   FlushFolder();
-  AddTrailerLines(lines_, form_, count_);
-  TLineList lines = std::move(lines_);
-  lines_.clear();
+  form_.Trailer(text_, count_);
+  std::string bytes = text_.Take();
   count_ = 0;
-  AddHeaderLines(lines_, form_);
-  return lines;
+  form_.Header(text_);
+  return bytes;
 }
 
-void TPlaylistLines::FlushFolder() {
+void TPlaylistWriter::FlushFolder() {
   std::stable_sort(pending_.begin(), pending_.end(), [](const TPending& a, const TPending& b) {
     return a.Key != b.Key ? a.Key < b.Key : NameOrderLess(a.Name, b.Name);
   });
-  for (const TPending& entry : pending_) {
-    AddEntryLines(lines_, form_, order_, entry.EntryPath, ++count_, entry.Info);
-  }
+  for (const TPending& entry : pending_) Entry(entry.EntryPath, entry.Info);
   pending_.clear();
 }
 
