@@ -7,7 +7,8 @@
 
 namespace ondrill {
 
-// The two passes of a per-folder run: telling the folders apart, then writing.
+// The two passes of a per-folder run: telling the folders apart as its plan
+// is made, then writing.
 enum class TRunPhase { rpFolders, rpEntries };
 
 // What the search and the playlist runs report, as it happens. Each front end

@@ -13,7 +13,7 @@ void RunConsolidated(Options options, TFileList files, std::string base, TEngine
 
 void RunPerFolder(Options options, TFileList files, std::string base, TEngineEvents& events,
                   const TStopToken& stop, const TRunSettings& settings) {
-  ExecutePlan(PlanPerFolder(options, files, base), files, events, stop, settings);
+  ExecutePlan(PlanPerFolder(options, files, base, &events), files, events, stop, settings);
 }
 
 bool PerFolderRunAllowed(const Options& options, const std::string& base) {

@@ -96,13 +96,8 @@ bool TExecution::Consolidated() {
 
 bool TExecution::PerFolder() {
   const int total = static_cast<int>(plan_.Files);
-  // The folders were told apart when the run was planned; the front ends still
-  // show that pass.
-  for (int i = 0; i < total; ++i) {
-    events_.RunProgress(TRunPhase::rpFolders, i, total, {});
-    events_.Idle();
-    if (stop_.Requested()) return false;
-  }
+  // A stop during the planning pass ends the run before anything is written.
+  if (stop_.Requested()) return false;
   events_.RunProgress(TRunPhase::rpEntries, 0, total, {});
   const bool extended = plan_.Format.Form != TExtendedMode::emNone;
   // Gone before the run ends, however it ends: a failed write stops the workers.

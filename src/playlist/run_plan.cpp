@@ -75,9 +75,10 @@ std::string ResolvedAgainst(const std::string& path, const std::string& base) {
   return WithoutTrailingSeparators(IsAbsolutePath(path) ? path : base + kHostSeparator + path);
 }
 
-TRunPlan PlanRun(const Options& options, const TFileList& files, const std::string& base) {
+TRunPlan PlanRun(const Options& options, const TFileList& files, const std::string& base,
+                 TEngineEvents* events) {
   return options.Consolidated ? PlanConsolidated(options, files, base)
-                              : PlanPerFolder(options, files, base);
+                              : PlanPerFolder(options, files, base, events);
 }
 
 TPlanFormat FormatOf(const Options& options) {
@@ -107,7 +108,8 @@ TRunPlan PlanConsolidated(const Options& options, const TFileList& files, const 
   return plan;
 }
 
-TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std::string& base) {
+TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std::string& base,
+                       TEngineEvents* events) {
   TRunPlan plan;
   plan.Format = FormatOf(options);
   plan.Prune = options.Prune;
@@ -127,7 +129,12 @@ TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std
   const bool cut = options.PathMode == TPathMode::pmCut;
   TMediumCut medium;
   std::string cutText;
+  const int total = static_cast<int>(files.size());
   for (size_t i = 0; i < files.size(); ++i) {
+    if (events != nullptr) {
+      events->RunProgress(TRunPhase::rpFolders, static_cast<int>(i), total, {});
+      events->Idle();
+    }
     const TFoundFile file = files[i];
     std::string_view listed = file.Listed;
     if (cut) {

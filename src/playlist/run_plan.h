@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/engine_events.h"
 #include "app/found_file.h"
 #include "app/options.h"
 
@@ -79,10 +80,14 @@ bool RunReadsFiles(const Options& options);
 // `base`, the searched folder; nothing depends on the working directory.
 TPlanFormat FormatOf(const Options& options);
 // Only the relative path mode looks at the disk (where a folder leads).
-TRunPlan PlanRun(const Options& options, const TFileList& files, const std::string& base);
+// A per-folder plan reports its pass over the list to `events`, when given:
+// RunProgress(rpFolders) and Idle for each file (the front end may catch up).
+TRunPlan PlanRun(const Options& options, const TFileList& files, const std::string& base,
+                 TEngineEvents* events = nullptr);
 // Each kind of run, whatever options.Consolidated says.
 TRunPlan PlanConsolidated(const Options& options, const TFileList& files, const std::string& base);
-TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std::string& base);
+TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std::string& base,
+                       TEngineEvents* events = nullptr);
 
 // `path` made absolute (a relative one taken from `base`), without a last separator.
 std::string ResolvedAgainst(const std::string& path, const std::string& base);

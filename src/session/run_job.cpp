@@ -21,7 +21,7 @@ bool NamesPlaylistFile(std::string name) {
 
 TRunReport RunPlaylists(const Options& options, const TFileList& files, const std::string& root,
                         TEngineEvents& events, const TStopToken& stop, const TRunRequest& request) {
-  TRunPlan plan = PlanRun(options, files, root);
+  TRunPlan plan = PlanRun(options, files, root, &events);
   if (request.Choice) request.Choice(plan);
   TRunCollector collector(events, request.KeepLines);
   ExecutePlan(plan, files, collector, stop, request.Settings);

@@ -22,6 +22,7 @@
 #include "app/lifecycle.h"
 #include "cache/track_cache.h"
 #include "front/event_texts.h"
+#include "front/progress_bars.h"
 #include "platform/directory.h"
 #include "platform/error.h"
 #include "search/folder_scan.h"
@@ -531,7 +532,8 @@ void TForm1::JobEnded(TJobKind kind) {
   if (kind == TJobKind::jkPerFolder && formInfo_ != nullptr) {
     // A stopped run's bar stays where it stopped.
     if (run.Error.empty() && !run.Halted) {
-      formInfo_->SetListBar(folderBarMax_, folderBarMax_);
+      const TBar bar = runBars_.Full();
+      formInfo_->SetListBar(bar.Maximum, bar.Position);
     }
     formInfo_->RunEnded(run.Error);
     return;  // the count and the notice once the progress window is closed
@@ -617,11 +619,12 @@ void TForm1::SearchFailed(int32_t found, const std::string& message) {
 void TForm1::RunProgress(TRunPhase phase, int done, int total, const std::string& folder) {
   if (session_.Job() != TJobKind::jkPerFolder || formInfo_ == nullptr) return;
   if (phase == TRunPhase::rpFolders) {
-    folderBarMax_ = total + 19;
-    formInfo_->SetFolderBar(folderBarMax_, done + 20);
+    const TBar bar = runBars_.Folders(done, total);
+    formInfo_->SetFolderBar(bar.Maximum, bar.Position);
     return;
   }
-  formInfo_->SetListBar(folderBarMax_, done);
+  const TBar bar = runBars_.Entries(done);
+  formInfo_->SetListBar(bar.Maximum, bar.Position);
   if (done == 0) {
     formInfo_->SetListBarVisible(true);
   } else {

@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/stop_token.h"
+#include "front/progress_bars.h"
 #include "playlist/playlist_runs.h"
 #include "session/session.h"
 
@@ -192,7 +193,7 @@ class TForm1 : public QMainWindow, public TSessionFront {
   std::string settingsPath_;
   std::string startupError_;
   bool properCaseSkipped_ = false;  // by the last search
-  int folderBarMax_ = 1;            // the folder bar keeps its maximum when a run has no entries
+  TRunBars runBars_;                // the progress window's bars, from the run's events
   bool shownOnce_ = false;
   std::optional<TWindowPlace> storedPlace_;  // from the settings file
   bool activatedOnce_ = false;  // the platform's own placing comes before the first activation
