@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "front/event_texts.h"
+#include "front/report_texts.h"
 
 namespace ondrill {
 
@@ -97,20 +98,26 @@ void TCliEvents::RunProgress(TRunPhase phase, int done, int total, const std::st
 
 int TCliEvents::EndRun(const TRunReport& report) {
   EndProgress();
-  for (const auto& note : report.CacheNotes) Warn("ondrill-cli: " + note);
+  const auto warnEach = [&](std::vector<std::string> TRunReport::*items) {
+    for (const auto& item : report.*items) {
+      Warn("ondrill-cli: " + ReportSectionOf(items).CliLine(item));
+    }
+  };
+  warnEach(&TRunReport::CacheNotes);
   if (!report.Error.empty()) {
     Warn("ondrill-cli: " + report.Error);
     return 1;
   }
   const size_t written = report.Written.size() - report.Unchanged.size();
   for (const auto& name : report.Written) Say(PlaylistStoredText(name));
-  for (const auto& renamed : report.Renamed) Warn(renamed);
+  for (const auto& renamed : report.Renamed)
+    Warn(ReportSectionOf(&TRunReport::Renamed).CliLine(renamed));
   if (!report.Unchanged.empty() && !report.Halted) {
     Say(WrittenCountText(written, report.Unchanged.size()));
   }
-  for (const auto& name : report.Removed) Say(PlaylistRemovedText(name));
-  for (const auto& error : report.TagErrors) Warn("ondrill-cli: " + TagSkippedText(error));
-  for (const auto& text : report.Skipped) Warn("ondrill-cli: " + text);
+  for (const auto& name : report.Removed) Say(ReportSectionOf(&TRunReport::Removed).CliLine(name));
+  warnEach(&TRunReport::TagErrors);
+  warnEach(&TRunReport::Skipped);
   if (!report.Halted) return 0;
   // Said even when quiet: the exit status alone does not tell how far it got.
   Warn(StoppedText(written, report.Unchanged.size()));

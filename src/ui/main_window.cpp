@@ -23,6 +23,7 @@
 #include "cache/track_cache.h"
 #include "front/event_texts.h"
 #include "front/progress_bars.h"
+#include "front/report_texts.h"
 #include "platform/directory.h"
 #include "platform/error.h"
 #include "search/folder_scan.h"
@@ -39,7 +40,6 @@
 #include "ui/form_info.h"
 #include "ui/found_files_view.h"
 #include "ui/qt_text.h"
-#include "ui/run_notice.h"
 #include "ui/ui_style.h"
 
 #if defined(__SANITIZE_THREAD__)

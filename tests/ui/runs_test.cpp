@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "front/report_texts.h"
 #include "support/tmpfs_mount.h"
 #include "ui/browse_edits.h"
 #include "ui/elided_label.h"
@@ -20,7 +21,6 @@
 #include "ui/found_files_view.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
-#include "ui/run_notice.h"
 #include "ui_test_support.h"
 
 using namespace ondrill;
