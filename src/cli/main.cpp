@@ -38,15 +38,19 @@ std::string AbsoluteFolder(const std::string& folder) {
 
 // The playlist run over the files found below `root`; `only` marks the
 // playlists a watch update leaves as they are.
-TPass RunFound(TSession& session, const CliOptions& cli, const TFileList& files,
+TPass RunFound(TSession& session, TCliEvents& events, const CliOptions& cli, const TFileList& files,
                const std::string& root, const TStopToken& stop, const TPlaylistChoice& only = {},
                TStampsAhead* ahead = nullptr) {
   TPass pass;
   pass.Found = files.size();
   if (files.empty()) return pass;
-  // A per-folder run into a directory whose name is empty has nothing to do.
+  // A run that cannot start says why, in the window's words.
   const Options& options = session.Values();
-  if (!options.Consolidated && !PerFolderRunAllowed(options, root)) return pass;
+  if (const std::string refusal = RunRefusal(options, root); !refusal.empty()) {
+    events.Warn("ondrill-cli: " + refusal);
+    pass.Exit = 1;
+    return pass;
+  }
 
   TRunRequest request;
   request.Settings.Jobs = cli.Jobs;
@@ -99,13 +103,18 @@ TPass SearchAndRun(const CliOptions& cli, TSession& session, TCliEvents& events,
   if (!session.SearchFailure().empty()) pass.Exit = 1;
   if (pass.Exit != 0 || cli.List || found.empty()) return pass;
   if (cli.DryRun) {
-    if (!options.Consolidated && !PerFolderRunAllowed(options, session.ScanRoot())) return pass;
+    if (const std::string refusal = RunRefusal(options, session.ScanRoot()); !refusal.empty()) {
+      events.Warn("ondrill-cli: " + refusal);
+      pass.Exit = 1;
+      return pass;
+    }
     const std::string listing = PlanListing(PlanRun(options, found, session.ScanRoot()));
     std::fwrite(listing.data(), 1, listing.size(), stdout);
     std::fflush(stdout);
     return pass;
   }
-  return RunFound(session, cli, found, session.ScanRoot(), stop, {}, ahead ? &*ahead : nullptr);
+  return RunFound(session, events, cli, found, session.ScanRoot(), stop, {},
+                  ahead ? &*ahead : nullptr);
 }
 
 // The command without --watch. Ctrl+C is caught from before the settings are
@@ -164,7 +173,8 @@ int Run(const CliOptions& cli) {
                          const TPlaylistChoice& only, bool first) {
                        TSession session(runEvents);
                        session.Values() = options;
-                       TPass pass = RunFound(session, watched, files, watched.Folder, stop, only);
+                       TPass pass =
+                           RunFound(session, runEvents, watched, files, watched.Folder, stop, only);
                        if (first && pass.Ran) pass.Exit = runEvents.EndRun(pass.Report);
                        return pass;
                      });

@@ -339,6 +339,16 @@ TEST_F(CliCacheTest, TwoRunsAtOnceBothFinish) {
 }
 #endif
 
+// A run that cannot start says why, as the window does, and does nothing.
+TEST_F(CliPlaylistTest, ARefusedRunSaysWhyAndWritesNothing) {
+  const auto r = Cli(dir, {"--no-settings", "--consolidated", "\" \"", "music"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Err.find("ondrill-cli: Type a name for the consolidated playlist\n"),
+            std::string::npos)
+      << r.Err;
+  EXPECT_FALSE(std::filesystem::exists(m + test::HostPath("/.m3u")));
+}
+
 #ifndef _WIN32
 // With cut, the list and the run both start each path at the medium's root,
 // from one search that lists them as found.
