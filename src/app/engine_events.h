@@ -27,6 +27,9 @@ class TEngineEvents {
   // Proper Case kept some names as they were: their file system tells names
   // apart by case. Once a search.
   virtual void ProperCaseSkipped() {}
+  // A folder the search could not list (no permission, an I/O error, gone
+  // meanwhile) and the system's reason: its files are not in the list.
+  virtual void FolderUnreadable(const std::string& /*folder*/, const std::string& /*reason*/) {}
   virtual void SearchEnded(int32_t /*found*/, bool /*halted*/) {}
   // Reported instead of SearchEnded when the walk fails (memory ran out): it
   // ended early, and the files found before stay listed.
@@ -54,6 +57,9 @@ class TEngineEvents {
   virtual void TagSkipped(const std::string& /*file*/, const std::string& /*message*/) {}
   // An entry or a playlist left out: its path or name would add lines.
   virtual void LeftOut(const std::string& /*text*/) {}
+  // A per-folder playlist could not be written and the run went on; the old
+  // file is as it was. `message` names it and says why.
+  virtual void PlaylistFailed(const std::string& /*name*/, const std::string& /*message*/) {}
   virtual void RunFailed(const std::string& /*message*/) {}
   // A run's last event, also after RunFailed: `halted` when a stop ended it
   // before its work was done.

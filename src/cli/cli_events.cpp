@@ -8,7 +8,9 @@
 namespace ondrill {
 
 std::string WrittenCountText(const TRunReport& report) {
-  return WrittenCountText(report.Written.size() - report.Unchanged.size(), report.Unchanged.size());
+  return WrittenCountText(report.Written.size() - report.Unchanged.size(),
+                          report.Unchanged.size()) +
+         FailedCountText(report.Failed.size());
 }
 
 void TCliEvents::Say(const std::string& line) {
@@ -79,6 +81,11 @@ void TCliEvents::ProperCaseSkipped() {
   Warn("ondrill-cli: " + ProperCaseSkippedText());
 }
 
+void TCliEvents::FolderUnreadable(const std::string& folder, const std::string& reason) {
+  // The exit status stays: the other folders' files still get their playlists.
+  Warn("ondrill-cli: " + CannotReadFolderText(folder, reason));
+}
+
 void TCliEvents::SearchEnded(int32_t found, bool halted) {
   Message(SearchEndedText(found));
   if (halted) Message(HaltedText());
@@ -112,13 +119,17 @@ int TCliEvents::EndRun(const TRunReport& report) {
   for (const auto& name : report.Written) Say(PlaylistStoredText(name));
   for (const auto& renamed : report.Renamed)
     Warn(ReportSectionOf(&TRunReport::Renamed).CliLine(renamed));
-  if (!report.Unchanged.empty() && !report.Halted) {
+  if (!report.Failed.empty()) {
+    // Said even when quiet, as the failures are.
+    Warn(RunOutcomeText(written, report.Unchanged.size(), report.Failed.size()));
+  } else if (!report.Unchanged.empty() && !report.Halted) {
     Say(WrittenCountText(written, report.Unchanged.size()));
   }
   for (const auto& name : report.Removed) Say(ReportSectionOf(&TRunReport::Removed).CliLine(name));
   warnEach(&TRunReport::TagErrors);
   warnEach(&TRunReport::Skipped);
-  if (!report.Halted) return 0;
+  warnEach(&TRunReport::Failed);
+  if (!report.Halted) return report.Failed.empty() ? 0 : 1;
   // Said even when quiet: the exit status alone does not tell how far it got.
   Warn(StoppedText(written, report.Unchanged.size()));
   return 130;

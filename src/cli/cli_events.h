@@ -36,6 +36,7 @@ class TCliEvents : public TSessionFront {
   void FolderEntered(const std::string& folder) override;
   void FilesFound(int32_t count) override;
   void ProperCaseSkipped() override;
+  void FolderUnreadable(const std::string& folder, const std::string& reason) override;
   void SearchEnded(int32_t found, bool halted) override;
   void SearchFailed(int32_t found, const std::string& message) override;
   void RunProgress(TRunPhase phase, int done, int total, const std::string& folder) override;

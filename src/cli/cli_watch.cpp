@@ -103,7 +103,7 @@ int WatchFolder(const std::string& root, const CliOptions& cli, const Options& o
       events.EndProgress();
       if (found) {
         done = run(events, tree.Files(), stop, toWrite.Choice(tree), first);
-        toWrite.Done(done.Report.Error.empty() && !done.Report.Halted);
+        toWrite.Done(done.Report.Error.empty() && !done.Report.Halted, done.Report.FailedNames);
       } else if (!search.Failure().empty()) {
         done.Ran = true;
         done.Report.Error = search.Failure();
@@ -119,6 +119,7 @@ int WatchFolder(const std::string& root, const CliOptions& cli, const Options& o
     const bool wasFirst = std::exchange(first, false);
     if (wasFirst || quit.Requested()) return;
     for (const auto& note : done.Report.CacheNotes) hooks.Warn(note);
+    for (const auto& failure : done.Report.Failed) hooks.Warn(failure);
     if (!done.Report.Error.empty()) {
       hooks.Warn(
           "Update failed, the playlists not written stay as they were, retried at the "

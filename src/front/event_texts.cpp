@@ -45,6 +45,25 @@ std::string WrittenCountText(size_t written, size_t unchanged) {
   return Playlists(written) + " written, " + std::to_string(unchanged) + " unchanged";
 }
 
+std::string FailedCountText(size_t failed) {
+  return failed == 0 ? std::string() : ", " + std::to_string(failed) + " could not be written";
+}
+
+std::string RunOutcomeText(size_t written, size_t unchanged, size_t failed) {
+  std::string text = Playlists(written) + " written";
+  if (unchanged != 0) text += ", " + std::to_string(unchanged) + " unchanged";
+  return text + FailedCountText(failed);
+}
+
+std::string CannotReadFolderText(const std::string& folder, const std::string& reason) {
+  return "Cannot read folder " + folder + ": " + reason;
+}
+
+std::string UnreadableFoldersText(size_t count) {
+  return " (" + std::to_string(count) + (count == 1 ? " folder" : " folders") +
+         " could not be read)";
+}
+
 std::string StoppedText(size_t written, size_t unchanged) {
   return "Stopped: " +
          (unchanged == 0 ? Playlists(written) + " written" : WrittenCountText(written, unchanged));

@@ -30,6 +30,15 @@ std::string PlaylistStoredText(const std::string& name);
 // "12 playlists written, 3 unchanged": of a run's playlists, those written
 // anew and those left as they were.
 std::string WrittenCountText(size_t written, size_t unchanged);
+// ", 2 could not be written"; empty when none failed.
+std::string FailedCountText(size_t failed);
+// How a per-folder run ended: "12 playlists written", with ", 3 unchanged"
+// and ", 2 could not be written" where so.
+std::string RunOutcomeText(size_t written, size_t unchanged, size_t failed);
+// A folder the search could not list, and why.
+std::string CannotReadFolderText(const std::string& folder, const std::string& reason);
+// After a search's message: " (1 folder could not be read)".
+std::string UnreadableFoldersText(size_t count);
 // A run ended by a stop: "Stopped: 32 playlists written", and those left as
 // they were when there are any.
 std::string StoppedText(size_t written, size_t unchanged);

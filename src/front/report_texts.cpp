@@ -20,7 +20,8 @@ void AddSection(std::string& text, const char* heading, const std::vector<std::s
   if (shown < lines.size()) text += "\n... and " + std::to_string(lines.size() - shown) + " more";
 }
 
-const std::array<TReportSection, 5> kSections = {{
+const std::array<TReportSection, 6> kSections = {{
+    {&TRunReport::Failed, "Could not be written:", AsItIs},
     {&TRunReport::TagErrors, "Written without their ID3v2 tag:", TagSkippedText},
     {&TRunReport::Skipped, "Left out:", AsItIs},
     {&TRunReport::Renamed, "Renamed for the medium:", AsItIs},
@@ -30,7 +31,7 @@ const std::array<TReportSection, 5> kSections = {{
 
 }  // namespace
 
-const std::array<TReportSection, 5>& ReportSections() {
+const std::array<TReportSection, 6>& ReportSections() {
   return kSections;
 }
 
@@ -46,6 +47,12 @@ std::string RunNoticeText(const TRunReport& report) {
   for (const TReportSection& section : kSections) {
     AddSection(text, section.Heading, report.*section.Items);
   }
+  return text;
+}
+
+std::string UnreadableNoticeText(const std::vector<std::string>& folders) {
+  std::string text;
+  AddSection(text, "Not searched, these folders could not be read:", folders);
   return text;
 }
 

@@ -19,7 +19,7 @@ struct TReportSection {
 };
 
 // The sections in the order the window's notice lists them.
-const std::array<TReportSection, 5>& ReportSections();
+const std::array<TReportSection, 6>& ReportSections();
 // The section of `items`, one of TRunReport's lists.
 const TReportSection& ReportSectionOf(std::vector<std::string> TRunReport::*items);
 
@@ -28,5 +28,8 @@ const TReportSection& ReportSectionOf(std::vector<std::string> TRunReport::*item
 // there is nothing to tell.
 inline constexpr size_t kNoticeLines = 20;
 std::string RunNoticeText(const TRunReport& report);
+// What a search tells the user of the folders it could not read, each line
+// as CannotReadFolderText made it.
+std::string UnreadableNoticeText(const std::vector<std::string>& folders);
 
 }  // namespace ondrill

@@ -51,6 +51,10 @@ class TFolderListing {
  public:
   explicit TFolderListing(const std::string& directory);
 
+  // The system's error code when the folder could not be listed (no
+  // permission, an I/O error, gone meanwhile); 0 once it was.
+  uint32_t Error() const { return error_; }
+
   // Calls visit(name, attributes, plainFile) for each entry of
   // ListDirectory(directory, pattern, false), in its order, until visit
   // returns false. `plainFile`: the listing itself says a regular file, not a
@@ -69,6 +73,7 @@ class TFolderListing {
 #endif
 
  private:
+  uint32_t error_ = 0;
 #ifdef _WIN32
   std::string directory_;
 #else

@@ -54,13 +54,21 @@ using Entry = TFolderListing::Entry;
 // Reads a folder's entries matching `pattern` into one text of names, in
 // listing order. Large folders and deep walks read thousands of names: no
 // name gets an allocation of its own.
-void ReadFolder(const std::string& directory, const std::string& pattern, bool withSizes,
-                std::string& names, std::vector<Entry>& entries) {
+// Returns the system's error code where the folder could not be read, 0 once it was.
+int ReadFolder(const std::string& directory, const std::string& pattern, bool withSizes,
+               std::string& names, std::vector<Entry>& entries) {
   const std::string path = directory.empty() ? std::string(".") : directory;
   std::unique_ptr<DIR, DirCloser> dir(::opendir(path.c_str()));
-  if (!dir) return;
+  if (!dir) return errno;
   const int dfd = ::dirfd(dir.get());
-  while (const dirent* ent = ::readdir(dir.get())) {
+  int error = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* ent = ::readdir(dir.get());
+    if (ent == nullptr) {
+      error = errno;
+      break;
+    }
     const std::string_view name = ent->d_name;
     if (!WildcardMatch(pattern, name)) continue;
     Entry entry;
@@ -93,6 +101,7 @@ void ReadFolder(const std::string& directory, const std::string& pattern, bool w
     return std::string_view(names.data() + a.Offset, a.Length) <
            std::string_view(names.data() + b.Offset, b.Length);
   });
+  return error;
 }
 
 }  // namespace
@@ -111,7 +120,8 @@ std::vector<DirEntry> ListDirectory(const std::string& directory, const std::str
 }
 
 TFolderListing::TFolderListing(const std::string& directory) {
-  ReadFolder(directory, "*.*", /*withSizes=*/false, names_, entries_);
+  error_ =
+      static_cast<uint32_t>(ReadFolder(directory, "*.*", /*withSizes=*/false, names_, entries_));
 }
 
 std::optional<DirIdentity> IdentityOfDirectory(const std::string& path) {

@@ -58,7 +58,16 @@ std::vector<DirEntry> ListDirectory(const std::string& directory, const std::str
   return entries;
 }
 
-TFolderListing::TFolderListing(const std::string& directory) : directory_(directory) {}
+TFolderListing::TFolderListing(const std::string& directory) : directory_(directory) {
+  // Each pattern is listed by the system as it is asked for; whether the
+  // folder can be listed at all is asked once, here.
+  WIN32_FIND_DATAA data;
+  const FindHandle find(::FindFirstFileA((directory + "*").c_str(), &data));
+  if (find.Get() == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) error_ = error;
+  }
+}
 
 namespace {
 

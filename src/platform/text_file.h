@@ -27,6 +27,11 @@ void WriteLinesToFile(const std::string& path, const std::vector<std::string>& l
 uint32_t WriteLinesUnlessNameRefused(const std::string& path,
                                      const std::vector<std::string>& lines);
 
+// Whether a write that failed with the system's error code `error` tells that
+// no other file of the medium can be written either: the medium full,
+// read-only or gone.
+bool FailsEveryWrite(uint32_t error);
+
 // The message WriteLinesToFile raises for the system's error code `error`.
 std::string CannotCreateMessage(const std::string& path, uint32_t error);
 

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstring>
 
 #include "platform/error.h"
@@ -7,20 +8,38 @@
 
 namespace ondrill {
 
+std::string SystemErrorText(uint32_t error) {
+  return std::strerror(static_cast<int>(error));
+}
+
 std::string CannotCreateMessage(const std::string& path, uint32_t error) {
-  return "Cannot create file \"" + path + "\". " + std::strerror(static_cast<int>(error));
+  return "Cannot create file \"" + path + "\". " + SystemErrorText(error);
+}
+
+bool FailsEveryWrite(uint32_t error) {
+  switch (static_cast<int>(error)) {
+    case ENOSPC:
+    case EDQUOT:
+    case EROFS:
+    case EIO:
+    case ENODEV:
+    case ENXIO:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void WriteBytesToFile(const std::string& path, std::string_view bytes) {
   if (const uint32_t error = ReplaceFileContents(path, bytes, /*flushToDisk=*/false)) {
-    throw OndrillError(CannotCreateMessage(path, error));
+    throw OndrillError(CannotCreateMessage(path, error), error);
   }
 }
 
 uint32_t WriteBytesUnlessNameRefused(const std::string& path, std::string_view bytes) {
   bool renameFailed = false;
   const uint32_t error = ReplaceFileContents(path, bytes, /*flushToDisk=*/false, &renameFailed);
-  if (error != 0 && !renameFailed) throw OndrillError(CannotCreateMessage(path, error));
+  if (error != 0 && !renameFailed) throw OndrillError(CannotCreateMessage(path, error), error);
   return error;
 }
 

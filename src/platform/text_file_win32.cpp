@@ -27,13 +27,31 @@ class FileHandle {
 };
 
 [[noreturn]] void RaiseCannotCreate(const std::string& path, DWORD error) {
-  throw OndrillError(CannotCreateMessage(path, error));
+  throw OndrillError(CannotCreateMessage(path, error), error);
 }
 
 }  // namespace
 
+std::string SystemErrorText(uint32_t error) {
+  return SystemMessage(error);
+}
+
 std::string CannotCreateMessage(const std::string& path, uint32_t error) {
   return "Cannot create file \"" + path + "\". " + SystemMessage(error);
+}
+
+bool FailsEveryWrite(uint32_t error) {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_NOT_READY:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_DEVICE_REMOVED:
+      return true;
+    default:
+      return false;
+  }
 }
 
 uint32_t WriteBytesUnlessNameRefused(const std::string& path, std::string_view bytes) {

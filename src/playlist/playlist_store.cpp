@@ -23,7 +23,7 @@ auto NamedAs(const std::string& path, const std::string& name, Write write) {
     const size_t at = message.find(said);
     if (at == std::string::npos || path == name) throw;
     message.replace(at, said.size(), "\"" + name + "\"");
-    throw OndrillError(message);
+    throw OndrillError(message, error.SystemError());
   }
 }
 
@@ -94,7 +94,8 @@ bool TPlaylistStore::Taken(const std::string& stem, const std::string& name) con
 void TPlaylistStore::StoreRenamed(const TPlannedPlaylist& playlist, const std::string& bytes,
                                   const std::string& hash, uint32_t refused) {
   const std::string safe = MediumSafeName(playlist.Stem);
-  if (safe == playlist.Stem) throw OndrillError(CannotCreateMessage(playlist.Name, refused));
+  if (safe == playlist.Stem)
+    throw OndrillError(CannotCreateMessage(playlist.Name, refused), refused);
   // The planned name with another stem: where it goes stays.
   const std::string& extension = plan_.Format.Extension;
   const std::string where =
@@ -111,7 +112,7 @@ void TPlaylistStore::StoreRenamed(const TPlannedPlaylist& playlist, const std::s
   if (!unchanged) {
     const uint32_t again =
         NamedAs(path, name, [&] { return WriteBytesUnlessNameRefused(path, bytes); });
-    if (again != 0) throw OndrillError(CannotCreateMessage(playlist.Name, refused));
+    if (again != 0) throw OndrillError(CannotCreateMessage(playlist.Name, refused), refused);
   }
   events_.PlaylistRenamed(playlist.Name, name);
   Stored(name, unchanged);

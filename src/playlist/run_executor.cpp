@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/directory.h"
 #include "platform/error.h"
+#include "platform/text_file.h"
 #include "playlist/playlist_store.h"
 #include "playlist/playlist_writer.h"
 #include "playlist/run_cache.h"
@@ -43,6 +45,8 @@ class TExecution {
                           TTrackGatherer::kDefaultWindow, ThreadWaits,
                           cache_.Known(files_, plan_, JobsOf(settings_), settings_.StampsAhead));
   }
+  // Stores a per-folder playlist; one that fails alone is reported and the run goes on.
+  void Store(const TPlannedPlaylist& playlist, const std::string& bytes);
   // Adds the entry's lines; false when it is left out.
   bool Add(const TPlannedEntry& entry, TTrackGatherer& gatherer);
 
@@ -72,6 +76,18 @@ bool TExecution::Add(const TPlannedEntry& entry, TTrackGatherer& gatherer) {
   }
   writer_.Add(file.FoundPath, entry.Path, info);
   return true;
+}
+
+void TExecution::Store(const TPlannedPlaylist& playlist, const std::string& bytes) {
+  try {
+    store_.Store(playlist, bytes);
+  } catch (const OndrillError& error) {
+    // A full, read-only or vanished medium fails every playlist after this
+    // one too: the run ends. Anything else (no permission for this folder, a
+    // name refused, the folder removed meanwhile) is this playlist's alone.
+    if (FailsEveryWrite(error.SystemError()) || !DirectoryExists(plan_.Base)) throw;
+    events_.PlaylistFailed(playlist.Name, error.what());
+  }
 }
 
 bool TExecution::Consolidated() {
@@ -121,7 +137,7 @@ bool TExecution::PerFolder() {
     if (!playlist.LeftOut.empty()) {
       events_.LeftOut(playlist.LeftOut);
     } else {
-      store_.Store(playlist, bytes);
+      Store(playlist, bytes);
     }
   }
   // Removing files is more work the stop asked not to do.

@@ -39,8 +39,10 @@ inline constexpr int kMaxJobs = 64;
 // A stop requested through `stop` ends a per-folder run between playlists
 // (the one begun is written whole; none after it is begun; nothing is
 // pruned), and a consolidated run before its playlist is written, the old
-// file left as it was. A playlist that cannot be written ends the run; those
-// written before it remain.
+// file left as it was. A per-folder playlist that cannot be written is
+// reported (PlaylistFailed) and the run goes on, unless the failure fails
+// every write (a full, read-only or vanished medium): that ends the run, and
+// those written before it remain.
 void ExecutePlan(const TRunPlan& plan, const TFileList& files, TEngineEvents& events,
                  const TStopToken& stop, const TRunSettings& settings = {});
 

@@ -55,6 +55,12 @@ void TRunCollector::LeftOut(const std::string& text) {
   next_.LeftOut(text);
 }
 
+void TRunCollector::PlaylistFailed(const std::string& name, const std::string& message) {
+  report_.Failed.push_back(message);
+  report_.FailedNames.push_back(name);
+  next_.PlaylistFailed(name, message);
+}
+
 void TRunCollector::RunFailed(const std::string& message) {
   report_.Error = message;
   next_.RunFailed(message);

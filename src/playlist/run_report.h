@@ -26,6 +26,10 @@ struct TRunReport {
   std::vector<std::string> Removed;
   // What the track cache had to say.
   std::vector<std::string> CacheNotes;
+  // Per-folder playlists that could not be written, each with why, and
+  // their names; the run went on.
+  std::vector<std::string> Failed;
+  std::vector<std::string> FailedNames;
   // The consolidated playlist's lines.
   TLineList Lines;
   // The message of the failure that ended the run early; empty when it did not.
@@ -67,6 +71,10 @@ class TRunCollector : public TEngineEvents {
   void CacheNote(const std::string& message) override;
   void TagSkipped(const std::string& file, const std::string& message) override;
   void LeftOut(const std::string& text) override;
+  void FolderUnreadable(const std::string& folder, const std::string& reason) override {
+    next_.FolderUnreadable(folder, reason);
+  }
+  void PlaylistFailed(const std::string& name, const std::string& message) override;
   void RunFailed(const std::string& message) override;
   void RunEnded(bool halted) override;
 

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "platform/ascii.h"
+#include "platform/directory.h"
+#include "platform/error.h"
 #include "platform/input_file.h"
 #include "platform/path_helpers.h"
 #include "platform/path_style.h"
@@ -67,6 +69,14 @@ void TMusicSearch::ScanFolder(const std::string& folder) {
 
   // Read once: every pattern's entries and the subfolders come from it.
   const TFolderListing listing(dir);
+  if (listing.Error() != 0) {
+    // Its files cannot be listed: said, so nobody takes the list for the
+    // whole tree. A part searched again because it went is no news.
+    if (folder != partTop_ || DirectoryExists(folder)) {
+      events_->FolderUnreadable(folder, SystemErrorText(listing.Error()));
+    }
+    return;
+  }
   // The text listed for a found file: proper-cased where asked. The path
   // mode is the run's to apply.
   const auto listedOf = [&](const std::string& path) { return properCaser_.Apply(path, path); };
@@ -177,7 +187,9 @@ void TMusicSearch::RunPart(const Options& options, const std::string& root,
     if (const auto identity = IdentityOfDirectory(above)) partAbove_.push_back(*identity);
   }
   partFilesOnly_ = !subfolders;
+  partTop_ = folder;
   Run(options, folder, events, stop);
+  partTop_.clear();
 }
 
 }  // namespace ondrill

@@ -74,6 +74,7 @@ class TMusicSearch {
   // whether the subfolders are walked.
   std::vector<DirIdentity> partAbove_;
   bool partFilesOnly_ = false;
+  std::string partTop_;  // the folder RunPart searches again
   bool filesOnly_ = false;
   TProperCaser properCaser_;
 };

@@ -65,6 +65,11 @@ void TJobRelay::ProperCaseSkipped() {
   Post([](TEngineEvents& front) { front.ProperCaseSkipped(); });
 }
 
+void TJobRelay::FolderUnreadable(const std::string& folder, const std::string& reason) {
+  Flush();
+  Post([folder, reason](TEngineEvents& front) { front.FolderUnreadable(folder, reason); });
+}
+
 void TJobRelay::SearchEnded(int32_t found, bool halted) {
   Flush();
   Post([found, halted](TEngineEvents& front) { front.SearchEnded(found, halted); });
@@ -109,6 +114,10 @@ void TJobRelay::TagSkipped(const std::string& file, const std::string& message) 
 
 void TJobRelay::LeftOut(const std::string& text) {
   Post([text](TEngineEvents& front) { front.LeftOut(text); });
+}
+
+void TJobRelay::PlaylistFailed(const std::string& name, const std::string& message) {
+  Post([name, message](TEngineEvents& front) { front.PlaylistFailed(name, message); });
 }
 
 void TJobRelay::RunFailed(const std::string& message) {

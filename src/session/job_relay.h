@@ -39,6 +39,7 @@ class TJobRelay : public TEngineEvents {
   void FolderEntered(const std::string& folder) override;
   void FilesFound(int32_t count) override;
   void ProperCaseSkipped() override;
+  void FolderUnreadable(const std::string& folder, const std::string& reason) override;
   void SearchEnded(int32_t found, bool halted) override;
   void SearchFailed(int32_t found, const std::string& message) override;
   void RunProgress(TRunPhase phase, int done, int total, const std::string& folder) override;
@@ -50,6 +51,7 @@ class TJobRelay : public TEngineEvents {
   void CacheNote(const std::string& message) override;
   void TagSkipped(const std::string& file, const std::string& message) override;
   void LeftOut(const std::string& text) override;
+  void PlaylistFailed(const std::string& name, const std::string& message) override;
   void RunFailed(const std::string& message) override;
   void RunEnded(bool halted) override;
 

@@ -1,5 +1,6 @@
 #include "session/playlists_to_write.h"
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -15,10 +16,11 @@ TPlaylistChoice TPlaylistsToWrite::Choice(const TFoundTree& tree) {
     std::vector<char> left(plan.Files, 0);
     for (TPlannedPlaylist& playlist : plan.Playlists) {
       const size_t print = Fingerprint(playlist);
-      TWritten& next = next_
-                           .try_emplace(playlist.MusicFolder,
-                                        TWritten{print, playlist.Path, std::nullopt, false})
-                           .first->second;
+      TWritten& next =
+          next_
+              .try_emplace(playlist.MusicFolder,
+                           TWritten{print, playlist.Name, playlist.Path, std::nullopt, false})
+              .first->second;
       if (all_ || tree.Touched(playlist.MusicFolder)) continue;
       const auto known = prints_.find(playlist.MusicFolder);
       if (known == prints_.end() || known->second.Print != print) continue;
@@ -35,9 +37,13 @@ TPlaylistChoice TPlaylistsToWrite::Choice(const TFoundTree& tree) {
   };
 }
 
-void TPlaylistsToWrite::Done(bool written) {
+void TPlaylistsToWrite::Done(bool written, const std::vector<std::string>& failed) {
   all_ = !written;
   if (written) {
+    // Not written: nothing of theirs stands.
+    std::erase_if(next_, [&](const auto& entry) {
+      return std::find(failed.begin(), failed.end(), entry.second.Name) != failed.end();
+    });
     for (auto& [folder, playlist] : next_) {
       if (!playlist.Stamped) playlist.Stamp = StampOf(playlist.Path);
     }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "cache/track_cache.h"
 #include "playlist/run_plan.h"
@@ -22,9 +23,10 @@ class TPlaylistsToWrite {
   // The choice for the next run over `tree`'s list, which it marks with
   // what it leaves as it is; the playlists that moved with their folder go.
   TPlaylistChoice Choice(const TFoundTree& tree);
-  // What the run did: its plan stands, or, when it failed, the next run
-  // writes everything again.
-  void Done(bool written);
+  // What the run did: its plan stands but for the playlists named in
+  // `failed`, which the next update writes again; when the run failed, the
+  // next one writes everything again.
+  void Done(bool written, const std::vector<std::string>& failed = {});
 
  private:
   // What decides a playlist's bytes besides its files' tags.
@@ -33,6 +35,7 @@ class TPlaylistsToWrite {
   // A playlist as the last update left it: its plan and its file's stamp.
   struct TWritten {
     size_t Print = 0;
+    std::string Name;  // as the run reports it
     std::string Path;
     std::optional<TFileStamp> Stamp;
     bool Stamped = false;  // Stamp taken (nothing, for a file that is not there)

@@ -526,7 +526,11 @@ void TForm1::RequestStop() {
 
 void TForm1::JobEnded(TJobKind kind) {
   ShowBusy(false);
-  if (kind == TJobKind::jkSearch) return;
+  if (kind == TJobKind::jkSearch) {
+    // The files of the folders it could not read are missing from the list: said.
+    if (!unreadable_.empty()) ShowNotice(this, UnreadableNoticeText(unreadable_));
+    return;
+  }
   const TRunReport& run = session_.LastRun();
   if (!run.Error.empty()) RunFailed(run.Error);
   if (kind == TJobKind::jkPerFolder && formInfo_ != nullptr) {
@@ -539,7 +543,7 @@ void TForm1::JobEnded(TJobKind kind) {
     return;  // the count and the notice once the progress window is closed
   }
   if (!run.Error.empty()) ShowError(this, run.Error);
-  ShowRunCount();
+  ShowRunCount(kind);
   ShowRunNotice();
 }
 
@@ -572,6 +576,11 @@ void TForm1::SetStatusText(size_t panel, const std::string& text) {
 
 void TForm1::SearchStarted() {
   properCaseSkipped_ = false;
+  unreadable_.clear();
+}
+
+void TForm1::FolderUnreadable(const std::string& folder, const std::string& reason) {
+  unreadable_.push_back(CannotReadFolderText(folder, reason));
 }
 
 void TForm1::ShowFolder(const std::string& text) {
@@ -606,6 +615,7 @@ void TForm1::SearchEnded(int32_t found, bool halted) {
     labelBROWSE->setText("File Listing");
   }
   if (halted) message = HaltedText();
+  if (!unreadable_.empty()) message += UnreadableFoldersText(unreadable_.size());
   if (properCaseSkipped_) message += " - " + ProperCaseSkippedText();
   SetStatusText(kMessagePanel, message);
 }
@@ -700,19 +710,20 @@ void TForm1::btnCreateAllClick() {
         formInfo_->SetListBarVisible(false);
         formInfo_->SetOkVisible(false);
       });
-  ShowRunCount();
+  ShowRunCount(TJobKind::jkPerFolder);
   ShowRunNotice();
 }
 
-void TForm1::ShowRunCount() {
+void TForm1::ShowRunCount(TJobKind kind) {
   const TRunReport& run = session_.LastRun();
   if (!run.Error.empty()) return;
   const size_t written = run.Written.size() - run.Unchanged.size();
   if (run.Halted) {
     SetStatusText(kMessagePanel, StoppedText(written, run.Unchanged.size()));
-  } else if (!run.Unchanged.empty()) {
-    SetStatusText(kMessagePanel, WrittenCountText(written, run.Unchanged.size()));
+  } else if (kind == TJobKind::jkPerFolder) {
+    SetStatusText(kMessagePanel, RunOutcomeText(written, run.Unchanged.size(), run.Failed.size()));
   }
+  // A consolidated run's outcome is where it stored its playlist, said as it did.
 }
 
 void TForm1::ShowRunNotice() {

@@ -89,6 +89,7 @@ class TForm1 : public QMainWindow, public TSessionFront {
   void FilesListed(const TFileList& batch, int32_t count) override;
   void JobEnded(TJobKind kind) override;
   void SearchStarted() override;
+  void FolderUnreadable(const std::string& folder, const std::string& reason) override;
   void FolderEntered(const std::string& folder) override;
   void FilesFound(int32_t count) override;
   void ProperCaseSkipped() override;
@@ -174,9 +175,9 @@ class TForm1 : public QMainWindow, public TSessionFront {
   void ToggleOption(bool Options::*option);
   // A job refused by the session's checks: said in the status bar and a message box.
   void ShowRefusal(const std::string& refusal);
-  // After a run: how it ended, when not with "Playlist stored in": stopped,
-  // or with playlists left as they were.
-  void ShowRunCount();
+  // After a run: how it ended in the status bar: stopped, or a per-folder
+  // run's counts (a consolidated run has said where it stored its playlist).
+  void ShowRunCount(TJobKind kind);
   void Cutleft1Click();
   void RemovePathCompletely1Click();
   void RelativeToPlaylist1Click();
@@ -192,8 +193,9 @@ class TForm1 : public QMainWindow, public TSessionFront {
 
   std::string settingsPath_;
   std::string startupError_;
-  bool properCaseSkipped_ = false;  // by the last search
-  TRunBars runBars_;                // the progress window's bars, from the run's events
+  bool properCaseSkipped_ = false;       // by the last search
+  std::vector<std::string> unreadable_;  // the folders the last search could not read, and why
+  TRunBars runBars_;                     // the progress window's bars, from the run's events
   bool shownOnce_ = false;
   std::optional<TWindowPlace> storedPlace_;  // from the settings file
   bool activatedOnce_ = false;  // the platform's own placing comes before the first activation

@@ -269,17 +269,22 @@ TEST_F(CliWatchTest, StopsCleanlyOnSigtermDuringAnUpdate) {
   }
 }
 
-TEST_F(CliWatchTest, AFailedUpdateKeepsWatchingAndTriesAgainAtTheNextChange) {
+// A playlist that cannot be replaced is said, the others are written, and
+// it is tried again at the next change, wherever that is.
+TEST_F(CliWatchTest, APlaylistThatCannotBeWrittenIsSaidAndTriedAgainAtTheNextChange) {
   WatchProcess watch(dir.Path(), options);
   ASSERT_TRUE(watch.WaitFor("Watching ")) << watch.Err();
-  // A playlist that cannot be replaced, as on a full medium.
   fs::remove(watched + "/Pop.m3u");
   fs::create_directory(watched + "/Pop.m3u");
   test::WriteFile(music + "/Pop/c.mp3", Song("C"));
-  ASSERT_TRUE(watch.WaitFor("Update failed")) << watch.Err();
+  ASSERT_TRUE(watch.WaitFor(", 1 could not be written")) << watch.Err();
+  EXPECT_NE(watch.Err().find("ondrill-cli: Cannot create file \"" + watched + "/Pop.m3u\". "),
+            std::string::npos)
+      << watch.Err();
   fs::remove(watched + "/Pop.m3u");
-  test::WriteFile(music + "/Pop/d.mp3", Song("D"));
-  ASSERT_TRUE(watch.WaitFor("Update: ")) << watch.Err();
+  test::WriteFile(music + "/Rock/Live/03 More.mp3", Song("More"));
+  ASSERT_TRUE(watch.WaitFor("Update: ", 2)) << watch.Err();
+  std::this_thread::sleep_for(350ms);
   EXPECT_EQ(Contents(watched), Fresh()) << watch.Err();
   watch.Signal(SIGTERM);
   EXPECT_EQ(watch.Wait(), 0);

@@ -316,8 +316,9 @@ TEST_F(PlaylistRunsTest, ANameTheMediumRefusesIsWrittenWithThoseCharactersReplac
   EXPECT_EQ(again.Unchanged, report.Written);
   EXPECT_EQ(again.Renamed, report.Renamed);
 
-  // A name the medium takes is never changed: its failure ends the run as before
-  // (over a playlist that differs: one that holds the bytes already is left alone).
+  // A name the medium takes is never changed: it could not be written, and
+  // the old file stays (over a playlist that differs: one that holds the
+  // bytes already is left alone).
   list = {{at("/Rock/3.mp3"), at("/Rock/3.mp3")}};
   test::WriteFile(at("/lists/Rock.m3u"), "old\r\n");
   const TRunReport refused = [&] {
@@ -327,8 +328,10 @@ TEST_F(PlaylistRunsTest, ANameTheMediumRefusesIsWrittenWithThoseCharactersReplac
                                  }});
     return PerFolder();
   }();
-  EXPECT_EQ(refused.Error,
-            "Cannot create file \"" + at("/lists/Rock.m3u") + "\". " + std::strerror(EINVAL));
+  EXPECT_EQ(refused.Error, "");
+  EXPECT_EQ(refused.Failed,
+            std::vector<std::string>{"Cannot create file \"" + at("/lists/Rock.m3u") + "\". " +
+                                     std::strerror(EINVAL)});
   EXPECT_EQ(test::ReadFile(at("/lists/Rock.m3u")), "old\r\n");
 }
 #endif
@@ -379,17 +382,40 @@ TEST_F(PlaylistRunsTest, StoreInDirectoryWithAndWithoutTrailingSeparator) {
   }
 }
 
-TEST_F(PlaylistRunsTest, AnUnwritablePlaylistEndsTheRunAndKeepsEarlierOnes) {
-  test::MakeDirs(root + test::HostPath("/Rock/Rock.m3u"));  // a folder where the playlist should go
+// A playlist that cannot be written is named with why, and the folders after
+// it still get theirs; nothing of it is left half written.
+TEST_F(PlaylistRunsTest, AnUnwritablePlaylistIsReportedAndTheRunGoesOn) {
+  test::MakeDirs(root + test::HostPath("/Pop/Pop.m3u"));  // a folder where the playlist should go
   const TRunReport report = PerFolder();
+  EXPECT_EQ(report.Error, "");
+  ASSERT_EQ(report.Failed.size(), 1u);
+  EXPECT_EQ(report.Failed[0].rfind(
+                "Cannot create file \"" + root + test::HostPath("/Pop/Pop.m3u\". "), 0),
+            0u)
+      << report.Failed[0];
+  EXPECT_EQ(events.PlaylistFailures, report.Failed);
+  EXPECT_TRUE(events.Failures.empty());
+  EXPECT_EQ(report.Written, std::vector<std::string>{root + test::HostPath("/Rock/Rock.m3u")});
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + test::HostPath("/Pop")),
+                          std::filesystem::directory_iterator()),
+            3);  // the two songs and the folder in the playlist's way
+#ifndef _WIN32
+  // A full medium fails every playlist after this one too: the run ends there.
+  std::filesystem::remove(root + test::HostPath("/Pop/Pop.m3u"));
+  std::filesystem::remove(root + test::HostPath("/Rock/Rock.m3u"));
+  const TRunReport full = [&] {
+    test::ReplaceFileCalls none({nullptr, [](const char*, const char*) {
+                                   errno = ENOSPC;
+                                   return -1;
+                                 }});
+    return PerFolder();
+  }();
   EXPECT_EQ(
-      report.Error.rfind("Cannot create file \"" + root + test::HostPath("/Rock/Rock.m3u\". "), 0),
-      0u)
-      << report.Error;
-  EXPECT_EQ(events.Failures, std::vector<std::string>{report.Error});
-  EXPECT_EQ(report.Written, std::vector<std::string>{root + test::HostPath("/Pop/Pop.m3u")});
-  EXPECT_EQ(test::ReadFile(root + test::HostPath("/Pop/Pop.m3u")),
-            Crlf({root + test::HostPath("/Pop/b.wma"), root + test::HostPath("/Pop/a.ogg")}));
+      full.Error.rfind("Cannot create file \"" + root + test::HostPath("/Pop/Pop.m3u\". "), 0), 0u)
+      << full.Error;
+  EXPECT_TRUE(full.Failed.empty());
+  EXPECT_FALSE(std::filesystem::exists(root + test::HostPath("/Rock/Rock.m3u")));
+#endif
 
   events.Written.clear();
   EXPECT_NE(Consolidated(root + test::HostPath("/nowhere/x.m3u")).Error, "");

@@ -58,6 +58,10 @@ TEST(HostileTrees, AFolderThatCannotBeReadContributesNothing) {
   const auto r = CliAsUser(dir, {"--no-settings", "--list", "m"});
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_EQ(r.Out, dir / "m/a/1.mp3\n" + dir / "m/z/3.mp3\n");
+  EXPECT_NE(
+      r.Err.find("ondrill-cli: Cannot read folder " + dir / "m/locked" + ": Permission denied\n"),
+      std::string::npos)
+      << r.Err;
 #endif
 }
 
@@ -118,9 +122,31 @@ TEST(HostileTrees, AReadOnlyPlaylistDirectoryFailsClearlyAndKeepsItsFiles) {
   ::chmod((dir / "lists").c_str(), 0555);
   const auto r = CliAsUser(dir, {"--no-settings", "--no-cache", "--quiet", "--into", "lists", "m"});
   EXPECT_EQ(r.ExitCode, 1);
-  EXPECT_EQ(r.Err, "ondrill-cli: Cannot create file \"" + dir / "lists/Rock.m3u" +
-                       "\". Permission denied\n");
+  EXPECT_EQ(r.Err,
+            "0 playlists written, 1 could not be written\nondrill-cli: Cannot create file \"" +
+                dir / "lists/Rock.m3u" + "\". Permission denied\n");
   EXPECT_EQ(test::ReadFile(dir / "lists/Rock.m3u"), "kept\r\n");
+#endif
+}
+
+// A folder the user may not read is named with why; the others still get
+// their playlists, and the run does not fail for it.
+TEST(HostileTrees, AnUnreadableFolderIsSaidAndTheOthersGetTheirPlaylists) {
+#ifdef _WIN32
+  GTEST_SKIP() << kPosixOnly;
+#else
+  if (!CanDropPrivileges()) GTEST_SKIP() << "no setpriv to run as another user";
+  test::TempDir dir;
+  test::WriteFile(dir / "m/Rock/1.mp3", "");
+  test::WriteFile(dir / "m/Secret/2.mp3", "");
+  for (const char* d : {"m", "m/Rock"}) ::chmod((dir / d).c_str(), 0777);
+  ::chmod((dir / "m/Secret").c_str(), 0);
+  const auto r = CliAsUser(dir, {"--no-settings", "--no-cache", "--quiet", "m"});
+  ::chmod((dir / "m/Secret").c_str(), 0755);
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(r.Err, "ondrill-cli: Cannot read folder " + dir / "m/Secret" + ": Permission denied\n");
+  EXPECT_TRUE(std::filesystem::exists(dir / "m/Rock/Rock.m3u"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "m/Secret/Secret.m3u"));
 #endif
 }
 

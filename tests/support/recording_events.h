@@ -82,6 +82,14 @@ class RecordingEvents : public TEngineEvents {
     LeftOuts.push_back(text);
     Note("left out " + text);
   }
+  void FolderUnreadable(const std::string& folder, const std::string& reason) override {
+    Unreadable.push_back(folder + ": " + reason);
+    Note("unreadable " + Unreadable.back());
+  }
+  void PlaylistFailed(const std::string&, const std::string& message) override {
+    PlaylistFailures.push_back(message);
+    Note("playlist failed " + message);
+  }
   void RunFailed(const std::string& message) override {
     Failures.push_back(message);
     Note("failed " + message);
@@ -97,6 +105,7 @@ class RecordingEvents : public TEngineEvents {
   int ProperCaseNotes = 0;
   std::vector<Progress> Steps;
   std::vector<std::string> Written, Renamed, Unchanged, CacheNotes, Tags, LeftOuts, Failures, Ends;
+  std::vector<std::string> Unreadable, PlaylistFailures;
   std::vector<std::string> Sequence;
   int ForeignThreadEvents = 0;
 

@@ -229,13 +229,17 @@ TEST_F(ParallelGatheringTest, ColdWarmAndNoCacheGiveTheSamePlaylistsAndEvents) {
   }
 }
 
-TEST_F(ParallelGatheringTest, AFailedWriteEndsTheRunWithTheEarlierPlaylists) {
+// A playlist that cannot be written is reported at its place and the run
+// goes on: the same events in the same order with any number of jobs.
+TEST_F(ParallelGatheringTest, AFailedWriteIsReportedAtItsPlaceAndTheRunGoesOn) {
   MakeSoundLibrary(12);
   const std::vector<std::string> names = Run(false, TExtendedMode::emM3u, 1).Report.Written;
   ASSERT_EQ(names.size(), 14u);
   // A folder where the fourth playlist goes: it cannot be replaced by a file.
   std::filesystem::remove(names[3]);
   test::MakeDirs(names[3]);
+  std::vector<std::string> others = names;
+  others.erase(others.begin() + 3);
 
   Outcome serial;
   for (const int jobs : {1, 0, 7}) {
@@ -244,15 +248,12 @@ TEST_F(ParallelGatheringTest, AFailedWriteEndsTheRunWithTheEarlierPlaylists) {
       if (i != 3) std::filesystem::remove(names[i]);
     }
     const Outcome outcome = Run(false, TExtendedMode::emM3u, jobs);
-    EXPECT_NE(outcome.Report.Error, "");
-    EXPECT_EQ(outcome.Report.Written, std::vector<std::string>(names.begin(), names.begin() + 3));
-    EXPECT_EQ(outcome.Sequence.back(), "failed " + outcome.Report.Error);
+    EXPECT_EQ(outcome.Report.Error, "");
+    EXPECT_EQ(outcome.Report.Written, others);
+    ASSERT_EQ(outcome.Report.Failed.size(), 1u);
+    EXPECT_EQ(outcome.Report.Failed[0].rfind("Cannot create file \"" + names[3] + "\". ", 0), 0u);
     EXPECT_EQ(outcome.ForeignThreadEvents, 0);
-    for (size_t i = 0; i < names.size(); ++i) {
-      if (i != 3) {
-        EXPECT_EQ(std::filesystem::exists(names[i]), i < 3) << names[i];
-      }
-    }
+    for (const std::string& name : others) EXPECT_TRUE(std::filesystem::exists(name)) << name;
     if (jobs == 1) {
       serial = outcome;
     } else {

@@ -68,6 +68,32 @@ class TestMainWindow : public QObject {
   Q_OBJECT
 
  private slots:
+  // Folders the search could not read are counted in its message and listed
+  // once it has ended; the next search starts afresh.
+  void foldersTheSearchCouldNotReadAreCountedAndListed() {
+    TempWorkingDir cwd;
+    ErrorRecorder errors;
+    WriteFile(cwd / "Music/a.mp3", "");
+    WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    // As the session hands them over from a search that met two such folders.
+    form.SearchStarted();
+    form.FolderUnreadable("/m/Locked", "Permission denied");
+    form.FolderUnreadable("/m/Gone", "No such file or directory");
+    form.SearchEnded(1, false);
+    QCOMPARE(form.StatusPanels[2]->text(),
+             QString("Message: Finished Search (2 folders could not be read)"));
+    form.JobEnded(TJobKind::jkSearch);
+    QCOMPARE(errors.Notices,
+             std::vector<std::string>{"Not searched, these folders could not be read:\n"
+                                      "Cannot read folder /m/Locked: Permission denied\n"
+                                      "Cannot read folder /m/Gone: No such file or directory"});
+    ClickAndWait(form, form.btnSearchForMusic);
+    QCOMPARE(form.StatusPanels[2]->text(), QString("Message: Finished Search"));
+    QCOMPARE(errors.Notices.size(), size_t{1});
+  }
+
   void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
   void startsWithTheDesignedControlsAndWritesSettingsAtClose() {

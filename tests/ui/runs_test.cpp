@@ -406,7 +406,7 @@ class TestRuns : public QObject {
     QCOMPARE(ReadFile(cwd / "Lists/Pop.m3u").size(), 2 * (cwd / "Music/Sub/Pop/d.mp3\r\n").size());
   }
 
-  void aRunThatFailsIsReportedAndItsWindowCanStillBeClosed() {
+  void aPlaylistThatCannotBeWrittenIsListedAndTheRunGoesOn() {
     TempWorkingDir cwd;
     ErrorRecorder errors;
     MakeMusic(cwd);
@@ -423,9 +423,13 @@ class TestRuns : public QObject {
     QVERIFY(seen.Finished);
     QVERIFY(seen.OkVisible);
     QVERIFY(!windows->FormInfo().isVisible());
-    QCOMPARE(errors.Messages.size(), size_t{1});
-    QVERIFY(QString::fromStdString(errors.Messages[0]).contains("Pop.m3u"));
-    QVERIFY(QFile::exists(QString::fromStdString(cwd / "Music/Rock/Rock.m3u")));  // written before
+    // Not a failed run: the others are written, and the window says which could not be.
+    QCOMPARE(errors.Messages.size(), size_t{0});
+    QCOMPARE(form.StatusPanels[2]->text(), QString("1 playlist written, 1 could not be written"));
+    QCOMPARE(errors.Notices.size(), size_t{1});
+    QVERIFY(errors.Notices[0].starts_with("Could not be written:\nCannot create file \""));
+    QVERIFY(QString::fromStdString(errors.Notices[0]).contains("Pop.m3u"));
+    QVERIFY(QFile::exists(QString::fromStdString(cwd / "Music/Rock/Rock.m3u")));
 
     // The next run goes again, with its OK button hidden until it ends.
     QDir(QString::fromStdString(cwd / "Music/Sub/Pop/Pop.m3u")).removeRecursively();
@@ -434,7 +438,8 @@ class TestRuns : public QObject {
     WatchRun(windows->FormInfo(), seen);
     Click(form.btnCreateAll);
     QVERIFY(seen.OkVisible);
-    QCOMPARE(errors.Messages.size(), size_t{1});
+    QCOMPARE(errors.Messages.size(), size_t{0});
+    QCOMPARE(form.StatusPanels[2]->text(), QString("1 playlist written, 1 unchanged"));
     QVERIFY(QFile::exists(QString::fromStdString(cwd / "Music/Sub/Pop/Pop.m3u")));
   }
 
