@@ -55,6 +55,10 @@ std::string RunOutcomeText(size_t written, size_t unchanged, size_t failed) {
   return text + FailedCountText(failed);
 }
 
+std::string WritingText(const std::string& name) {
+  return "Writing " + name;
+}
+
 std::string CannotReadFolderText(const std::string& folder, const std::string& reason) {
   return "Cannot read folder " + folder + ": " + reason;
 }

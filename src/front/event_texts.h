@@ -25,6 +25,8 @@ std::string ProperCaseSkippedText();
 
 // The progress of a per-folder run at an entry of `folder`.
 std::string CreatingText(const std::string& folder);
+// While a consolidated run writes its playlist `name`.
+std::string WritingText(const std::string& name);
 // A playlist of the run written (or left as it already was).
 std::string PlaylistStoredText(const std::string& name);
 // "12 playlists written, 3 unchanged": of a run's playlists, those written

@@ -20,13 +20,11 @@
 #include <chrono>
 
 #include "app/lifecycle.h"
-#include "cache/track_cache.h"
 #include "front/event_texts.h"
 #include "front/progress_bars.h"
 #include "front/report_texts.h"
-#include "platform/directory.h"
 #include "platform/error.h"
-#include "search/folder_scan.h"
+#include "playlist/playlist_names.h"
 #include "tags/taglib_tags.h"
 #include "ui/app_icon.h"
 #include "ui/browse_edits.h"
@@ -553,7 +551,8 @@ void TForm1::WaitForJob() {
 
 void TForm1::ShowBusy(bool busy) {
   if (busy) {
-    btnSearchForMusic->setText("&Stop Searching");
+    // The button stops what goes on, and says which.
+    btnSearchForMusic->setText(Searching() ? "&Stop Searching" : "&Stop Writing");
     btnCreateSingle->setEnabled(false);
     btnCreateAll->setEnabled(false);
     ShellTreeView1->setEnabled(false);
@@ -693,6 +692,8 @@ void TForm1::btnCreateSingleClick() {
   if (Busy()) return;
   const std::string refusal = session_.StartRun(TJobKind::jkConsolidated);
   if (!refusal.empty()) return ShowRefusal(refusal);
+  // The last job's outcome goes: this one's is being made.
+  SetStatusText(kMessagePanel, MessageText(WritingText(ConsolidatedPlaylistName(Values()))));
   ShowBusy(true);
 }
 
@@ -702,7 +703,9 @@ void TForm1::btnCreateAllClick() {
   if (!refusal.empty()) return ShowRefusal(refusal);
   formInfo_->ShowModalRun(
       [this] {
-        if (session_.StartRun(TJobKind::jkPerFolder).empty()) ShowBusy(true);
+        if (!session_.StartRun(TJobKind::jkPerFolder).empty()) return;
+        SetStatusText(kMessagePanel, {});  // the last job's outcome goes
+        ShowBusy(true);
       },
       [this] { RequestStop(); },
       [this] {

@@ -606,7 +606,9 @@ class TestRuns : public QObject {
       form.editConsolidatedPlaylist->SetText("renamed");
       Click(form.btnCreateSingle);
       QVERIFY(!form.ShellTreeView1->isEnabled());
-      QCOMPARE(form.btnSearchForMusic->text(), QString("&Stop Searching"));
+      // It says what goes on, and the last job's outcome is gone.
+      QCOMPARE(form.btnSearchForMusic->text(), QString("&Stop Writing"));
+      QCOMPARE(form.StatusPanels[2]->text(), QString("Message: Writing list.m3u"));
     }
     QCOMPARE(form.btnSearchForMusic->text(), QString("&Begin Searching"));
     QCOMPARE(form.MP3List->Texts().size(), 5);
