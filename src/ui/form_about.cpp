@@ -38,8 +38,9 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
   Place(Label1, 16, 168, 106, 13);
 
   SpeedButton1 = new QPushButton("&Ok", this);
-  SpeedButton1->setFocusPolicy(Qt::NoFocus);
-  SpeedButton1->setAutoDefault(false);
+  // Reached by Tab and pressed by Enter, as a dialog's button is.
+  SpeedButton1->setFocusPolicy(Qt::StrongFocus);
+  SpeedButton1->setDefault(true);
   Place(SpeedButton1, 328, 240, 89, 25);
   OnButtonClick(SpeedButton1, [this] { accept(); });
 

@@ -80,8 +80,9 @@ TFormAudio::TFormAudio(QWidget* parent) : QDialog(parent) {
   CheckAIFF = makeBox("CheckAIFF", LabelOf(&TFormatFlags::Aiff), 89, 151, 109, 24, LabelAIFF);
 
   SpeedButton1 = new QPushButton("&Close", this);
-  SpeedButton1->setFocusPolicy(Qt::NoFocus);
-  SpeedButton1->setAutoDefault(false);
+  // Reached by Tab and pressed by Enter; Escape closes without taking the boxes.
+  SpeedButton1->setFocusPolicy(Qt::StrongFocus);
+  SpeedButton1->setDefault(true);
   Place(SpeedButton1, 44, 128 + kAddedRows, 145, 33);
   OnButtonClick(SpeedButton1, [this] { SpeedButton1Click(); });
 }

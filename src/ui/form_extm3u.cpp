@@ -87,8 +87,9 @@ TFormEXTM3U::TFormEXTM3U(QWidget* parent) : QDialog(parent) {
   sbMakeOther->hide();
 
   ByDir = new QPushButton("&Close", this);
-  ByDir->setFocusPolicy(Qt::NoFocus);
-  ByDir->setAutoDefault(false);
+  // Reached by Tab and pressed by Enter; Escape closes without taking the fields.
+  ByDir->setFocusPolicy(Qt::StrongFocus);
+  ByDir->setDefault(true);
   Place(ByDir, 24, 209, 113, 25);
 
   OnRadioClick(SCRadioButton1, [this] { Preset(kPreset1); });

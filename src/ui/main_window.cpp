@@ -199,7 +199,7 @@ void TForm1::CreateMenu() {
 
   QMenu* options = menuBar()->addMenu("&Options");
   options->setObjectName("Options1");
-  QMenu* manipulation = options->addMenu("File Manipulation");
+  QMenu* manipulation = options->addMenu("&File Manipulation");
   manipulation->setObjectName("FileManipulation1");
   DoProperCaseofFilenames1 =
       action(manipulation, "DoProperCaseofFilenames1", "&Do Proper Case of Filenames on Search");
@@ -209,7 +209,7 @@ void TForm1::CreateMenu() {
   // A Linux path has no drive letter: the medium's own root takes its place.
   Cutleft1 = action(manipulation, "Cutleft1", "&Cut Mount Point");
 #endif
-  RemovePathCompletely1 = action(manipulation, "RemovePathCompletely1", "Remove Path Completely");
+  RemovePathCompletely1 = action(manipulation, "RemovePathCompletely1", "Re&move Path Completely");
   RelativeToPlaylist1 = action(manipulation, "RelativeToPlaylist1", "&Relative To Playlist");
   ReplacePathWith1 = action(manipulation, "ReplacePathWith1", "Replace Path With...");
   ReplacePathWith1->setVisible(false);
@@ -217,11 +217,11 @@ void TForm1::CreateMenu() {
   const bool allTitles = HaveTagLib();
   ExtendedM3UPlaylists1 =
       action(options, "ExtendedM3UPlaylists1",
-             allTitles ? "Extended M3U Playlists" : "Extended M3U Playlists (MP3+OGG Only)");
+             allTitles ? "&Extended M3U Playlists" : "&Extended M3U Playlists (MP3+OGG Only)");
   // The PLS form works fully: offered here as on the command line.
   ExtendedPLSPLSv21 =
       action(options, "ExtendedPLSPLSv21",
-             allTitles ? "Extended PLS, ver 2" : "Extended PLS, ver 2  (MP3+OGG Only)");
+             allTitles ? "Extended &PLS, ver 2" : "Extended &PLS, ver 2  (MP3+OGG Only)");
   Utf8Names1 = action(options, "Utf8Names1", "&UTF-8 Names (.m3u8)");
   OrderByTags1 = action(options, "OrderByTags1", "&Order Folders by Disc and Track");
   ClearStalePlaylists1 =
@@ -230,7 +230,7 @@ void TForm1::CreateMenu() {
   SelectFormats1 = action(options, "SelectFormats1", "&Select Audio Formats to Search");
   SelectFormats1->setShortcut(Qt::Key_F6);
   SelectExtendedM3USettings1 =
-      action(options, "SelectExtendedM3USettings1", "Select Extended M3U Fields");
+      action(options, "SelectExtendedM3USettings1", "Select Extended &M3U Fields");
   SelectExtendedM3USettings1->setShortcut(Qt::Key_F7);
 
   QMenu* help = menuBar()->addMenu("&Help");

@@ -308,6 +308,44 @@ class TestDialogs : public QObject {
     QCOMPARE(state.FieldOrder, (TOrder{0, 2, 0, 0, 0}));
   }
 
+  // Each dialog's button is reached by Tab and pressed by Enter; Escape closes
+  // the formats and fields dialogs without taking what was changed.
+  void everyDialogButtonIsReachedByTabAndEnterPressesIt() {
+    TFormAudio& audio = windows_->FormAudio();
+    TFormEXTM3U& fields = windows_->FormEXTM3U();
+    TFormAbout& about = windows_->FormAbout();
+    Options& state = windows_->Form1().Values();
+    const struct {
+      QDialog* dialog;
+      QPushButton* button;
+    } cases[] = {
+        {&audio, audio.SpeedButton1}, {&fields, fields.ByDir}, {&about, about.SpeedButton1}};
+    for (const auto& c : cases) {
+      Open(*c.dialog);
+      Activate(c.dialog);
+      bool reached = false;
+      for (int press = 0; press < 20 && !reached; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached = QApplication::focusWidget() == c.button;
+      }
+      QVERIFY2(reached, qPrintable(c.dialog->objectName()));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QTRY_VERIFY(!c.dialog->isVisible());
+    }
+    Open(audio);
+    Activate(&audio);
+    Click(audio.LabelOGG);
+    QTest::keyClick(&audio, Qt::Key_Escape);
+    QTRY_VERIFY(!audio.isVisible());
+    QVERIFY(!state.FormatFlags.Ogg);
+    Open(audio);
+    Activate(&audio);
+    Click(audio.LabelOGG);
+    QTest::keyClick(&audio, Qt::Key_Return);
+    QTRY_VERIFY(!audio.isVisible());
+    QVERIFY(state.FormatFlags.Ogg);
+  }
+
   void theAboutBoxShowsItsTextsWithTheMemoDisabled() {
     TFormAbout& about = windows_->FormAbout();
     for (int opening = 0; opening < 3; ++opening) {

@@ -36,7 +36,7 @@ using namespace ondrill::test;
 
 namespace {
 
-const QStringList kPathMenu = {"&Options", "File Manipulation"};
+const QStringList kPathMenu = {"&Options", "&File Manipulation"};
 
 #ifdef _WIN32
 const char* const kCutItem = "&Cut Drive Letter";
@@ -282,6 +282,25 @@ class TestMainWindow : public QObject {
     }
   }
 
+  // Every menu item has an access letter, none shared within its menu.
+  void everyMenuItemHasItsOwnAccessLetter() {
+    TempWorkingDir cwd;
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    std::function<void(QMenu*)> check = [&](QMenu* menu) {
+      QList<QKeySequence> letters;
+      for (QAction* item : menu->actions()) {
+        if (item->isSeparator() || !item->isVisible()) continue;
+        const QKeySequence letter = QKeySequence::mnemonic(item->text());
+        QVERIFY2(!letter.isEmpty(), qPrintable(item->text()));
+        QVERIFY2(!letters.contains(letter), qPrintable(item->text()));
+        letters << letter;
+        if (item->menu() != nullptr) check(item->menu());
+      }
+    };
+    for (QAction* top : form.menuBar()->actions()) check(top->menu());
+  }
+
   void everyCommandIsReachedByTabAndHasItsOwnKey() {
     TempWorkingDir cwd;
     ErrorRecorder errors;
@@ -374,7 +393,7 @@ class TestMainWindow : public QObject {
       WriteFortyFolders(cwd);
       auto windows = StartWindows();
       TForm1& form = windows->Form1();
-      ClickMenu(&form, MenuPath("Remove Path Completely"));  // an option only the close saves
+      ClickMenu(&form, MenuPath("Re&move Path Completely"));  // an option only the close saves
       bool stoppedWhileSearching = false;
       {
         WorkerHold hold(form, 5);
@@ -524,7 +543,7 @@ class TestMainWindow : public QObject {
     auto windows = StartWindows();
     TForm1& form = windows->Form1();
 
-    ClickMenu(&form, MenuPath("Remove Path Completely"));
+    ClickMenu(&form, MenuPath("Re&move Path Completely"));
     QVERIFY(form.RemovePathCompletely1->isChecked());
     QVERIFY(form.labelRemovePath->isVisible());
     QCOMPARE(form.Values().PathMode, TPathMode::pmRemove);
@@ -535,8 +554,8 @@ class TestMainWindow : public QObject {
     QVERIFY(!form.labelRemovePath->isVisible());
     QCOMPARE(form.Values().PathMode, TPathMode::pmCut);
 
-    ClickMenu(&form, MenuPath("Remove Path Completely"));
-    ClickMenu(&form, MenuPath("Remove Path Completely"));
+    ClickMenu(&form, MenuPath("Re&move Path Completely"));
+    ClickMenu(&form, MenuPath("Re&move Path Completely"));
     QVERIFY(!form.RemovePathCompletely1->isChecked());
     QVERIFY(!form.Cutleft1->isChecked());  // unchecking one never checks the other
     QVERIFY(!form.labelRemovePath->isVisible());
@@ -548,7 +567,7 @@ class TestMainWindow : public QObject {
     QVERIFY(form.RelativeToPlaylist1->isChecked());
     QVERIFY(!form.Cutleft1->isChecked() && !form.RemovePathCompletely1->isChecked());
     QCOMPARE(form.Values().PathMode, TPathMode::pmRelative);
-    ClickMenu(&form, MenuPath("Remove Path Completely"));
+    ClickMenu(&form, MenuPath("Re&move Path Completely"));
     QVERIFY(!form.RelativeToPlaylist1->isChecked());
     QVERIFY(form.labelRemovePath->isVisible());
     ClickMenu(&form, MenuPath("&Relative To Playlist"));
@@ -582,7 +601,7 @@ class TestMainWindow : public QObject {
       edit->clear();
       QTest::keyClicks(edit, c.before);
 
-      ClickMenu(&form, {"&Options", "Extended M3U Playlists"});
+      ClickMenu(&form, {"&Options", "&Extended M3U Playlists"});
       QVERIFY(form.ExtendedM3UPlaylists1->isChecked());
       QCOMPARE(form.Values().ExtendedMode, TExtendedMode::emM3u);
       QCOMPARE(edit->text(), QString(c.afterOn));
@@ -591,7 +610,7 @@ class TestMainWindow : public QObject {
       // Switching it off changes no name.
       edit->clear();
       QTest::keyClicks(edit, "C:\\Playlist.m3u");
-      ClickMenu(&form, {"&Options", "Extended M3U Playlists"});
+      ClickMenu(&form, {"&Options", "&Extended M3U Playlists"});
       QVERIFY(!form.ExtendedM3UPlaylists1->isChecked());
       QCOMPARE(form.Values().ExtendedMode, TExtendedMode::emNone);
       QCOMPARE(edit->text(), QString("C:\\Playlist.m3u"));
@@ -613,7 +632,7 @@ class TestMainWindow : public QObject {
       QVERIFY(!form.Utf8Names1->isChecked() && !form.Values().Utf8Names);
       ClickMenu(&form, {"&Options", "&Order Folders by Disc and Track"});
       QVERIFY(!form.OrderByTags1->isChecked() && !form.Values().OrderByTags);
-      ClickMenu(&form, {"&Options", "Extended PLS, ver 2"});
+      ClickMenu(&form, {"&Options", "Extended &PLS, ver 2"});
       QCOMPARE(form.Values().ExtendedMode, TExtendedMode::emPls);
 
       // A picture of the menu with its items.
@@ -643,12 +662,12 @@ class TestMainWindow : public QObject {
     QVERIFY(form.ExtendedPLSPLSv21->isChecked());
     QVERIFY(form.ExtendedPLSPLSv21->isVisible());
     form.editConsolidatedPlaylist->SetText("C:\\Playlist.pls");
-    ClickMenu(&form, {"&Options", "Extended M3U Playlists"});
+    ClickMenu(&form, {"&Options", "&Extended M3U Playlists"});
     QVERIFY(!form.ExtendedPLSPLSv21->isChecked());
     QVERIFY(form.ExtendedM3UPlaylists1->isChecked());
     QCOMPARE(form.editConsolidatedPlaylist->Text(), QString("C:\\Playlist.m3u"));
     // The PLS item is the mirror image of the M3U rule.
-    ClickMenu(&form, {"&Options", "Extended PLS, ver 2"});
+    ClickMenu(&form, {"&Options", "Extended &PLS, ver 2"});
     QVERIFY(form.ExtendedPLSPLSv21->isChecked());
     QVERIFY(!form.ExtendedM3UPlaylists1->isChecked());
     QCOMPARE(form.editConsolidatedPlaylist->Text(), QString("C:\\Playlist.pls"));
