@@ -51,6 +51,19 @@ void PlanEntries(const Options& options, bool consolidated, const TFileList& fil
   }
 }
 
+// A folder as a run's progress shows it: its path from the searched folder
+// ("Björk/Second Album"), as listed (proper-cased), which tells apart folders
+// of one name; the searched folder itself, and one outside it, by `name`.
+std::string ShownFolder(const std::string& found, std::string_view listed, const std::string& base,
+                        const std::string& name) {
+  const std::string root = WithoutTrailingSeparators(base);
+  if (root.empty() || found.size() <= root.size() || !IsWithin(found, root)) return name;
+  const size_t from = root.size() + (root.back() == kHostSeparator ? 0 : 1);
+  // Proper Case changes letters only: the listed folder has the found one's
+  // length, or the listed text is not a path below the searched folder.
+  return listed.size() == found.size() ? std::string(listed.substr(from)) : name;
+}
+
 void ListGathered(TRunPlan& plan) {
   plan.Gathered.reserve(plan.Files);
   for (const TPlannedPlaylist& playlist : plan.Playlists) {
@@ -161,7 +174,11 @@ TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std
     const std::string found(files[firsts[g]].FoundPath);
     TPlannedPlaylist playlist;
     playlist.Stem = stems[g];
-    playlist.Shown = folders[g].Name;
+    const std::string foundFolder = FolderPath(found);
+    const std::string_view listed = files[firsts[g]].Listed;
+    const size_t separator = LastSeparator(listed);
+    playlist.Shown = ShownFolder(foundFolder, listed.substr(0, separator == 0 ? 0 : separator - 1),
+                                 base, folders[g].Name);
     playlist.Name = PerFolderPlaylistPath(options, playlist.Stem, found);
     playlist.Path = ResolvedAgainst(playlist.Name, base);
     playlist.MusicFolder = FolderPath(found);

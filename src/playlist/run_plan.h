@@ -27,7 +27,8 @@ struct TPlannedPlaylist {
   std::string Name;  // as the run reports it: as typed or made, not expanded
   std::string Path;  // where it is written: absolute
   // Per-folder: the name made from its folder, without the extension; the
-  // folder name its progress shows; the folder whose songs it lists.
+  // folder its progress shows (its path from the searched folder); the
+  // folder whose songs it lists.
   std::string Stem;
   std::string Shown;
   std::string MusicFolder;

@@ -64,6 +64,15 @@ TFormInfo::TFormInfo(QWidget* parent) : QDialog(parent) {
   odxDone->setDefault(true);
   Place(odxDone, 281, 62, 41, 25);
   OnButtonClick(odxDone, [this] { odxDoneClick(); });
+
+  // A visible way to stop, where OK stands once the run is over: as Escape,
+  // it stops the run between two playlists.
+  odxStop = new QPushButton("&Stop", Panel1);
+  Place(odxStop, 281, 62, 41, 25);
+  odxStop->hide();
+  OnButtonClick(odxStop, [this] {
+    if (running_ && stop_) stop_();
+  });
 }
 
 void TFormInfo::ShowModalRun(std::function<void()> start, std::function<void()> stop,
@@ -96,6 +105,9 @@ void TFormInfo::showEvent(QShowEvent* event) {
 
 void TFormInfo::FormActivate() {
   running_ = true;
+  // Stop stands where OK will once the run is over.
+  odxDone->hide();
+  odxStop->show();
   try {
     run_();
   } catch (const std::exception& error) {
@@ -105,6 +117,7 @@ void TFormInfo::FormActivate() {
 
 void TFormInfo::RunEnded(const std::string& error) {
   running_ = false;
+  odxStop->hide();
   if (!error.empty()) ShowError(this, error);
   // The window has no border icons: OK closes it, after a failure too.
   SetOkVisible(true);

@@ -45,6 +45,7 @@ class TFormInfo : public QDialog {
   QProgressBar* SCProgressList;
   QLineEdit* LabelDisplay;
   QPushButton* odxDone;
+  QPushButton* odxStop;  // shown while the run goes on
 
  public slots:
   void reject() override;

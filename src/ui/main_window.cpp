@@ -476,7 +476,8 @@ void TForm1::FormConstrainedResize() {
                               listHeight);
   MP3List->setGeometry(2, panelMUSIC->height() - 2 - listHeight, panelMUSIC->width() - 4,
                        listHeight);
-  MP3List->SetScrollExtent(panelMUSIC->width() + 300);
+  // Scrolls sideways only as far as its longest row needs.
+  MP3List->SetScrollExtent(0);
   for (const auto& [control, top] : lowerControls_) control->move(control->x(), top + extra);
   const int buttonLeft = w >= 470 ? w - 170 : 295;
   btnCreateSingle->move(buttonLeft, btnCreateSingle->y());

@@ -210,7 +210,7 @@ class TestMainWindow : public QObject {
     const QString longest = QString::fromStdString(cwd / (deep + "/z.mp3"));
     const int textWidth = list->fontMetrics().horizontalAdvance(longest);
     QVERIFY(textWidth > 595);
-    QCOMPARE(list->ScrollExtent(), 595);  // the window's extent stays as the size rule sets it
+    QCOMPARE(list->ScrollExtent(), 0);  // no room beyond what the rows need
     QScrollBar* bar = list->horizontalScrollBar();
     QTRY_VERIFY(bar->maximum() + list->viewport()->width() >= textWidth);
     // Scrolled to the end, the row's last character is in view.
@@ -221,12 +221,12 @@ class TestMainWindow : public QObject {
     QVERIFY(rect.left() + textWidth < list->viewport()->width());
     SaveShot(&form, "main_window_long_row");
 
-    // A new search starts from the window's extent again.
+    // A new search measures its rows anew: a short list needs no sideways scroll.
     QVERIFY(form.ShellTreeView1->SelectPath(cwd / "Short"));
     ClickAndWait(form, form.btnSearchForMusic);
     QCOMPARE(list->Texts().size(), 1);
-    QCOMPARE(list->RowWidth(), 595);
-    QTRY_COMPARE(bar->maximum() + list->viewport()->width(), 595);
+    QVERIFY(list->RowWidth() < list->viewport()->width());
+    QTRY_COMPARE(bar->maximum(), 0);
   }
 
   void aSearchThatFindsNothingLeavesTheHeading() {
@@ -736,7 +736,7 @@ class TestMainWindow : public QObject {
     struct Case {
       int width, height, split, musicWidth, buttonLeft, extent;
     };
-    const Case cases[] = {{600, 525, 295, 295, 430, 595}, {1000, 700, 450, 540, 830, 840}};
+    const Case cases[] = {{600, 525, 295, 295, 430, 0}, {1000, 700, 450, 540, 830, 0}};
     for (const Case& c : cases) {
       form.resize(c.width, c.height);
       QTRY_COMPARE(form.size(), QSize(c.width, c.height));

@@ -154,7 +154,7 @@ class TestRuns : public QObject {
     QCOMPARE(seen.FolderValue, 5 + 19);
     QCOMPARE(seen.ListMax, 5 + 19);
     QCOMPARE(seen.ListValue, 5 + 19);
-    QCOMPARE(seen.Display, QString("Creating Pop"));
+    QCOMPARE(seen.Display, QString("Creating Sub/Pop"));
     QVERIFY(seen.OkVisible);
     QVERIFY(!info.isVisible());
     QCOMPARE(info.LabelDisplay->text(), QString());
@@ -200,7 +200,7 @@ class TestRuns : public QObject {
                                                    {n + 19, n + 19}};
     QCOMPARE(trace.List, list);
     // Each entry names its folder; OK empties the text.
-    QCOMPARE(trace.Display, (QStringList{"Creating Rock", "Creating Pop", ""}));
+    QCOMPARE(trace.Display, (QStringList{"Creating Rock", "Creating Sub/Pop", ""}));
     QCOMPARE(trace.ListAtDisplay, (std::vector<int>{1, 4, n + 19}));
     QVERIFY(!trace.OkShownWhileRunning);
     QVERIFY(seen.OkVisible);
@@ -209,6 +209,37 @@ class TestRuns : public QObject {
 
   // Escape in the progress window stops the run between two playlists; the
   // window then waits for OK, and the status bar says how far it got.
+  // The progress window shows a Stop button while the run goes on; it stops
+  // the run as Escape does, and OK takes its place once the run is over.
+  void theStopButtonStopsThePerFolderRun() {
+    TempWorkingDir cwd;
+    const std::vector<std::string> folders = MakeFortyFolders(cwd);
+    WriteFile("folderplaylist.ini", "[extended]\nstart=" + (cwd / "Music") + "\n");
+    auto windows = StartWindows();
+    TForm1& form = windows->Form1();
+    TFormInfo& info = windows->FormInfo();
+    ClickAndWait(form, form.btnSearchForMusic);
+    bool stopShown = false;
+    TProgressSeen seen;
+    {
+      WorkerHold hold(form, 40 + 20);
+      WhenReady(
+          &info, [&hold] { return hold.Held(); },
+          [&] {
+            stopShown = info.odxStop->isVisible() && !info.odxDone->isVisible();
+            Click(info.odxStop);
+            WatchRun(info, seen);
+          });
+      Click(form.btnCreateAll);
+    }
+    QVERIFY(stopShown);
+    QVERIFY(seen.Finished && seen.OkVisible);
+    QVERIFY(!info.odxStop->isVisible());
+    QVERIFY(form.LastRun().Halted);
+    const size_t written = WholePlaylists(folders);
+    QVERIFY(written > 0 && written < folders.size());
+  }
+
   void escapeStopsThePerFolderRunAndTheWindowSaysWhatWasWritten() {
     TempWorkingDir cwd;
     const std::vector<std::string> folders = MakeFortyFolders(cwd);
