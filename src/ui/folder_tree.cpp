@@ -43,12 +43,16 @@ bool NameLess(const QString& a, const QString& b) {
 
 // The folders in `path`, hidden ones aside, sorted. A folder's entry type is
 // read from the listing itself; only links and file systems that do not tell
-// cost a look at the entry, so a folder of many files is read quickly.
-QStringList ReadSubfolders(const QString& path) {
+// cost a look at the entry, so a folder of many files is read quickly. Where
+// the folder cannot be read, `why` gets the system's reason.
+QStringList ReadSubfolders(const QString& path, QString* why = nullptr) {
   QStringList names;
   const QByteArray folder = QFile::encodeName(path);
   DIR* dir = ::opendir(folder.constData());
-  if (dir == nullptr) return names;
+  if (dir == nullptr) {
+    if (why != nullptr) *why = QString::fromLocal8Bit(std::strerror(errno));
+    return names;
+  }
   while (const dirent* entry = ::readdir(dir)) {
     if (entry->d_name[0] == '.') continue;  // ".", ".." and hidden folders
     bool isDir = entry->d_type == DT_DIR;
@@ -116,7 +120,15 @@ class TFolderModel : public QAbstractItemModel {
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return NodeOf(index)->Name;
+    const TNode* node = NodeOf(index);
+    // One that cannot be read says so, rather than losing its arrow without a word.
+    if (role == Qt::DisplayRole && !node->Unreadable.isEmpty()) {
+      return node->Name + " (cannot be read)";
+    }
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return node->Name;
+    if (role == Qt::ToolTipRole && !node->Unreadable.isEmpty()) {
+      return "Cannot read folder: " + node->Unreadable;
+    }
     if (role == Qt::DecorationRole) return folderIcon_;
     return {};
   }
@@ -196,6 +208,7 @@ class TFolderModel : public QAbstractItemModel {
     TNode* Parent = nullptr;
     std::vector<std::unique_ptr<TNode>> Children;
     bool Listed = false;
+    QString Unreadable;  // why it could not be listed; empty when it was
   };
 
   TNode* NodeOf(const QModelIndex& index) const {
@@ -239,13 +252,13 @@ class TFolderModel : public QAbstractItemModel {
   void List(TNode* node) {
     if (node->Listed) return;
     const QString path = PathOf(node);
-    const QStringList names = ReadSubfolders(path);
+    const QStringList names = ReadSubfolders(path, &node->Unreadable);
     const QModelIndex index = IndexOf(node);
     if (!names.isEmpty()) beginInsertRows(index, 0, static_cast<int>(names.size()) - 1);
     for (const QString& name : names) node->Children.push_back(MakeNode(name, node));
     node->Listed = true;
     if (!names.isEmpty()) endInsertRows();
-    watcher_.addPath(path);
+    if (node->Unreadable.isEmpty()) watcher_.addPath(path);
     // The view asked for an arrow before the listing; with no folders, say again.
     if (names.isEmpty() && index.isValid()) emit dataChanged(index, index);
   }

@@ -1,4 +1,7 @@
 // The main window driven as a user drives it: clicks and key presses.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -1005,6 +1008,17 @@ class TestMainWindow : public QObject {
     tree->expand(leaf);
     QTRY_VERIFY(!model->hasChildren(leaf));
     QVERIFY(model->hasChildren(b));
+    QCOMPARE(model->data(leaf).toString(), QString("Leaf"));
+
+    // One the user may not read says so, rather than only losing its arrow.
+    ::chmod((cwd / "Music/C").c_str(), 0);
+    if (::access((cwd / "Music/C").c_str(), R_OK) != 0) {
+      const QModelIndex c = tree->IndexOf(cwd / "Music/C");
+      tree->expand(c);
+      QTRY_COMPARE(model->data(c).toString(), QString("C (cannot be read)"));
+      QVERIFY(model->data(c, Qt::ToolTipRole).toString().startsWith("Cannot read folder: "));
+    }
+    ::chmod((cwd / "Music/C").c_str(), 0755);
 
     // A long name scrolls sideways.
     QTRY_VERIFY(tree->horizontalScrollBar()->maximum() > 0);
