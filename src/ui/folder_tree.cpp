@@ -12,6 +12,7 @@
 #include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
@@ -381,7 +382,7 @@ TFolderTree::TFolderTree(QWidget* parent)
     scrollQueued_ = true;
     QTimer::singleShot(0, this, [this] {
       scrollQueued_ = false;
-      if (pendingScroll_.isValid()) scrollTo(pendingScroll_, QAbstractItemView::PositionAtCenter);
+      if (pendingScroll_.isValid()) ScrollToSelected(pendingScroll_);
     });
   };
   connect(model_.get(), &QAbstractItemModel::rowsInserted, this, rescroll);
@@ -422,9 +423,15 @@ bool TFolderTree::SelectPath(const std::string& path) {
     expand(parent);
   }
   setCurrentIndex(index);
-  scrollTo(index, QAbstractItemView::PositionAtCenter);
+  ScrollToSelected(index);
   pendingScroll_ = index;
   return true;
+}
+
+void TFolderTree::ScrollToSelected(const QModelIndex& index) {
+  scrollTo(index, QAbstractItemView::PositionAtCenter);
+  // From its left edge: the arrows of the levels above stay in view.
+  horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
 }
 
 QModelIndex TFolderTree::IndexOf(const std::string& path) {

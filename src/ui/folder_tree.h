@@ -41,6 +41,9 @@ class TFolderTree : public QTreeView {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  // Brings `index` into view, the tree scrolled to its left edge.
+  void ScrollToSelected(const QModelIndex& index);
+
   std::unique_ptr<TFolderModel> model_;
   // The folder selected by path, scrolled into view again as its parents load.
   QPersistentModelIndex pendingScroll_;

@@ -1020,8 +1020,9 @@ class TestMainWindow : public QObject {
     }
     ::chmod((cwd / "Music/C").c_str(), 0755);
 
-    // A long name scrolls sideways.
+    // A long name scrolls sideways; the tree opened at its left edge.
     QTRY_VERIFY(tree->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(tree->horizontalScrollBar()->value(), 0);
 
     // Folders coming and going beside the selected one leave the selection on it.
     const QModelIndex music = tree->IndexOf(cwd / "Music");
