@@ -263,16 +263,16 @@ void TForm1::CreateControls() {
   setCentralWidget(client);
 
   labelBatchStorePlaylists = MakeClickLabel(
-      "labelBatchStorePlaylists", "Store all created playlists in specific directory", client);
+      "labelBatchStorePlaylists", "S&tore all created playlists in specific directory", client);
   Place(labelBatchStorePlaylists, 45, 265, 209, 13);
   labelRemovePath = new QLabel("Note: Full Path Will Be Removed In Playlist", client);
   labelRemovePath->setObjectName("labelRemovePath");
   Place(labelRemovePath, 300, 243, 202, 13);
   labelRemovePath->hide();
-  labelSinglePlaylist = MakeClickLabel("labelSinglePlaylist", "Single Playlists", client);
+  labelSinglePlaylist = MakeClickLabel("labelSinglePlaylist", "Sin&gle Playlists", client);
   Place(labelSinglePlaylist, 26, 247, 69, 13);
   labelConsolidatedPlaylist =
-      MakeClickLabel("labelConsolidatedPlaylist", "Consolidated Playlist", client);
+      MakeClickLabel("labelConsolidatedPlaylist", "Conso&lidated Playlist", client);
   Place(labelConsolidatedPlaylist, 26, 316, 96, 13);
 
   btnCreateSingle = MakeButton("btnCreateSingle", "&Create Single Playlist", client);
@@ -334,10 +334,14 @@ void TForm1::CreateControls() {
   radioSinglePlaylists->setAccessibleName("Single Playlists");
   Place(radioSinglePlaylists, 8, 246, 17, 17);
   radioSinglePlaylists->setChecked(true);
+  // Each label's access key presses its control.
+  labelSinglePlaylist->setBuddy(radioSinglePlaylists);
+  labelConsolidatedPlaylist->setBuddy(radioConsolidatedPlaylist);
   checkboxSinglePlaylists = new QCheckBox(client);
   checkboxSinglePlaylists->setObjectName("checkboxSinglePlaylists");
   checkboxSinglePlaylists->setAccessibleName("Store all created playlists in specific directory");
   Place(checkboxSinglePlaylists, 26, 263, 16, 17);
+  labelBatchStorePlaylists->setBuddy(checkboxSinglePlaylists);
 
   OnButtonClick(btnSearchForMusic, [this] { btnSearchForMusicClick(); });
   OnButtonClick(btnCreateSingle, [this] { btnCreateSingleClick(); });

@@ -352,6 +352,11 @@ class TestMainWindow : public QObject {
     }
     keys << form.editSinglePlaylists->BrowseButton()->shortcut()
          << form.editConsolidatedPlaylist->BrowseButton()->shortcut();
+    for (QLabel* label : {static_cast<QLabel*>(form.labelSinglePlaylist),
+                          static_cast<QLabel*>(form.labelConsolidatedPlaylist),
+                          static_cast<QLabel*>(form.labelBatchStorePlaylists)}) {
+      keys << QKeySequence::mnemonic(label->text());
+    }
     for (const QKeySequence& key : keys) {
       QVERIFY2(!key.isEmpty(), qPrintable(key.toString()));
       QCOMPARE(keys.count(key), 1);
@@ -376,6 +381,15 @@ class TestMainWindow : public QObject {
     });
     QTest::keyClick(&form, Qt::Key_D, Qt::AltModifier);
     QTRY_COMPARE(folders, 1);
+    // The labels' keys press their radio buttons and the check box.
+    QTest::keyClick(&form, Qt::Key_L, Qt::AltModifier);
+    QTRY_VERIFY(form.radioConsolidatedPlaylist->isChecked());
+    QVERIFY(form.Values().Consolidated);
+    QTest::keyClick(&form, Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(form.radioSinglePlaylists->isChecked());
+    const bool stored = form.checkboxSinglePlaylists->isChecked();
+    QTest::keyClick(&form, Qt::Key_T, Qt::AltModifier);
+    QTRY_COMPARE(form.checkboxSinglePlaylists->isChecked(), !stored);
     QVERIFY(errors.Messages.empty());
   }
 
