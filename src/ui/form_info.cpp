@@ -87,7 +87,14 @@ void TFormInfo::ShowModalRun(std::function<void()> start, std::function<void()> 
   if (const QWidget* owner = parentWidget()) {
     move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
   }
-  exec();
+  // Not modal: a window manager's close of the main window, which Qt drops
+  // for a window a modal one blocks, must reach it during the run.
+  setWindowModality(Qt::NonModal);
+  show();
+  QEventLoop loop;
+  loop_ = &loop;
+  loop.exec();
+  loop_ = nullptr;
 }
 
 void TFormInfo::showEvent(QShowEvent* event) {
@@ -142,6 +149,7 @@ void TFormInfo::reject() {
 void TFormInfo::done(int result) {
   if (close_) close_();  // FormClose
   QDialog::done(result);
+  if (loop_ != nullptr) loop_->quit();
 }
 
 void TFormInfo::SetFolderBar(int maximum, int position) {

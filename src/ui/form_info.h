@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QEventLoop>
 #include <functional>
 
 #include <string>
@@ -20,9 +21,11 @@ class TFormInfo : public QDialog {
  public:
   explicit TFormInfo(QWidget* parent);
 
-  // Shows the window modally; `start` starts the run in its FormActivate,
-  // `stop` asks it to stop (Escape while it runs), and `close` is the run's
-  // part of FormClose. Returns when the user pressed "&OK".
+  // Shows the window until the run is over; `start` starts the run in its
+  // FormActivate, `stop` asks it to stop (Escape or Stop while it runs), and
+  // `close` is the run's part of FormClose. Returns when the user pressed
+  // "&OK". The main window is not blocked meanwhile (its commands are, while
+  // the run goes on): closing it reaches it, to stop the run and close.
   void ShowModalRun(std::function<void()> start, std::function<void()> stop,
                     std::function<void()> close);
   // The run has ended, with this error when it failed: "&OK" closes the window.
@@ -53,6 +56,7 @@ class TFormInfo : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
+  QEventLoop* loop_ = nullptr;  // the showing's own loop, until it is done
 
  private:
   void FormActivate();

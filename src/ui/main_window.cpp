@@ -706,6 +706,10 @@ void TForm1::btnCreateAllClick() {
   if (Busy() || formInfo_ == nullptr) return;
   const std::string refusal = session_.RunRefusal(TJobKind::jkPerFolder);
   if (!refusal.empty()) return ShowRefusal(refusal);
+  // The window takes no command while the progress window is up, as if it
+  // were blocked; but its close still reaches it and stops the run.
+  centralWidget()->setEnabled(false);
+  menuBar()->setEnabled(false);
   formInfo_->ShowModalRun(
       [this] {
         if (!session_.StartRun(TJobKind::jkPerFolder).empty()) return;
@@ -718,6 +722,9 @@ void TForm1::btnCreateAllClick() {
         formInfo_->SetListBarVisible(false);
         formInfo_->SetOkVisible(false);
       });
+  centralWidget()->setEnabled(true);
+  menuBar()->setEnabled(true);
+  if (!isVisible()) return;  // closed during the run: nothing more to tell
   ShowRunCount(TJobKind::jkPerFolder);
   ShowRunNotice();
 }

@@ -305,7 +305,9 @@ class TestRuns : public QObject {
       WhenReady(
           &info, [&hold] { return hold.Held(); },
           [&] {
-            closedWhileRunning = form.Busy();
+            // Nothing blocks the main window, so a window manager's close reaches it.
+            closedWhileRunning = form.Busy() && QApplication::activeModalWidget() == nullptr &&
+                                 !form.centralWidget()->isEnabled();
             form.close();
           });
       Click(form.btnCreateAll);  // returns once the progress window is closed
