@@ -14,6 +14,7 @@
 #include "support/replace_file_calls.h"
 #include "support/run_reports.h"
 #include "support/temp_dir.h"
+#include "support/tmpfs_mount.h"
 #include "tagged_files.h"
 
 namespace ondrill {
@@ -399,10 +400,28 @@ TEST_F(PlaylistRunsTest, AnUnwritablePlaylistIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + test::HostPath("/Pop")),
                           std::filesystem::directory_iterator()),
             3);  // the two songs and the folder in the playlist's way
+  // A folder removed while the run goes on: its playlist cannot be made, and
+  // that is said; the run does not fail for it.
+  std::filesystem::remove(root + test::HostPath("/Pop/Pop.m3u"));
+  events = {};
+  events.OnIdle = [&] {
+    if (!events.Written.empty()) std::filesystem::remove_all(root + test::HostPath("/Rock"));
+  };
+  const TRunReport removed = PerFolder();
+  events.OnIdle = {};
+  EXPECT_EQ(removed.Error, "");
+  EXPECT_EQ(removed.Written, std::vector<std::string>{root + test::HostPath("/Pop/Pop.m3u")});
+  ASSERT_EQ(removed.Failed.size(), 1u);
+  EXPECT_EQ(removed.Failed[0].rfind(
+                "Cannot create file \"" + root + test::HostPath("/Rock/Rock.m3u\". "), 0),
+            0u)
+      << removed.Failed[0];
 #ifndef _WIN32
   // A full medium fails every playlist after this one too: the run ends there.
   std::filesystem::remove(root + test::HostPath("/Pop/Pop.m3u"));
-  std::filesystem::remove(root + test::HostPath("/Rock/Rock.m3u"));
+  for (const char* song : {"/Rock/01.mp3", "/Rock/02.mp3", "/Rock/03.mp3"}) {
+    test::WriteFile(root + test::HostPath(song), test::Audio());
+  }
   const TRunReport full = [&] {
     test::ReplaceFileCalls none({nullptr, [](const char*, const char*) {
                                    errno = ENOSPC;
@@ -424,6 +443,40 @@ TEST_F(PlaylistRunsTest, AnUnwritablePlaylistIsReportedAndTheRunGoesOn) {
   scanRoot = root + test::HostPath("/gone");
   EXPECT_EQ(Consolidated("x").Error.rfind("Cannot create file \"x.m3u\". ", 0), 0u);
 }
+
+#ifndef _WIN32
+// A medium that fills up ends the run at the playlist that met it: those
+// written before are whole, none is left half written, and why is said.
+TEST(PlaylistRunsFullMedium, AFullMediumEndsTheRunAfterWholePlaylists) {
+  test::TempDir dir;
+  const std::string medium = dir / "medium";
+  const test::TmpfsMount mount(medium);
+  if (!mount.Mounted()) GTEST_SKIP() << "no file system can be mounted here (needs root)";
+  TFileList list;
+  // Each playlist takes a page of the 1 MiB medium: far more than it holds.
+  for (int i = 0; i < 400; ++i) {
+    const std::string song = medium + "/" + std::to_string(1000 + i) + "/a.mp3";
+    test::WriteFile(song, "");
+    list.push_back({song, song});
+  }
+  test::RecordingEvents events;
+  const TRunReport report = test::Collected(
+      events, [&](TEngineEvents& e) { RunPerFolder(Options{}, list, medium, e, TStopToken{}); });
+  EXPECT_NE(report.Error.find(std::strerror(ENOSPC)), std::string::npos) << report.Error;
+  EXPECT_TRUE(report.Failed.empty());
+  ASSERT_GT(report.Written.size(), 0u);
+  ASSERT_LT(report.Written.size(), list.size());
+  size_t playlists = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(medium)) {
+    if (!entry.is_regular_file() || entry.path().extension() == ".mp3") continue;
+    ++playlists;
+    const std::string bytes = test::ReadFile(entry.path().string());
+    EXPECT_EQ(entry.path().extension(), ".m3u") << entry.path();  // no temporary file left
+    EXPECT_EQ(bytes, entry.path().parent_path().string() + "/a.mp3\r\n");
+  }
+  EXPECT_EQ(playlists, report.Written.size());
+}
+#endif
 
 TEST_F(PlaylistRunsTest, DamagedTagsAndVanishedFilesDoNotSinkTheRun) {
   options.ExtendedMode = TExtendedMode::emM3u;

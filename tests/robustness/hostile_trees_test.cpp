@@ -150,6 +150,35 @@ TEST(HostileTrees, AnUnreadableFolderIsSaidAndTheOthersGetTheirPlaylists) {
 #endif
 }
 
+// A read-only album among writable ones: its playlist is named with why, the
+// albums after it get theirs, and the exit status says one failed.
+TEST(HostileTrees, AReadOnlyAlbumAmongWritableOnesFailsAloneAndTheRunGoesOn) {
+#ifdef _WIN32
+  GTEST_SKIP() << kPosixOnly;
+#else
+  if (!CanDropPrivileges()) GTEST_SKIP() << "no setpriv to run as another user";
+  test::TempDir dir;
+  for (const char* album : {"A", "B", "C"}) {
+    const std::string folder = dir / (std::string("m/") + album);
+    test::WriteFile(folder + "/1.mp3", "");
+    ::chmod(folder.c_str(), 0777);
+  }
+  ::chmod((dir / "m").c_str(), 0755);
+  ::chmod((dir / "m/B").c_str(), 0555);
+  const auto r = CliAsUser(dir, {"--no-settings", "--no-cache", "--quiet", "m"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Err,
+            "2 playlists written, 1 could not be written\nondrill-cli: Cannot create file \"" +
+                dir / "m/B/B.m3u" + "\". Permission denied\n");
+  EXPECT_TRUE(std::filesystem::exists(dir / "m/A/A.m3u"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "m/C/C.m3u"));
+  // Nothing of B's playlist is left there, half written or temporary.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "m/B"),
+                          std::filesystem::directory_iterator()),
+            1);
+#endif
+}
+
 TEST(HostileTrees, FiftyThousandEntriesInOneFolder) {
 #ifdef _WIN32
   GTEST_SKIP() << "checks the Linux listing's order";
