@@ -400,8 +400,10 @@ TEST_F(PlaylistRunsTest, AnUnwritablePlaylistIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + test::HostPath("/Pop")),
                           std::filesystem::directory_iterator()),
             3);  // the two songs and the folder in the playlist's way
-  // A folder removed while the run goes on: its playlist cannot be made, and
-  // that is said; the run does not fail for it.
+#ifndef _WIN32
+  // A folder removed while the run goes on (on Windows, a folder with a file
+  // open cannot be): its playlist cannot be made, and that is said; the run
+  // does not fail for it.
   std::filesystem::remove(root + test::HostPath("/Pop/Pop.m3u"));
   events = {};
   events.OnIdle = [&] {
@@ -416,7 +418,6 @@ TEST_F(PlaylistRunsTest, AnUnwritablePlaylistIsReportedAndTheRunGoesOn) {
                 "Cannot create file \"" + root + test::HostPath("/Rock/Rock.m3u\". "), 0),
             0u)
       << removed.Failed[0];
-#ifndef _WIN32
   // A full medium fails every playlist after this one too: the run ends there.
   std::filesystem::remove(root + test::HostPath("/Pop/Pop.m3u"));
   for (const char* song : {"/Rock/01.mp3", "/Rock/02.mp3", "/Rock/03.mp3"}) {
