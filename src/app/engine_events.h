@@ -11,6 +11,13 @@ namespace ondrill {
 // is made, then writing.
 enum class TRunPhase { rpFolders, rpEntries };
 
+// Why a run leaves an entry or a playlist out; lNone: it is written.
+enum class TLeftOut : uint8_t {
+  lNone,
+  lLineBreakInPath,        // an entry: its path would add lines
+  lLineBreakInFolderName,  // a per-folder playlist: its name would add lines
+};
+
 // What the search and the playlist runs report, as it happens. Each front end
 // decides how it looks; every event has a default that shows nothing.
 class TEngineEvents {
@@ -55,8 +62,9 @@ class TEngineEvents {
   virtual void CacheNote(const std::string& /*message*/) {}
   // The entry was written with the values found without its ID3v2 tag.
   virtual void TagSkipped(const std::string& /*file*/, const std::string& /*message*/) {}
-  // An entry or a playlist left out: its path or name would add lines.
-  virtual void LeftOut(const std::string& /*text*/) {}
+  // An entry or a playlist left out, and why: `path` is the entry's path or
+  // the playlist's name.
+  virtual void LeftOut(TLeftOut /*why*/, const std::string& /*path*/) {}
   // A per-folder playlist could not be written and the run went on; the old
   // file is as it was. `message` names it and says why.
   virtual void PlaylistFailed(const std::string& /*name*/, const std::string& /*message*/) {}

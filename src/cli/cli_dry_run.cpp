@@ -1,5 +1,6 @@
 #include "cli/cli_dry_run.h"
 
+#include "front/event_texts.h"
 #include "playlist/entry_format.h"
 
 namespace ondrill {
@@ -8,10 +9,11 @@ std::string PlanListing(const TRunPlan& plan) {
   std::string listing;
   for (const TPlannedPlaylist& playlist : plan.Playlists) {
     for (const TPlannedEntry& entry : playlist.Entries) {
-      if (!entry.LeftOut.empty()) listing += entry.LeftOut + '\n';
+      if (entry.LeftOut != TLeftOut::lNone)
+        listing += LeftOutText(entry.LeftOut, entry.Path) + '\n';
     }
-    if (!playlist.LeftOut.empty()) {
-      listing += playlist.LeftOut + '\n';
+    if (playlist.LeftOut != TLeftOut::lNone) {
+      listing += LeftOutText(playlist.LeftOut, playlist.Name) + '\n';
       continue;
     }
     const size_t count = playlist.Count();

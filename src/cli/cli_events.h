@@ -6,6 +6,7 @@
 
 #include "app/engine_events.h"
 #include "app/stop_token.h"
+#include "front/run_report.h"
 #include "playlist/playlist_runs.h"
 #include "session/session_front.h"
 

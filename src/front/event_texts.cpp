@@ -1,5 +1,8 @@
 #include "front/event_texts.h"
 
+#include "platform/path_helpers.h"
+#include "playlist/entry_format.h"
+
 namespace ondrill {
 namespace {
 
@@ -75,6 +78,22 @@ std::string StoppedText(size_t written, size_t unchanged) {
 
 std::string TagSkippedText(const std::string& fileAndWhy) {
   return "ID3v2 tag not read, entry written without it: " + fileAndWhy;
+}
+
+std::string LeftOutText(TLeftOut why, const std::string& path) {
+  switch (why) {
+    case TLeftOut::lLineBreakInPath:
+      return ShownInReport(path) + ": left out, the path holds a line break";
+    case TLeftOut::lLineBreakInFolderName:
+      return ShownInReport(path) + ": not written, the folder name holds a line break";
+    case TLeftOut::lNone:
+      break;
+  }
+  return {};
+}
+
+std::string RenamedText(const std::string& asked, const std::string& written) {
+  return ShownInReport(asked) + " written as " + BareFileName(written);
 }
 
 std::string PlaylistRemovedText(const std::string& name) {

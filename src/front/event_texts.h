@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/engine_events.h"
+
 namespace ondrill {
 
 // The texts the window and ondrill-cli show for what the engine reports,
@@ -49,5 +51,10 @@ std::string StoppedText(size_t written, size_t unchanged);
 std::string TagSkippedText(const std::string& fileAndWhy);
 // A stale playlist the run removed.
 std::string PlaylistRemovedText(const std::string& name);
+
+// An entry or a playlist the run left out, and why ("PATH: left out, ...").
+std::string LeftOutText(TLeftOut why, const std::string& path);
+// A playlist written under another name than `asked`, which the medium refused.
+std::string RenamedText(const std::string& asked, const std::string& written);
 
 }  // namespace ondrill

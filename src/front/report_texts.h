@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "playlist/run_report.h"
+#include "front/run_report.h"
 
 namespace ondrill {
 

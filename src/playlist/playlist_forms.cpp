@@ -1,5 +1,6 @@
 #include "playlist/playlist_forms.h"
 
+#include "platform/ascii.h"
 #include "playlist/entry_format.h"
 
 namespace ondrill {
@@ -51,6 +52,15 @@ const TPlaylistForm& PlaylistFormOf(TExtendedMode mode) {
     if (form.Mode == mode) return form;
   }
   return kPlaylistForms.front();
+}
+
+bool IsPlaylistExtension(std::string_view extension) {
+  const std::string lower = LowerAscii(extension);
+  if (lower == ".m3u8") return true;
+  for (const TPlaylistForm& form : kPlaylistForms) {
+    if (form.Extension == lower) return true;
+  }
+  return false;
 }
 
 }  // namespace ondrill

@@ -50,5 +50,7 @@ struct TPlaylistForm {
 
 // The row of `mode`.
 const TPlaylistForm& PlaylistFormOf(TExtendedMode mode);
+// Whether `extension` (".pls", in any case) names a playlist of some form.
+bool IsPlaylistExtension(std::string_view extension);
 
 }  // namespace ondrill

@@ -7,7 +7,6 @@
 #include "app/options.h"
 #include "app/stop_token.h"
 #include "playlist/run_executor.h"
-#include "playlist/run_report.h"
 
 namespace ondrill {
 

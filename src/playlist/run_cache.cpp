@@ -14,6 +14,7 @@
 #include "platform/input_file.h"
 #include "platform/path_helpers.h"
 #include "platform/widening.h"
+#include "playlist/playlist_forms.h"
 #include "track/gather_track_info.h"
 
 namespace ondrill {
@@ -178,7 +179,8 @@ const TKnownTracks* TRunCache::Known(const TFileList& files, const TRunPlan& pla
   std::vector<std::string_view> playlists;
   if (!plan.Consolidated) {
     for (const TPlannedPlaylist& playlist : plan.Playlists) {
-      if (playlist.LeftOut.empty() && !playlist.LeftAsItIs) playlists.push_back(playlist.Path);
+      if (playlist.LeftOut == TLeftOut::lNone && !playlist.LeftAsItIs)
+        playlists.push_back(playlist.Path);
     }
   }
   // The stamps are taken while the rows are read; those taken ahead are
@@ -296,7 +298,6 @@ void TRunCache::FollowMoved(const TRunPlan& plan, bool remove) {
     bySize[SizeOfHash(record.Hash)].push_back(&record);
     byHash[record.Hash].push_back(&record);
   }
-  static const std::set<std::string> kForms = {".m3u", ".m3u8", ".pls"};
   std::set<std::string> followed;  // records already matched to a file
   for (const TPlannedPlaylist* playlist : looked) {
     const std::string folder = FolderPath(playlist->Path);
@@ -306,7 +307,7 @@ void TRunCache::FollowMoved(const TRunPlan& plan, bool remove) {
       if ((entry.Attributes & kAttrDirectory) != 0) continue;
       const std::string path = listed + entry.Name;
       const std::string form = FormOf(path);
-      if (kForms.count(LowerAscii(form)) == 0 || bySize.count(std::to_string(entry.Size)) == 0) {
+      if (!IsPlaylistExtension(form) || bySize.count(std::to_string(entry.Size)) == 0) {
         continue;
       }
       const std::optional<std::string> bytes = BytesOf(path);

@@ -61,8 +61,8 @@ class TExecution {
 };
 
 bool TExecution::Add(const TPlannedEntry& entry, TTrackGatherer& gatherer) {
-  if (!entry.LeftOut.empty()) {
-    events_.LeftOut(entry.LeftOut);
+  if (entry.LeftOut != TLeftOut::lNone) {
+    events_.LeftOut(entry.LeftOut, entry.Path);
     return false;
   }
   const TFoundFile file = files_[entry.File];
@@ -134,8 +134,8 @@ bool TExecution::PerFolder() {
       if (Add(entry, gatherer) && !extended) events_.Idle();
     }
     const std::string bytes = writer_.Finish();
-    if (!playlist.LeftOut.empty()) {
-      events_.LeftOut(playlist.LeftOut);
+    if (playlist.LeftOut != TLeftOut::lNone) {
+      events_.LeftOut(playlist.LeftOut, playlist.Name);
     } else {
       Store(playlist, bytes);
     }

@@ -31,7 +31,7 @@ std::string ListedText(const Options& options, bool consolidated, std::string_vi
 void PlanEntries(const Options& options, bool consolidated, const TFileList& files, size_t first,
                  size_t end, TPlannedPlaylist& playlist, TFolderCheck& check) {
   const bool relative = options.PathMode == TPathMode::pmRelative;
-  const bool read = RunReadsFiles(options) && playlist.LeftOut.empty();
+  const bool read = RunReadsFiles(options) && playlist.LeftOut == TLeftOut::lNone;
   const std::string playlistFolder = relative ? FolderPath(playlist.Path) : std::string();
   playlist.Entries.reserve(end - first);
   int place = 0;
@@ -42,7 +42,7 @@ void PlanEntries(const Options& options, bool consolidated, const TFileList& fil
     entry.File = i;
     entry.Path = EntryPath(options, listed, file.FoundPath, playlistFolder, &check);
     if (HoldsLineBreak(entry.Path)) {
-      entry.LeftOut = ShownInReport(entry.Path) + ": left out, the path holds a line break";
+      entry.LeftOut = TLeftOut::lLineBreakInPath;
     } else {
       entry.Place = ++place;
       entry.Gathered = read;
@@ -183,8 +183,7 @@ TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std
     playlist.Path = ResolvedAgainst(playlist.Name, base);
     playlist.MusicFolder = FolderPath(found);
     if (HoldsLineBreak(playlist.Stem)) {
-      playlist.LeftOut =
-          ShownInReport(playlist.Name) + ": not written, the folder name holds a line break";
+      playlist.LeftOut = TLeftOut::lLineBreakInFolderName;
     }
     const size_t end = g + 1 < firsts.size() ? firsts[g + 1] : files.size();
     PlanEntries(options, false, files, firsts[g], end, playlist, check);

@@ -18,8 +18,8 @@ struct TPlannedEntry {
   // tags the writer orders each folder's entries once their tags are read);
   // 0 when it is left out.
   int Place = 0;
-  bool Gathered = false;  // its tags and play time are read
-  std::string LeftOut;    // why it is left out, as the run reports it; empty: written
+  bool Gathered = false;               // its tags and play time are read
+  TLeftOut LeftOut = TLeftOut::lNone;  // why it is left out
 };
 
 // One playlist a run writes, or leaves out.
@@ -32,7 +32,7 @@ struct TPlannedPlaylist {
   std::string Stem;
   std::string Shown;
   std::string MusicFolder;
-  std::string LeftOut;  // why it is not written, as the run reports it; empty: written
+  TLeftOut LeftOut = TLeftOut::lNone;  // why it is not written
   // Known to come out as it is (watch mode's updates): neither read nor written.
   bool LeftAsItIs = false;
   std::vector<TPlannedEntry> Entries;  // every file of the group, in the walk's order

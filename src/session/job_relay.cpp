@@ -112,8 +112,8 @@ void TJobRelay::TagSkipped(const std::string& file, const std::string& message) 
   Post([file, message](TEngineEvents& front) { front.TagSkipped(file, message); });
 }
 
-void TJobRelay::LeftOut(const std::string& text) {
-  Post([text](TEngineEvents& front) { front.LeftOut(text); });
+void TJobRelay::LeftOut(TLeftOut why, const std::string& path) {
+  Post([why, path](TEngineEvents& front) { front.LeftOut(why, path); });
 }
 
 void TJobRelay::PlaylistFailed(const std::string& name, const std::string& message) {

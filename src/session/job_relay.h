@@ -50,7 +50,7 @@ class TJobRelay : public TEngineEvents {
   void PlaylistRemoved(const std::string& name) override;
   void CacheNote(const std::string& message) override;
   void TagSkipped(const std::string& file, const std::string& message) override;
-  void LeftOut(const std::string& text) override;
+  void LeftOut(TLeftOut why, const std::string& path) override;
   void PlaylistFailed(const std::string& name, const std::string& message) override;
   void RunFailed(const std::string& message) override;
   void RunEnded(bool halted) override;

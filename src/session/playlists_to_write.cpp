@@ -59,11 +59,11 @@ size_t TPlaylistsToWrite::Fingerprint(const TPlannedPlaylist& playlist) {
     print ^= value + 0x9e3779b97f4a7c15ULL + (print << 6) + (print >> 2);
   };
   mix(hash(playlist.Path));
-  mix(hash(playlist.LeftOut));
+  mix(static_cast<size_t>(playlist.LeftOut));
   for (const TPlannedEntry& entry : playlist.Entries) {
     mix(hash(entry.Path));
     mix(static_cast<size_t>(entry.Place) * 2 + (entry.Gathered ? 1 : 0));
-    mix(hash(entry.LeftOut));
+    mix(static_cast<size_t>(entry.LeftOut));
   }
   return print;
 }

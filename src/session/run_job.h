@@ -7,9 +7,9 @@
 #include "app/found_file.h"
 #include "app/options.h"
 #include "app/stop_token.h"
+#include "front/run_report.h"
 #include "playlist/run_executor.h"
 #include "playlist/run_plan.h"
-#include "playlist/run_report.h"
 
 namespace ondrill {
 

@@ -9,7 +9,7 @@
 #include "app/found_file.h"
 #include "app/options.h"
 #include "app/stop_token.h"
-#include "playlist/run_report.h"
+#include "front/run_report.h"
 #include "session/run_job.h"
 #include "session/session_front.h"
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "front/event_texts.h"
 #include "playlist/run_plan.h"
 #include "support/temp_dir.h"
 
@@ -41,11 +42,14 @@ class RunPlanTest : public ::testing::Test {
     std::vector<std::string> lines;
     for (const TPlannedPlaylist& playlist : plan.Playlists) {
       lines.push_back("P " + playlist.Name + " | " + playlist.Path +
-                      (playlist.LeftOut.empty() ? "" : " | " + playlist.LeftOut));
+                      (playlist.LeftOut == TLeftOut::lNone
+                           ? ""
+                           : " | " + LeftOutText(playlist.LeftOut, playlist.Name)));
       for (const TPlannedEntry& entry : playlist.Entries) {
-        lines.push_back(entry.LeftOut.empty() ? std::to_string(entry.Place) + " " + entry.Path +
-                                                    (entry.Gathered ? " *" : "")
-                                              : "- " + entry.LeftOut);
+        lines.push_back(entry.LeftOut == TLeftOut::lNone
+                            ? std::to_string(entry.Place) + " " + entry.Path +
+                                  (entry.Gathered ? " *" : "")
+                            : "- " + LeftOutText(entry.LeftOut, entry.Path));
       }
     }
     std::string read = "read";

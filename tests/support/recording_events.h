@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/engine_events.h"
+#include "front/event_texts.h"
 
 namespace ondrill::test {
 
@@ -78,9 +79,9 @@ class RecordingEvents : public TEngineEvents {
     Tags.push_back(file + ": " + message);
     Note("tag skipped " + Tags.back());
   }
-  void LeftOut(const std::string& text) override {
-    LeftOuts.push_back(text);
-    Note("left out " + text);
+  void LeftOut(TLeftOut why, const std::string& path) override {
+    LeftOuts.push_back(LeftOutText(why, path));
+    Note("left out " + LeftOuts.back());
   }
   void FolderUnreadable(const std::string& folder, const std::string& reason) override {
     Unreadable.push_back(folder + ": " + reason);

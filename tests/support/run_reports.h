@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playlist/run_report.h"
+#include "front/run_report.h"
 
 namespace ondrill::test {
 

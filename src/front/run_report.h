@@ -70,7 +70,7 @@ class TRunCollector : public TEngineEvents {
   void PlaylistRemoved(const std::string& name) override;
   void CacheNote(const std::string& message) override;
   void TagSkipped(const std::string& file, const std::string& message) override;
-  void LeftOut(const std::string& text) override;
+  void LeftOut(TLeftOut why, const std::string& path) override;
   void FolderUnreadable(const std::string& folder, const std::string& reason) override {
     next_.FolderUnreadable(folder, reason);
   }

@@ -1,9 +1,8 @@
-#include "playlist/run_report.h"
+#include "front/run_report.h"
 
 #include <algorithm>
 
-#include "platform/path_helpers.h"
-#include "playlist/entry_format.h"
+#include "front/event_texts.h"
 
 namespace ondrill {
 
@@ -25,7 +24,7 @@ void TRunCollector::PlaylistWritten(const std::string& name) {
 }
 
 void TRunCollector::PlaylistRenamed(const std::string& asked, const std::string& written) {
-  report_.Renamed.push_back(ShownInReport(asked) + " written as " + BareFileName(written));
+  report_.Renamed.push_back(RenamedText(asked, written));
   next_.PlaylistRenamed(asked, written);
 }
 
@@ -50,9 +49,9 @@ void TRunCollector::TagSkipped(const std::string& file, const std::string& messa
   next_.TagSkipped(file, message);
 }
 
-void TRunCollector::LeftOut(const std::string& text) {
-  report_.Skipped.push_back(text);
-  next_.LeftOut(text);
+void TRunCollector::LeftOut(TLeftOut why, const std::string& path) {
+  report_.Skipped.push_back(LeftOutText(why, path));
+  next_.LeftOut(why, path);
 }
 
 void TRunCollector::PlaylistFailed(const std::string& name, const std::string& message) {
