@@ -21,10 +21,11 @@ template <typename Value, size_t N>
 using TChoiceTable = std::array<TChoiceWords<Value>, N>;
 
 // The form of the playlists: "mode" under [extended], --form.
-inline constexpr TChoiceTable<TExtendedMode, 3> kForms = {{
+inline constexpr TChoiceTable<TExtendedMode, 4> kForms = {{
     {TExtendedMode::emNone, "none", "plain"},
     {TExtendedMode::emM3u, "m3u", "m3u"},
     {TExtendedMode::emPls, "pls", "pls"},
+    {TExtendedMode::emXspf, "xspf", "xspf"},
 }};
 
 // The entries' paths: "path" under [extended], --path.
@@ -40,6 +41,13 @@ inline constexpr TChoiceTable<TPathMode, 4> kPathModes = {{
 inline constexpr TChoiceTable<bool, 2> kEntryOrders = {{
     {false, "name", "name"},
     {true, "tags", "tags"},
+}};
+
+// The separator in entry paths: "separator" under [extended], --separator.
+inline constexpr TChoiceTable<TSeparator, 3> kSeparators = {{
+    {TSeparator::spNative, "native", "native"},
+    {TSeparator::spSlash, "slash", "slash"},
+    {TSeparator::spBackslash, "backslash", "backslash"},
 }};
 
 template <typename Value, size_t N>

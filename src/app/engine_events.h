@@ -65,6 +65,9 @@ class TEngineEvents {
   // An entry or a playlist left out, and why: `path` is the entry's path or
   // the playlist's name.
   virtual void LeftOut(TLeftOut /*why*/, const std::string& /*path*/) {}
+  // Entries of the playlist `name` lie outside the folder entries are written
+  // relative to: they were written with their full paths.
+  virtual void KeptFullPaths(const std::string& /*name*/, size_t /*count*/) {}
   // A per-folder playlist could not be written and the run went on; the old
   // file is as it was. `message` names it and says why.
   virtual void PlaylistFailed(const std::string& /*name*/, const std::string& /*message*/) {}

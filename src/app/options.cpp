@@ -40,11 +40,16 @@ void FallBackToMp3(TFormatFlags& flags) {
 
 void SetExtendedMode(Options& options, TExtendedMode mode) {
   options.ExtendedMode = mode;
-  if (mode == TExtendedMode::emM3u && options.ConsolidatedFileName == "C:\\Playlist.pls") {
-    options.ConsolidatedFileName = "C:\\Playlist.m3u";
-  } else if (mode == TExtendedMode::emPls && options.ConsolidatedFileName == "C:\\Playlist.m3u") {
-    options.ConsolidatedFileName = "C:\\Playlist.pls";
-  }
+  // A default name follows the form; a name the user typed stays.
+  constexpr const char* kM3u = "C:\\Playlist.m3u";
+  constexpr const char* kPls = "C:\\Playlist.pls";
+  constexpr const char* kXspf = "C:\\Playlist.xspf";
+  std::string& name = options.ConsolidatedFileName;
+  const bool isDefault = name == kM3u || name == kPls || name == kXspf;
+  if (!isDefault) return;
+  if (mode == TExtendedMode::emM3u) name = kM3u;
+  if (mode == TExtendedMode::emPls) name = kPls;
+  if (mode == TExtendedMode::emXspf) name = kXspf;
 }
 
 }  // namespace ondrill

@@ -7,9 +7,11 @@
 
 namespace ondrill {
 
-enum class TExtendedMode { emNone, emM3u, emPls };
+enum class TExtendedMode { emNone, emM3u, emPls, emXspf };
 // Relative: each entry's path from the folder that holds its playlist.
 enum class TPathMode { pmNone, pmCut, pmRemove, pmRelative };
+// The separator written in entry paths: the host's, or one for another reader.
+enum class TSeparator { spNative, spSlash, spBackslash };
 
 // Title field codes; a slot may hold any integer, and only 1 to 5 select a field.
 enum FieldCode : int32_t {
@@ -63,6 +65,13 @@ struct Options {
   bool OrderByTags = false;  // a folder's entries by disc and track number
   bool TrackCache = true;    // values read from files kept for the next run
   bool Prune = false;        // per-folder runs remove the stale playlists they wrote
+  // Entries written relative to this folder (a music server's music folder);
+  // empty: the path mode decides.
+  std::string RelativeTo;
+  // A folder whose audio lies only in disc folders ("CD1", "Disc 2") gets one
+  // playlist of all its discs.
+  bool MergeDiscs = false;
+  TSeparator Separator = TSeparator::spNative;
 };
 
 // The words the settings file stores.

@@ -112,6 +112,9 @@ TSettings LoadSettings(const ProfileFile& file, const std::string& workingDir) {
   o.OrderByTags = ChoiceOfSettingsWord(kEntryOrders, file.ReadString("extended", "order", ""));
   o.TrackCache = ReadBool(file, "extended", "cache", true);
   o.Prune = ReadBool(file, "extended", "prune", false);
+  o.RelativeTo = file.ReadString("extended", "relativeto", "");
+  o.MergeDiscs = ReadBool(file, "extended", "mergediscs", false);
+  o.Separator = ChoiceOfSettingsWord(kSeparators, file.ReadString("extended", "separator", ""));
   for (const TFormatInfo& format : kFormats) {
     o.FormatFlags.*format.Flag = ReadBool(file, "formats", format.SettingsKey, false);
   }
@@ -157,6 +160,15 @@ void SaveSettings(const Options& options, const std::string& startFolder, Profil
   if (stored(!options.TrackCache, "extended", "cache"))
     w.Bool("extended", "cache", options.TrackCache);
   if (stored(options.Prune, "extended", "prune")) w.Bool("extended", "prune", options.Prune);
+  if (stored(!options.RelativeTo.empty(), "extended", "relativeto")) {
+    w.Text("extended", "relativeto", options.RelativeTo);
+  }
+  if (stored(options.MergeDiscs, "extended", "mergediscs")) {
+    w.Bool("extended", "mergediscs", options.MergeDiscs);
+  }
+  if (stored(options.Separator != TSeparator::spNative, "extended", "separator")) {
+    w.Text("extended", "separator", SettingsWordOf(kSeparators, options.Separator));
+  }
   // Only a window that was moved or resized has a place to keep: files of
   // users who never did stay as they were.
   if (window) {

@@ -128,6 +128,7 @@ int TCliEvents::EndRun(const TRunReport& report) {
   for (const auto& name : report.Removed) Say(ReportSectionOf(&TRunReport::Removed).CliLine(name));
   warnEach(&TRunReport::TagErrors);
   warnEach(&TRunReport::Skipped);
+  warnEach(&TRunReport::FullPaths);
   warnEach(&TRunReport::Failed);
   if (!report.Halted) return report.Failed.empty() ? 0 : 1;
   // Said even when quiet: the exit status alone does not tell how far it got.

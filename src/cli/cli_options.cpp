@@ -124,7 +124,8 @@ std::string UsageText() {
          "Searches FOLDER and the folders below it for audio files and writes playlists.\n"
          "\n" +
          UsageRow("--formats LIST", "comma list of " + FormatWords()) +
-         UsageRow(ChoiceOption("--form", kForms), "plain M3U, extended M3U or PLS version 2") +
+         UsageRow(ChoiceOption("--form", kForms),
+                  "plain M3U, extended M3U, PLS version 2 or XSPF") +
          UsageRow("--fields LIST", "up to five of " + FieldWords()) +
          UsageRow(ChoiceOption("--path", kPathModes),
                   "entry paths as found, cut, bare names, or relative to") +
@@ -132,11 +133,18 @@ std::string UsageText() {
          "                          root of its medium: the drive letter cut on Windows,\n"
          "                          the mount point cut on Linux (\"/media/ana/STICK/a.mp3\"\n"
          "                          becomes \"/a.mp3\")\n"
+         "  --relative-to DIR       entry paths from DIR, a music server's music folder\n"
+         "                          (files outside it keep their full paths)\n" +
+         UsageRow(ChoiceOption("--separator", kSeparators),
+                  "the separator written in entry paths (native: the") +
+         "                          system's own)\n"
          "  --proper-case           proper-case file names as they are listed\n"
          "  --consolidated FILE     one playlist named FILE (relative names land in FOLDER)\n"
          "  --per-folder            one playlist per folder, next to the songs (the default)\n"
          "  --into DIR              per-folder playlists all into DIR\n"
-         "  --m3u8                  name M3U playlists \".m3u8\" (UTF-8 names)\n" +
+         "  --m3u8                  name M3U playlists \".m3u8\" (UTF-8 names)\n"
+         "  --merge-discs           one playlist for an album whose songs lie only in\n"
+         "                          disc folders (\"CD1\", \"Disc 2\"), in the album's folder\n" +
          UsageRow(ChoiceOption("--order", kEntryOrders),
                   "a folder's entries by name (the default) or by disc and") +
          "                          track number from the tags\n"
@@ -199,6 +207,20 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
        }},
       {"--path", true,
        [&](const std::string& v) { return ParseChoice("--path", kPathModes, v, o.Path); }},
+      {"--relative-to", true,
+       [&](const std::string& v) {
+         o.RelativeTo = v;
+         return v.empty() ? std::string("--relative-to needs a folder") : std::string();
+       }},
+      {"--separator", true,
+       [&](const std::string& v) {
+         return ParseChoice("--separator", kSeparators, v, o.Separator);
+       }},
+      {"--merge-discs", false,
+       [&](const std::string&) {
+         o.MergeDiscs = true;
+         return std::string();
+       }},
       {"--m3u8", false,
        [&](const std::string&) {
          o.Utf8Names = true;
@@ -384,6 +406,9 @@ void ApplyCliOptions(const CliOptions& cli, Options& options) {
   if (cli.OrderByTags) options.OrderByTags = *cli.OrderByTags;
   if (cli.NoCache) options.TrackCache = false;
   if (cli.Prune) options.Prune = true;
+  if (cli.RelativeTo) options.RelativeTo = *cli.RelativeTo;
+  if (cli.MergeDiscs) options.MergeDiscs = true;
+  if (cli.Separator) options.Separator = *cli.Separator;
   if (cli.ConsolidatedFile) {
     options.Consolidated = true;
     options.ConsolidatedFileName = *cli.ConsolidatedFile;

@@ -26,6 +26,9 @@ struct CliOptions {
   int Jobs = 0;  // files read at a time by the extended runs; 0: the runs' default
   bool NoCache = false;
   bool Prune = false;
+  std::optional<std::string> RelativeTo;
+  bool MergeDiscs = false;
+  std::optional<TSeparator> Separator;
   bool List = false;
   bool DryRun = false;
   bool Quiet = false;

@@ -154,7 +154,19 @@ Options CommandOptions(const CliOptions& cli) {
   if (cli.IntoDirectory && !cli.IntoDirectory->empty()) {
     options.PlaylistDirectory = AbsoluteFolder(*cli.IntoDirectory);
   }
+  if (cli.RelativeTo) options.RelativeTo = AbsoluteFolder(*cli.RelativeTo);
   return options;
+}
+
+// A music folder given that cannot hold the searched one: nothing would
+// come out relative to it.
+std::string RelativeToError(const CliOptions& cli) {
+  if (!cli.RelativeTo || !DirectoryExists(cli.Folder)) return {};
+  if (!DirectoryExists(*cli.RelativeTo)) return "--relative-to: no such folder: " + *cli.RelativeTo;
+  const std::string root = AbsoluteFolder(*cli.RelativeTo);
+  const std::string folder = AbsoluteFolder(cli.Folder);
+  if (folder == root || PathBelow(root, folder, folder)) return {};
+  return "--relative-to: " + *cli.RelativeTo + " does not hold " + cli.Folder;
 }
 
 int Run(const CliOptions& cli) {
@@ -198,6 +210,10 @@ int main(int argc, char** argv) {
   if (parsed.Options.Version) {
     std::cout << "ondrill-cli " << ONDRILL_VERSION << '\n';
     return 0;
+  }
+  if (const std::string error = RelativeToError(parsed.Options); !error.empty()) {
+    std::cerr << "ondrill-cli: " << error << "\nTry 'ondrill-cli --help'.\n";
+    return 2;
   }
   try {
     return Run(parsed.Options);

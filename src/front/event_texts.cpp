@@ -92,6 +92,12 @@ std::string LeftOutText(TLeftOut why, const std::string& path) {
   return {};
 }
 
+std::string KeptFullPathsText(const std::string& name, size_t count) {
+  return ShownInReport(name) + ": " + std::to_string(count) +
+         (count == 1 ? " entry lies" : " entries lie") +
+         " outside the music folder, written with the full path";
+}
+
 std::string RenamedText(const std::string& asked, const std::string& written) {
   return ShownInReport(asked) + " written as " + BareFileName(written);
 }

@@ -54,6 +54,8 @@ std::string PlaylistRemovedText(const std::string& name);
 
 // An entry or a playlist the run left out, and why ("PATH: left out, ...").
 std::string LeftOutText(TLeftOut why, const std::string& path);
+// A playlist with `count` entries outside the music folder.
+std::string KeptFullPathsText(const std::string& name, size_t count);
 // A playlist written under another name than `asked`, which the medium refused.
 std::string RenamedText(const std::string& asked, const std::string& written);
 

@@ -20,18 +20,19 @@ void AddSection(std::string& text, const char* heading, const std::vector<std::s
   if (shown < lines.size()) text += "\n... and " + std::to_string(lines.size() - shown) + " more";
 }
 
-const std::array<TReportSection, 6> kSections = {{
+const std::array<TReportSection, 7> kSections = {{
     {&TRunReport::Failed, "Could not be written:", AsItIs},
     {&TRunReport::TagErrors, "Written without their ID3v2 tag:", TagSkippedText},
     {&TRunReport::Skipped, "Left out:", AsItIs},
     {&TRunReport::Renamed, "Renamed for the medium:", AsItIs},
+    {&TRunReport::FullPaths, "Outside the music folder:", AsItIs},
     {&TRunReport::Removed, "Stale playlists removed:", PlaylistRemovedText},
     {&TRunReport::CacheNotes, "Track cache:", AsItIs},
 }};
 
 }  // namespace
 
-const std::array<TReportSection, 6>& ReportSections() {
+const std::array<TReportSection, 7>& ReportSections() {
   return kSections;
 }
 

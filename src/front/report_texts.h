@@ -19,7 +19,7 @@ struct TReportSection {
 };
 
 // The sections in the order the window's notice lists them.
-const std::array<TReportSection, 6>& ReportSections();
+const std::array<TReportSection, 7>& ReportSections();
 // The section of `items`, one of TRunReport's lists.
 const TReportSection& ReportSectionOf(std::vector<std::string> TRunReport::*items);
 

@@ -54,6 +54,11 @@ void TRunCollector::LeftOut(TLeftOut why, const std::string& path) {
   next_.LeftOut(why, path);
 }
 
+void TRunCollector::KeptFullPaths(const std::string& name, size_t count) {
+  report_.FullPaths.push_back(KeptFullPathsText(name, count));
+  next_.KeptFullPaths(name, count);
+}
+
 void TRunCollector::PlaylistFailed(const std::string& name, const std::string& message) {
   report_.Failed.push_back(message);
   report_.FailedNames.push_back(name);

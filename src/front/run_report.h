@@ -17,6 +17,9 @@ struct TRunReport {
   std::vector<std::string> Skipped;
   // The playlist files written, in order, those left as they were included.
   std::vector<std::string> Written;
+  // Playlists with entries outside the folder entries are relative to,
+  // written with their full paths.
+  std::vector<std::string> FullPaths;
   // Playlists written under another name than their own, which the medium
   // refused ("path written as name").
   std::vector<std::string> Renamed;
@@ -71,6 +74,7 @@ class TRunCollector : public TEngineEvents {
   void CacheNote(const std::string& message) override;
   void TagSkipped(const std::string& file, const std::string& message) override;
   void LeftOut(TLeftOut why, const std::string& path) override;
+  void KeptFullPaths(const std::string& name, size_t count) override;
   void FolderUnreadable(const std::string& folder, const std::string& reason) override {
     next_.FolderUnreadable(folder, reason);
   }

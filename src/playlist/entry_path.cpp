@@ -120,6 +120,33 @@ std::string ListedUnder(TPathMode mode, std::string_view listed, std::string_vie
   return mode == TPathMode::pmCut ? cut.Of(listed, found) : std::string(listed);
 }
 
+std::optional<std::string> PathBelow(std::string_view root, const std::string& listed,
+                                     std::string_view found) {
+  if (root.empty()) return std::nullopt;
+  while (root.size() > 1 && root.back() == kHostSeparator) root.remove_suffix(1);
+  // "/" and "C:\" end with their separator already.
+  const size_t from = root.size() + (root.back() == kHostSeparator ? 0 : 1);
+  if (found.size() <= from || !SameFileName(found.substr(0, root.size()), root) ||
+      found[from - 1] != kHostSeparator) {
+    return std::nullopt;
+  }
+  // Proper Case changes letters only: a listed text of the found path's
+  // length holds its parts as listed.
+  if (listed.size() == found.size()) return listed.substr(from);
+  return std::string(found.substr(from));
+}
+
+std::string WithSeparator(std::string path, TSeparator separator) {
+  const char written = separator == TSeparator::spSlash       ? '/'
+                       : separator == TSeparator::spBackslash ? '\\'
+                                                              : kHostSeparator;
+  if (written == kHostSeparator) return path;
+  for (char& c : path) {
+    if (c == kHostSeparator) c = written;
+  }
+  return path;
+}
+
 std::string EntryPath(const Options& options, const std::string& listed, std::string_view found,
                       const std::string& playlistFolder, TFolderCheck* check) {
   switch (options.PathMode) {

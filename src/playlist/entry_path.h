@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,15 @@ struct TFolderCheck {
 };
 std::string EntryPath(const Options& options, const std::string& listed, std::string_view found,
                       const std::string& playlistFolder, TFolderCheck* check = nullptr);
+
+// The path of a found file from `root` (absolute; a music server's music
+// folder), its parts as listed, without a leading separator; nothing when
+// the file does not lie below `root`.
+std::optional<std::string> PathBelow(std::string_view root, const std::string& listed,
+                                     std::string_view found);
+
+// `path` with the host's separators written as `separator` says.
+std::string WithSeparator(std::string path, TSeparator separator);
 
 // Whether a path text is absolute for the host: "/..." on Linux; "X:\...",
 // "\..." or "\\server\..." on Windows.

@@ -23,7 +23,7 @@ std::string ConsolidatedPlaylistName(const Options& state) {
   std::erase(name, '"');
   const std::string lower = LowerAscii(name);
   // A name that already holds its form's extension (".m3u" also in ".m3u8") keeps it.
-  const std::string_view typed = state.ExtendedMode == TExtendedMode::emPls ? ".pls" : ".m3u";
+  const std::string_view typed = PlaylistFormOf(state.ExtendedMode).Extension;
   if (lower.find(typed) == std::string::npos) name += PlaylistExtension(state);
   return name;
 }

@@ -349,7 +349,7 @@ void TRunCache::FollowMoved(const TRunPlan& plan, bool remove) {
 }
 
 void TRunCache::Prune(const TFileList& files, const std::string& scanRoot,
-                      const std::string& directory) {
+                      const std::string& directory, const std::set<std::string>& merged) {
   if (!cache_ || !cache_->Usable()) {
     const std::string note = "Stale playlists not cleared: there is no track cache to tell them";
     events_.CacheNote(note);
@@ -369,7 +369,8 @@ void TRunCache::Prune(const TFileList& files, const std::string& scanRoot,
     // under another name: the folder's name came to be shared, or no longer is.
     // Another form's playlist of a folder (".pls" beside ".m3u") is not this
     // run's to replace.
-    if (folders.count(record.Folder) != 0 &&
+    // A disc merged into its album's playlist keeps no playlist of its own.
+    if (folders.count(record.Folder) != 0 && merged.count(record.Folder) == 0 &&
         writtenFor.count({record.Folder, FormOf(record.Path)}) == 0) {
       continue;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -59,7 +60,9 @@ class TRunCache {
   // Removes the playlists earlier runs wrote for folders under `scanRoot` that
   // hold none of `files`, where they still hold what was written: next to
   // their songs, or in `directory` when it is not empty.
-  void Prune(const TFileList& files, const std::string& scanRoot, const std::string& directory);
+  // `merged`: disc folders whose songs went into their album's playlist.
+  void Prune(const TFileList& files, const std::string& scanRoot, const std::string& directory,
+             const std::set<std::string>& merged = {});
 
  private:
   void Say();

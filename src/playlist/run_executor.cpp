@@ -1,6 +1,7 @@
 #include "playlist/run_executor.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/directory.h"
 #include "platform/error.h"
@@ -36,7 +37,13 @@ class TExecution {
   bool Consolidated();
   bool PerFolder();
   void Finish(bool complete) { cache_.Finish(files_, plan_.Base, complete); }
-  void Prune() { cache_.Prune(files_, plan_.Base, plan_.Directory); }
+  void Prune() {
+    std::set<std::string> merged;
+    for (const TPlannedPlaylist& playlist : plan_.Playlists) {
+      merged.insert(playlist.DiscFolders.begin(), playlist.DiscFolders.end());
+    }
+    cache_.Prune(files_, plan_.Base, plan_.Directory, merged);
+  }
   void FollowMoved() { cache_.FollowMoved(plan_, plan_.RemoveMoved || plan_.Prune); }
 
  private:
@@ -137,6 +144,7 @@ bool TExecution::PerFolder() {
     if (playlist.LeftOut != TLeftOut::lNone) {
       events_.LeftOut(playlist.LeftOut, playlist.Name);
     } else {
+      if (playlist.OutsideRoot != 0) events_.KeptFullPaths(playlist.Name, playlist.OutsideRoot);
       Store(playlist, bytes);
     }
   }

@@ -5,6 +5,7 @@
 #include "platform/ascii.h"
 #include "platform/path_helpers.h"
 #include "platform/path_style.h"
+#include "playlist/disc_folders.h"
 #include "playlist/entry_format.h"
 #include "playlist/entry_path.h"
 #include "playlist/playlist_names.h"
@@ -29,18 +30,30 @@ std::string ListedText(const Options& options, bool consolidated, std::string_vi
 // (relative ones from the playlist's own folder), what is left out, what is
 // read. `check` is kept across the run.
 void PlanEntries(const Options& options, bool consolidated, const TFileList& files, size_t first,
-                 size_t end, TPlannedPlaylist& playlist, TFolderCheck& check) {
+                 size_t end, TPlannedPlaylist& playlist, TFolderCheck& check,
+                 const std::string& root) {
   const bool relative = options.PathMode == TPathMode::pmRelative;
   const bool read = RunReadsFiles(options) && playlist.LeftOut == TLeftOut::lNone;
+  // A location is a URI: its separator is always "/".
+  const bool separated = options.ExtendedMode != TExtendedMode::emXspf;
   const std::string playlistFolder = relative ? FolderPath(playlist.Path) : std::string();
-  playlist.Entries.reserve(end - first);
-  int place = 0;
+  playlist.Entries.reserve(playlist.Entries.size() + (end - first));
+  // Discs merged into one playlist are planned one after the other.
+  int place = static_cast<int>(playlist.Count());
   for (size_t i = first; i < end; ++i) {
     const TFoundFile file = files[i];
     const std::string listed = ListedText(options, consolidated, file.Listed);
     TPlannedEntry entry;
     entry.File = i;
-    entry.Path = EntryPath(options, listed, file.FoundPath, playlistFolder, &check);
+    if (root.empty()) {
+      entry.Path = EntryPath(options, listed, file.FoundPath, playlistFolder, &check);
+    } else if (std::optional<std::string> below = PathBelow(root, listed, file.FoundPath)) {
+      entry.Path = std::move(*below);
+    } else {
+      entry.Path = listed;
+      ++playlist.OutsideRoot;
+    }
+    if (separated) entry.Path = WithSeparator(std::move(entry.Path), options.Separator);
     if (HoldsLineBreak(entry.Path)) {
       entry.LeftOut = TLeftOut::lLineBreakInPath;
     } else {
@@ -62,6 +75,11 @@ std::string ShownFolder(const std::string& found, std::string_view listed, const
   // Proper Case changes letters only: the listed folder has the found one's
   // length, or the listed text is not a path below the searched folder.
   return listed.size() == found.size() ? std::string(listed.substr(from)) : name;
+}
+
+// The folder entries are written relative to, absolute; empty when none is set.
+std::string RootOf(const Options& options, const std::string& base) {
+  return options.RelativeTo.empty() ? std::string() : ResolvedAgainst(options.RelativeTo, base);
 }
 
 void ListGathered(TRunPlan& plan) {
@@ -115,7 +133,7 @@ TRunPlan PlanConsolidated(const Options& options, const TFileList& files, const 
   playlist.Name = ConsolidatedPlaylistName(options);
   playlist.Path = ResolvedAgainst(playlist.Name, base);
   TFolderCheck check;
-  PlanEntries(options, true, files, 0, files.size(), playlist, check);
+  PlanEntries(options, true, files, 0, files.size(), playlist, check, RootOf(options, base));
   plan.Playlists.push_back(std::move(playlist));
   ListGathered(plan);
   return plan;
@@ -136,8 +154,9 @@ TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std
   std::vector<size_t> firsts;  // each group's first entry
   // Views of the list's own bytes: the folder parts of the last paths.
   std::string_view lastFound;
-  std::string lastListed;  // the folder part the last name was made from
-  TPlaylistFolder folder;  // what the last listed folder part gives
+  std::vector<std::string> listedFolders;  // with discs merged: each group's, as named
+  std::string lastListed;                  // the folder part the last name was made from
+  TPlaylistFolder folder;                  // what the last listed folder part gives
   // Named after the folder as the entries list it: from the medium's root with cut.
   const bool cut = options.PathMode == TPathMode::pmCut;
   TMediumCut medium;
@@ -164,29 +183,63 @@ TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std
     if (folders.empty() || found != lastFound) {
       folders.push_back(folder);
       firsts.push_back(i);
+      if (options.MergeDiscs) listedFolders.emplace_back(listedFolder);
       lastFound = found;
     }
+  }
+  std::vector<TMergedGroup> groups;
+  if (options.MergeDiscs) {
+    std::vector<std::string> foundFolders;
+    foundFolders.reserve(firsts.size());
+    for (const size_t first : firsts) foundFolders.push_back(FolderPath(files[first].FoundPath));
+    groups = MergedDiscGroups(foundFolders);
+    std::vector<TPlaylistFolder> named;
+    named.reserve(groups.size());
+    for (const TMergedGroup& group : groups) {
+      const size_t g = group.Parts.front();
+      // An album is named as its first disc's folder would be, one up.
+      named.push_back(group.Album ? PlaylistFolderOf(WithoutTrailingSeparators(listedFolders[g]))
+                                  : folders[g]);
+    }
+    folders = std::move(named);
+  } else {
+    groups.reserve(firsts.size());
+    for (size_t g = 0; g < firsts.size(); ++g) groups.push_back({{g}, false});
   }
   const std::vector<std::string> stems = PerFolderPlaylistNames(options, folders);
 
   TFolderCheck check;
-  for (size_t g = 0; g < folders.size(); ++g) {
+  const std::string root = RootOf(options, base);
+  for (size_t k = 0; k < groups.size(); ++k) {
+    const TMergedGroup& group = groups[k];
+    const size_t g = group.Parts.front();
     const std::string found(files[firsts[g]].FoundPath);
     TPlannedPlaylist playlist;
-    playlist.Stem = stems[g];
-    const std::string foundFolder = FolderPath(found);
+    playlist.Stem = stems[k];
+    std::string foundFolder = FolderPath(found);
     const std::string_view listed = files[firsts[g]].Listed;
     const size_t separator = LastSeparator(listed);
-    playlist.Shown = ShownFolder(foundFolder, listed.substr(0, separator == 0 ? 0 : separator - 1),
-                                 base, folders[g].Name);
-    playlist.Name = PerFolderPlaylistPath(options, playlist.Stem, found);
+    std::string listedFolder(listed.substr(0, separator == 0 ? 0 : separator - 1));
+    // An album's playlist goes where its discs lie, beside their folders.
+    playlist.Name =
+        PerFolderPlaylistPath(options, playlist.Stem, group.Album ? foundFolder : found);
+    if (group.Album) {
+      for (const size_t part : group.Parts) {
+        playlist.DiscFolders.push_back(FolderPath(files[firsts[part]].FoundPath));
+      }
+      foundFolder = FolderPath(foundFolder);
+      listedFolder = FolderPath(listedFolder);
+    }
+    playlist.Shown = ShownFolder(foundFolder, listedFolder, base, folders[k].Name);
     playlist.Path = ResolvedAgainst(playlist.Name, base);
-    playlist.MusicFolder = FolderPath(found);
+    playlist.MusicFolder = foundFolder;
     if (HoldsLineBreak(playlist.Stem)) {
       playlist.LeftOut = TLeftOut::lLineBreakInFolderName;
     }
-    const size_t end = g + 1 < firsts.size() ? firsts[g + 1] : files.size();
-    PlanEntries(options, false, files, firsts[g], end, playlist, check);
+    for (const size_t part : group.Parts) {
+      const size_t end = part + 1 < firsts.size() ? firsts[part + 1] : files.size();
+      PlanEntries(options, false, files, firsts[part], end, playlist, check, root);
+    }
     plan.Playlists.push_back(std::move(playlist));
   }
   ListGathered(plan);

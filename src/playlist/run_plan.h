@@ -33,6 +33,12 @@ struct TPlannedPlaylist {
   std::string Shown;
   std::string MusicFolder;
   TLeftOut LeftOut = TLeftOut::lNone;  // why it is not written
+  // Entries that lie outside the music folder entries are relative to:
+  // written with their full paths.
+  size_t OutsideRoot = 0;
+  // The discs of an album merged into one playlist (MusicFolder is the
+  // album's), in the playlist's order; empty for one folder's playlist.
+  std::vector<std::string> DiscFolders;
   // Known to come out as it is (watch mode's updates): neither read nor written.
   bool LeftAsItIs = false;
   std::vector<TPlannedEntry> Entries;  // every file of the group, in the walk's order
@@ -61,7 +67,8 @@ struct TRunPlan {
   std::vector<TPlannedPlaylist> Playlists;
   // Per-folder into one directory: that directory, absolute; else empty.
   std::string Directory;
-  // The files whose track information is gathered, in increasing order.
+  // The files whose track information is gathered, in the order their
+  // entries are written.
   std::vector<size_t> Gathered;
   size_t Files = 0;  // the number of found files planned for
   // Per-folder: the stale playlists of earlier runs are removed.

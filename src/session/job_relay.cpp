@@ -112,6 +112,10 @@ void TJobRelay::TagSkipped(const std::string& file, const std::string& message) 
   Post([file, message](TEngineEvents& front) { front.TagSkipped(file, message); });
 }
 
+void TJobRelay::KeptFullPaths(const std::string& name, size_t count) {
+  Post([name, count](TEngineEvents& front) { front.KeptFullPaths(name, count); });
+}
+
 void TJobRelay::LeftOut(TLeftOut why, const std::string& path) {
   Post([why, path](TEngineEvents& front) { front.LeftOut(why, path); });
 }

@@ -51,6 +51,7 @@ class TJobRelay : public TEngineEvents {
   void CacheNote(const std::string& message) override;
   void TagSkipped(const std::string& file, const std::string& message) override;
   void LeftOut(TLeftOut why, const std::string& path) override;
+  void KeptFullPaths(const std::string& name, size_t count) override;
   void PlaylistFailed(const std::string& name, const std::string& message) override;
   void RunFailed(const std::string& message) override;
   void RunEnded(bool halted) override;

@@ -22,6 +22,10 @@ TPlaylistChoice TPlaylistsToWrite::Choice(const TFoundTree& tree) {
                            TWritten{print, playlist.Name, playlist.Path, std::nullopt, false})
               .first->second;
       if (all_ || tree.Touched(playlist.MusicFolder)) continue;
+      if (std::any_of(playlist.DiscFolders.begin(), playlist.DiscFolders.end(),
+                      [&](const std::string& disc) { return tree.Touched(disc); })) {
+        continue;
+      }
       const auto known = prints_.find(playlist.MusicFolder);
       if (known == prints_.end() || known->second.Print != print) continue;
       // Deleted or edited since (a playlist's own change makes no event;

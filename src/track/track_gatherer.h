@@ -52,7 +52,8 @@ class TTrackGatherer {
   // Counts the calling thread's waits; empty where they cannot be counted.
   using TWaitCount = std::optional<uint64_t> (*)();
 
-  // `plan` lists the indexes of `files` to gather, in increasing order; they
+  // `plan` lists the indexes of `files` to gather, in the order the writer
+  // takes them; they
   // and `known` (nothing, or one per entry of the plan) must outlive the gatherer.
   TTrackGatherer(const TFileList& files, const std::vector<size_t>& plan,
                  const TPlaceholders& placeholders, int jobs, size_t window = kDefaultWindow,

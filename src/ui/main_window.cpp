@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -128,6 +129,10 @@ TForm1::TForm1() {
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(DialogFont());
+  AskMusicFolder = [](QWidget* owner, const QString& start) {
+    return QDir::toNativeSeparators(
+        QFileDialog::getExistingDirectory(owner, "Music Folder Entries Start From", start));
+  };
   CreateMenu();
   CreateControls();
   resize(kMinWidth, kHeight);
@@ -213,6 +218,7 @@ void TForm1::CreateMenu() {
   RelativeToPlaylist1 = action(manipulation, "RelativeToPlaylist1", "&Relative To Playlist");
   ReplacePathWith1 = action(manipulation, "ReplacePathWith1", "Replace Path With...");
   ReplacePathWith1->setVisible(false);
+  RelativeToMusicFolder1 = action(manipulation, "RelativeToMusicFolder1", "");
   // Without TagLib only MP3 and Ogg files give their titles and play times.
   const bool allTitles = HaveTagLib();
   ExtendedM3UPlaylists1 =
@@ -222,8 +228,10 @@ void TForm1::CreateMenu() {
   ExtendedPLSPLSv21 =
       action(options, "ExtendedPLSPLSv21",
              allTitles ? "Extended &PLS, ver 2" : "Extended &PLS, ver 2  (MP3+OGG Only)");
+  XspfPlaylists1 = action(options, "XspfPlaylists1", "&XSPF Playlists");
   Utf8Names1 = action(options, "Utf8Names1", "&UTF-8 Names (.m3u8)");
   OrderByTags1 = action(options, "OrderByTags1", "&Order Folders by Disc and Track");
+  MergeDiscFolders1 = action(options, "MergeDiscFolders1", "Merge &Disc Folders into One Playlist");
   ClearStalePlaylists1 =
       action(options, "ClearStalePlaylists1", "&Clear Stale Playlists Ondrill Wrote");
   options->addSeparator()->setObjectName("N1");
@@ -239,7 +247,8 @@ void TForm1::CreateMenu() {
 
   for (QAction* item :
        {DoProperCaseofFilenames1, Cutleft1, RemovePathCompletely1, RelativeToPlaylist1,
-        ExtendedM3UPlaylists1, ExtendedPLSPLSv21, Utf8Names1, OrderByTags1, ClearStalePlaylists1}) {
+        RelativeToMusicFolder1, ExtendedM3UPlaylists1, ExtendedPLSPLSv21, XspfPlaylists1,
+        Utf8Names1, OrderByTags1, MergeDiscFolders1, ClearStalePlaylists1}) {
     item->setCheckable(true);
   }
   OnMenuClick(Exit1, this, [this] { Exit1Click(); });
@@ -249,6 +258,9 @@ void TForm1::CreateMenu() {
   OnMenuClick(RelativeToPlaylist1, this, [this] { RelativeToPlaylist1Click(); });
   OnMenuClick(Utf8Names1, this, [this] { ToggleOption(&Options::Utf8Names); });
   OnMenuClick(OrderByTags1, this, [this] { ToggleOption(&Options::OrderByTags); });
+  OnMenuClick(MergeDiscFolders1, this, [this] { ToggleOption(&Options::MergeDiscs); });
+  OnMenuClick(RelativeToMusicFolder1, this, [this] { RelativeToMusicFolder1Click(); });
+  OnMenuClick(XspfPlaylists1, this, [this] { SwitchExtendedMode(TExtendedMode::emXspf); });
   OnMenuClick(ClearStalePlaylists1, this, [this] { ToggleOption(&Options::Prune); });
   OnMenuClick(ExtendedM3UPlaylists1, this, [this] { ExtendedM3UPlaylists1Click(); });
   OnMenuClick(ExtendedPLSPLSv21, this, [this] { ExtendedPLSPLSv21Click(); });
@@ -424,6 +436,13 @@ void TForm1::ShowMenuMarks() {
   ClearStalePlaylists1->setChecked(Values().Prune);
   ExtendedM3UPlaylists1->setChecked(Values().ExtendedMode == TExtendedMode::emM3u);
   ExtendedPLSPLSv21->setChecked(Values().ExtendedMode == TExtendedMode::emPls);
+  XspfPlaylists1->setChecked(Values().ExtendedMode == TExtendedMode::emXspf);
+  MergeDiscFolders1->setChecked(Values().MergeDiscs);
+  // The music folder, once set, is shown in the item itself.
+  const std::string& root = Values().RelativeTo;
+  RelativeToMusicFolder1->setChecked(!root.empty());
+  RelativeToMusicFolder1->setText(root.empty() ? QString("Relative To Music &Folder...")
+                                               : "Relative To Music &Folder: " + ToQString(root));
 }
 
 void TForm1::ShowOptionState() {
@@ -811,6 +830,17 @@ void TForm1::RemovePathCompletely1Click() {
 
 void TForm1::RelativeToPlaylist1Click() {
   SwitchPathMode(TPathMode::pmRelative);
+}
+
+// Set, it is cleared; else it asks for the music folder entries start from.
+void TForm1::RelativeToMusicFolder1Click() {
+  if (Values().RelativeTo.empty()) {
+    const QString chosen = AskMusicFolder(this, ToQString(ShellTreeView1->SelectedPath()));
+    if (!chosen.isEmpty()) Values().RelativeTo = ToText(chosen);
+  } else {
+    Values().RelativeTo.clear();
+  }
+  ShowMenuMarks();
 }
 
 // An extended item switches its form on, or off when it is on; the default

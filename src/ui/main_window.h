@@ -129,6 +129,11 @@ class TForm1 : public QMainWindow, public TSessionFront {
   QAction* ReplacePathWith1;
   QAction* ExtendedM3UPlaylists1;
   QAction* ExtendedPLSPLSv21;
+  // Asks for the music folder entries are written relative to; a test answers it.
+  std::function<QString(QWidget*, const QString&)> AskMusicFolder;
+  QAction* XspfPlaylists1;
+  QAction* RelativeToMusicFolder1;
+  QAction* MergeDiscFolders1;
   QAction* Utf8Names1;
   QAction* OrderByTags1;
   QAction* ClearStalePlaylists1;
@@ -181,6 +186,7 @@ class TForm1 : public QMainWindow, public TSessionFront {
   void Cutleft1Click();
   void RemovePathCompletely1Click();
   void RelativeToPlaylist1Click();
+  void RelativeToMusicFolder1Click();
   void SwitchPathMode(TPathMode mode);
   void ExtendedM3UPlaylists1Click();
   void ExtendedPLSPLSv21Click();

@@ -145,8 +145,15 @@ TEST(SaveSettings, TheAddedChoicesRoundTripAndStayOutUntilChosen) {
   EXPECT_EQ(untouched.find("\norder="), std::string::npos);
   EXPECT_EQ(untouched.find("\ncache="), std::string::npos);
   EXPECT_EQ(untouched.find("\nprune="), std::string::npos);
+  for (const char* key : {"\nrelativeto=", "\nmergediscs=", "\nseparator="}) {
+    EXPECT_EQ(untouched.find(key), std::string::npos) << key;
+  }
 
   s.PathMode = TPathMode::pmRelative;
+  s.ExtendedMode = TExtendedMode::emXspf;
+  s.RelativeTo = "/srv/music";
+  s.MergeDiscs = true;
+  s.Separator = TSeparator::spBackslash;
   s.Utf8Names = true;
   s.OrderByTags = true;
   s.TrackCache = false;
@@ -157,17 +164,27 @@ TEST(SaveSettings, TheAddedChoicesRoundTripAndStayOutUntilChosen) {
   EXPECT_NE(text.find("m3u8=1\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("order=tags\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("cache=0\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("mode=xspf\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("separator=backslash\r\n"), std::string::npos) << text;
   Options back = LoadSettings(ProfileFile(path), "/start").Values;
+  EXPECT_EQ(back.ExtendedMode, TExtendedMode::emXspf);
+  EXPECT_EQ(back.RelativeTo, "/srv/music");
+  EXPECT_TRUE(back.MergeDiscs);
+  EXPECT_EQ(back.Separator, TSeparator::spBackslash);
   EXPECT_EQ(back.PathMode, TPathMode::pmRelative);
   EXPECT_TRUE(back.Utf8Names && back.OrderByTags && back.Prune);
   EXPECT_FALSE(back.TrackCache);
 
   // Switched back again: the keys say so.
-  s.Utf8Names = s.OrderByTags = s.Prune = false;
+  s.Utf8Names = s.OrderByTags = s.Prune = s.MergeDiscs = false;
   s.TrackCache = true;
+  s.RelativeTo.clear();
+  s.Separator = TSeparator::spNative;
   SaveSettings(s, "/music", file);
   back = LoadSettings(ProfileFile(path), "/start").Values;
-  EXPECT_FALSE(back.Utf8Names || back.OrderByTags || back.Prune);
+  EXPECT_FALSE(back.Utf8Names || back.OrderByTags || back.Prune || back.MergeDiscs);
+  EXPECT_EQ(back.RelativeTo, "");
+  EXPECT_EQ(back.Separator, TSeparator::spNative);
   EXPECT_TRUE(back.TrackCache);
   EXPECT_NE(test::ReadFile(path).find("cache=1\r\n"), std::string::npos);
   EXPECT_NE(test::ReadFile(path).find("order=name\r\n"), std::string::npos);

@@ -14,7 +14,9 @@ TEST(ParseCommandLine, UsageErrors) {
       {{"a", "b"}, "only one FOLDER may be given"},
       {{"--bogus", "a"}, "unknown option --bogus"},
       {{"a", "--form"}, "--form needs a value"},
-      {{"a", "--form", "xml"}, "--form takes plain, m3u or pls"},
+      {{"a", "--form", "xml"}, "--form takes plain, m3u, pls or xspf"},
+      {{"a", "--separator", "colon"}, "--separator takes native, slash or backslash"},
+      {{"a", "--relative-to", ""}, "--relative-to needs a folder"},
       {{"a", "--path=left"}, "--path takes full, cut, remove or relative"},
       {{"a", "--order", "track"}, "--order takes name or tags"},
       {{"a", "--formats", "mp3,zip"},
@@ -65,7 +67,8 @@ TEST(ParseCommandLine, TheAddedFormatWordsAndTheUsageThatNamesThem) {
 TEST(UsageText, TheRowsOfTheWordListsKeepTheirColumns) {
   const std::string usage = UsageText();
   for (const char* row : {
-           "\n  --form plain|m3u|pls    plain M3U, extended M3U or PLS version 2\n",
+           "\n  --form plain|m3u|pls|xspf\n"
+           "                          plain M3U, extended M3U, PLS version 2 or XSPF\n",
            "\n  --fields LIST           up to five of artist,album,track,song,year,none\n",
            "\n  --path full|cut|remove|relative\n"
            "                          entry paths as found, cut, bare names, or relative to\n"
@@ -118,6 +121,18 @@ TEST(ApplyCliOptions, OverridesOnlyWhatWasGiven) {
   EXPECT_EQ(added.PathMode, TPathMode::pmRelative);
   ApplyCliOptions(ParseCommandLine({"--order=name", "/m"}).Options, added);
   EXPECT_FALSE(added.OrderByTags);
+
+  Options consumers;
+  consumers.ConsolidatedFileName = "C:\\Playlist.m3u";
+  ApplyCliOptions(ParseCommandLine({"--form", "xspf", "--relative-to", "/srv/music",
+                                    "--merge-discs", "--separator", "slash", "/m"})
+                      .Options,
+                  consumers);
+  EXPECT_EQ(consumers.ExtendedMode, TExtendedMode::emXspf);
+  EXPECT_EQ(consumers.ConsolidatedFileName, "C:\\Playlist.xspf");
+  EXPECT_EQ(consumers.RelativeTo, "/srv/music");
+  EXPECT_TRUE(consumers.MergeDiscs);
+  EXPECT_EQ(consumers.Separator, TSeparator::spSlash);
 }
 
 }  // namespace

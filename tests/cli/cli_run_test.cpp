@@ -118,7 +118,7 @@ TEST_F(CliListTest, OptionsOverrideAndErrorsExitNonZero) {
   EXPECT_EQ(r.ExitCode, 1);
   r = Cli(dir, {"--list", "--form", "xml", "m"});
   EXPECT_EQ(r.ExitCode, 2);
-  EXPECT_NE(r.Err.find("--form takes plain, m3u or pls"), std::string::npos);
+  EXPECT_NE(r.Err.find("--form takes plain, m3u, pls or xspf"), std::string::npos);
   r = Cli(dir, {"--version"});
   EXPECT_EQ(r.ExitCode, 0);
   // The build's one version number, the one the window's About box shows.

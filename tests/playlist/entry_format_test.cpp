@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/path_style.h"
 #include "playlist/entry_format.h"
 #include "playlist/playlist_forms.h"
 #include "playlist/playlist_writer.h"
@@ -63,15 +64,33 @@ TEST(PlaylistForms, EachFormWritesItsBytesWithThePlansLineEnding) {
     TExtendedMode form;
     std::string_view extension;
     std::vector<std::string> lines;
+    std::vector<std::string> empty;  // the next playlist, started anew
   } cases[] = {
-      {TExtendedMode::emNone, ".m3u", {"/m/a.mp3", "b.mp3"}},
+      {TExtendedMode::emNone, ".m3u", {"/m/a.mp3", "b.mp3"}, {}},
       {TExtendedMode::emM3u,
        ".m3u",
-       {"#EXTM3U", "#EXTINF:216,A - B - 03 - S", "/m/a.mp3", "#EXTINF:0, -  -  - ", "b.mp3"}},
+       {"#EXTM3U", "#EXTINF:216,A - B - 03 - S", "/m/a.mp3", "#EXTINF:0, -  -  - ", "b.mp3"},
+       {"#EXTM3U"}},
       {TExtendedMode::emPls,
        ".pls",
        {"[playlist]", "File1=/m/a.mp3", "Title1=S", "Length1=216", "File2=b.mp3",
-        "Title2=", "Length2=0", "NumberOfEntries=2", "Version=2"}},
+        "Title2=", "Length2=0", "NumberOfEntries=2", "Version=2"},
+       {"[playlist]", "NumberOfEntries=0", "Version=2"}},
+      // Each field its own element; no title tag: the extended entry's title;
+      // nothing for what is not known.
+      {TExtendedMode::emXspf,
+       ".xspf",
+       {R"(<?xml version="1.0" encoding="UTF-8"?>)",
+        R"(<playlist version="1" xmlns="http://xspf.org/ns/0/">)", "  <trackList>", "    <track>",
+        kHostPathStyle == PathStyle::Slash ? "      <location>file:///m/a.mp3</location>"
+                                           : "      <location>/m/a.mp3</location>",
+        "      <title>S</title>", "      <creator>A</creator>", "      <album>B</album>",
+        "      <trackNum>3</trackNum>", "      <duration>216000</duration>", "    </track>",
+        "    <track>", "      <location>b.mp3</location>", "      <title> -  -  - </title>",
+        "    </track>", "  </trackList>", "</playlist>"},
+       {R"(<?xml version="1.0" encoding="UTF-8"?>)",
+        R"(<playlist version="1" xmlns="http://xspf.org/ns/0/">)", "  <trackList>",
+        "  </trackList>", "</playlist>"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PlaylistFormOf(c.form).Extension, c.extension);
@@ -87,11 +106,9 @@ TEST(PlaylistForms, EachFormWritesItsBytesWithThePlansLineEnding) {
       for (const std::string& line : c.lines) expected += line + ending;
       EXPECT_EQ(writer.Finish(), expected) << static_cast<int>(c.form);
       // The next playlist starts anew, with its header.
-      EXPECT_EQ(writer.Finish(),
-                c.form == TExtendedMode::emPls
-                    ? "[playlist]" + ending + "NumberOfEntries=0" + ending + "Version=2" + ending
-                : c.form == TExtendedMode::emM3u ? "#EXTM3U" + ending
-                                                 : std::string());
+      std::string empty;
+      for (const std::string& line : c.empty) empty += line + ending;
+      EXPECT_EQ(writer.Finish(), empty) << static_cast<int>(c.form);
     }
   }
 }

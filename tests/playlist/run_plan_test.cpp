@@ -41,10 +41,12 @@ class RunPlanTest : public ::testing::Test {
   std::vector<std::string> Shown(const TRunPlan& plan) const {
     std::vector<std::string> lines;
     for (const TPlannedPlaylist& playlist : plan.Playlists) {
-      lines.push_back("P " + playlist.Name + " | " + playlist.Path +
-                      (playlist.LeftOut == TLeftOut::lNone
-                           ? ""
-                           : " | " + LeftOutText(playlist.LeftOut, playlist.Name)));
+      lines.push_back(
+          "P " + playlist.Name + " | " + playlist.Path +
+          (playlist.LeftOut == TLeftOut::lNone
+               ? ""
+               : " | " + LeftOutText(playlist.LeftOut, playlist.Name)) +
+          (playlist.OutsideRoot == 0 ? "" : " | outside " + std::to_string(playlist.OutsideRoot)));
       for (const TPlannedEntry& entry : playlist.Entries) {
         lines.push_back(entry.LeftOut == TLeftOut::lNone
                             ? std::to_string(entry.Place) + " " + entry.Path +
@@ -154,6 +156,98 @@ TEST_F(RunPlanTest, LayoutsNamesAndPathModes) {
     EXPECT_EQ(Shown(PlanRun(options, files, base)), c.plan) << c.what;
   }
 }
+
+// An album whose songs lie only in disc folders gets one playlist, its discs
+// in disc-number order; one with songs of its own or another folder keeps
+// its folders' playlists.
+TEST_F(RunPlanTest, MergedDiscsMakeOnePlaylistPerAlbum) {
+  files.clear();
+  for (const char* song :
+       {"/Best/CD2/b.mp3", "/Best/Disc 10 - Live/c.mp3", "/Best/cd1/a.mp3", "/Solo/CD1/x.mp3",
+        "/Box/Bonus/b.mp3", "/Box/CD1/1.mp3", "/Own/o.mp3", "/Own/CD1/1.mp3", "/Rock/01.mp3"}) {
+    Add(song);
+  }
+  Options options;
+  options.MergeDiscs = true;
+  options.ExtendedMode = TExtendedMode::emM3u;
+  EXPECT_EQ(Shown(PlanRun(options, files, base)),
+            (std::vector<std::string>{
+                "P <R>/M/Best/Best.m3u | <R>/M/Best/Best.m3u", "1 <R>/M/Best/cd1/a.mp3 *",
+                "2 <R>/M/Best/CD2/b.mp3 *", "3 <R>/M/Best/Disc 10 - Live/c.mp3 *",
+                "P <R>/M/Solo/Solo.m3u | <R>/M/Solo/Solo.m3u", "1 <R>/M/Solo/CD1/x.mp3 *",
+                "P <R>/M/Box/Bonus/Bonus.m3u | <R>/M/Box/Bonus/Bonus.m3u",
+                "1 <R>/M/Box/Bonus/b.mp3 *", "P <R>/M/Box/CD1/CD1.m3u | <R>/M/Box/CD1/CD1.m3u",
+                "1 <R>/M/Box/CD1/1.mp3 *", "P <R>/M/Own/Own.m3u | <R>/M/Own/Own.m3u",
+                "1 <R>/M/Own/o.mp3 *", "P <R>/M/Own/CD1/CD1.m3u | <R>/M/Own/CD1/CD1.m3u",
+                "1 <R>/M/Own/CD1/1.mp3 *", "P <R>/M/Rock/Rock.m3u | <R>/M/Rock/Rock.m3u",
+                "1 <R>/M/Rock/01.mp3 *", "read 2 0 1 3 4 5 6 7 8"}));
+  const TRunPlan plan = PlanRun(options, files, base);
+  EXPECT_EQ(plan.Playlists[0].MusicFolder, base + test::HostPath("/Best"));
+  EXPECT_EQ(plan.Playlists[0].Shown, "Best");
+  EXPECT_EQ(plan.Playlists[0].DiscFolders.size(), 3u);
+  EXPECT_TRUE(plan.Playlists[2].DiscFolders.empty());
+
+  // In one directory, the albums' names take part in making names unique.
+  files.clear();
+  for (const char* song : {"/A/Best/CD1/1.mp3", "/A/Best/CD2/2.mp3", "/B/Best/x.mp3"}) Add(song);
+  options.StoreInDirectory = true;
+  options.PlaylistDirectory = "lists";
+  EXPECT_EQ(Shown(PlanRun(options, files, base)),
+            (std::vector<std::string>{"P lists/A - Best.m3u | <R>/M/lists/A - Best.m3u",
+                                      "1 <R>/M/A/Best/CD1/1.mp3 *", "2 <R>/M/A/Best/CD2/2.mp3 *",
+                                      "P lists/B - Best.m3u | <R>/M/lists/B - Best.m3u",
+                                      "1 <R>/M/B/Best/x.mp3 *", "read 0 1 2", "into <R>/M/lists"}));
+}
+
+// Entries from a music folder above the searched one; those outside it keep
+// their full paths and are counted.
+TEST_F(RunPlanTest, PathsRelativeToAMusicFolder) {
+  const PlanCase cases[] = {
+      {"the searched folder's parent, into a directory",
+       [this](Options& o) {
+         o.RelativeTo = dir.Path();
+         o.StoreInDirectory = true;
+         o.PlaylistDirectory = "lists";
+         o.PathMode = TPathMode::pmRelative;  // the music folder wins
+       },
+       {"P lists/Rock.m3u | <R>/M/lists/Rock.m3u", "1 M/Rock/01.mp3", "2 M/Rock/02.mp3",
+        "P lists/A - Disc.m3u | <R>/M/lists/A - Disc.m3u", "1 M/A/Disc/1.mp3",
+        "P lists/B - Disc.m3u | <R>/M/lists/B - Disc.m3u", "1 M/B/Disc/2.mp3",
+        "P lists/Pop.m3u | <R>/M/lists/Pop.m3u", "1 M/Pop/a.ogg", "read", "into <R>/M/lists"}},
+      {"a folder below the searched one, consolidated",
+       [](Options& o) {
+         o.RelativeTo = "Rock";
+         o.Consolidated = true;
+         o.ConsolidatedFileName = "all";
+       },
+       {"P all.m3u | <R>/M/all.m3u | outside 3", "1 01.mp3", "2 02.mp3", "3 <R>/M/A/Disc/1.mp3",
+        "4 <R>/M/B/Disc/2.mp3", "5 <R>/M/Pop/a.ogg", "read"}},
+  };
+  for (const PlanCase& c : cases) {
+    Options options;
+    c.choose(options);
+    EXPECT_EQ(Shown(PlanRun(options, files, base)), c.plan) << c.what;
+  }
+}
+
+#ifndef _WIN32
+// The other separator in every path an entry holds, but not in a location,
+// which is a URI.
+TEST_F(RunPlanTest, TheOtherSeparator) {
+  Options options;
+  options.Consolidated = true;
+  options.ConsolidatedFileName = "all";
+  options.Separator = TSeparator::spBackslash;
+  options.PathMode = TPathMode::pmRelative;
+  EXPECT_EQ(Shown(PlanRun(options, files, base))[2], "2 Rock\\02.mp3");
+  options.PathMode = TPathMode::pmNone;
+  EXPECT_EQ(PlanRun(options, files, base).Playlists[0].Entries[0].Path,
+            ReplaceAll(base, "/", "\\") + "\\Rock\\01.mp3");
+  options.ExtendedMode = TExtendedMode::emXspf;
+  options.RelativeTo = base;
+  EXPECT_EQ(Shown(PlanRun(options, files, base))[2], "2 Rock/02.mp3 *");
+}
+#endif
 
 // The listed text is written and names the playlist; the playlist goes where
 // the songs were found (the search proper-cased the listed text).

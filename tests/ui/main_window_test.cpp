@@ -1135,9 +1135,9 @@ class TestMainWindow : public QObject {
     QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
     QCOMPARE(dialog->directory().absolutePath(), music + "/Lists");
     QCOMPARE(dialog->nameFilters(),
-             QStringList({"Playlist Files (m3u, m3u8, pls) (*.m3u *.m3u8 *.pls)",
+             QStringList({"Playlist Files (m3u, m3u8, pls, xspf) (*.m3u *.m3u8 *.pls *.xspf)",
                           "M3U Playlists (*.m3u)", "UTF-8 M3U Playlists (*.m3u8)",
-                          "PLS Playlists (*.pls)", "All Files (*)"}));
+                          "PLS Playlists (*.pls)", "XSPF Playlists (*.xspf)", "All Files (*)"}));
     QCOMPARE(MakePlaylistSaveDialog(nullptr, music)->directory().absolutePath(), music);
 
     WriteSettings("[extended]\nstart=" + (cwd / "Music") + "\n");
