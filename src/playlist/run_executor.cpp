@@ -113,6 +113,7 @@ bool TExecution::Consolidated() {
   if (stop_.Requested()) return false;
   const std::string bytes = writer_.Finish();
   events_.PlaylistBytes(bytes, plan_.Format.LineEnding);
+  if (playlist.OutsideRoot != 0) events_.KeptFullPaths(playlist.Name, playlist.OutsideRoot);
   store_.Store(playlist, bytes);
   return true;
 }
