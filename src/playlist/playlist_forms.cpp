@@ -74,7 +74,7 @@ void XspfElement(TPlaylistText& text, std::string_view name, const std::string& 
 void XspfEntry(TPlaylistText& text, const TFormEntry& entry) {
   const TrackInfo& info = entry.Info;
   text.Line("    <track>");
-  text.Line("      <location>" + LocationOf(entry.Path) + "</location>");
+  text.Line("      <location>" + XmlText(LocationOf(entry.Path)) + "</location>");
   if (Chosen(entry.Fields, fcSong)) {
     XspfElement(text, "title", !info.Song.empty() ? info.Song : ComposeTitle(entry.Fields, info));
   }

@@ -48,8 +48,11 @@ bool Unreserved(char c) {
          c == '.' || c == '_' || c == '~';
 }
 
-// The path's parts percent-encoded, host separators as "/".
-std::string Encoded(std::string_view path) {
+// The path's parts percent-encoded, host separators as "/". `relative`: only
+// what a reader could take for URI syntax is encoded ("%", "#", "?", ":",
+// controls): readers resolve a relative location as a path, and would take
+// "%20" for three characters of a name.
+std::string Encoded(std::string_view path, bool relative = false) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string encoded;
   encoded.reserve(path.size() + path.size() / 4);
@@ -61,7 +64,10 @@ std::string Encoded(std::string_view path) {
         continue;
       }
     }
-    if (Unreserved(c)) {
+    const auto code = static_cast<unsigned char>(c);
+    const bool syntax = code < 0x20 || code == 0x7F ||
+                        std::string_view("%#?:").find(c) != std::string_view::npos;
+    if (Unreserved(c) || (relative && !syntax)) {
       encoded += c;
     } else {
       const auto byte = static_cast<unsigned char>(c);
@@ -126,7 +132,7 @@ std::string LocationOf(std::string_view path) {
     }
   }
   if (IsAbsolutePath(path)) return "file://" + Encoded(path);
-  return Encoded(path);
+  return Encoded(path, true);
 }
 
 }  // namespace ondrill

@@ -13,8 +13,9 @@ std::string XmlText(std::string_view text);
 
 // An entry path as an XSPF location: an absolute path as a "file:" URI
 // ("file:///C:/Music/a.mp3" for a drive letter, "file://server/share/a.mp3"
-// for a share), any other as a relative URI reference; each part
-// percent-encoded but for the unreserved characters, parts joined by "/".
+// for a share), each part percent-encoded but for the unreserved characters;
+// any other as a relative reference, where only "%", "#", "?", ":" and
+// controls are encoded. Parts are joined by "/".
 std::string LocationOf(std::string_view path);
 
 }  // namespace ondrill

@@ -3,10 +3,11 @@
 
 Usage: read_playlists.py ONDRILL_CLI
 
-Makes a tree with spaces and non-ASCII names, writes plain M3U, extended M3U
-and PLS playlists per folder and consolidated, and has totem-pl-parser read
-each one: every entry must name an existing file, and the titles it reports
-must be the ones written. Exits 77 (skipped) when the reader is missing.
+Makes a tree with spaces and non-ASCII names, writes plain M3U, extended M3U,
+PLS and XSPF playlists per folder and consolidated, and has totem-pl-parser
+read each one: every entry must name an existing file, and the titles it
+reports must be the ones written; every XSPF file must be well-formed XML
+(xmllint). Exits 77 (skipped) when the reader is missing.
 """
 import os
 import shutil
@@ -14,6 +15,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 
 try:
     import gi
@@ -50,6 +52,8 @@ SONGS = {
     "Bänd Ä/Disc 1/02 two.mp3": (b"", id3v1("Grüße", "Bänd Ä"), "Grüße"),
     "Other Stuff/sub dir/x y.mp3": (id3v23([("TIT2", "Plain")]), b"", "Plain"),
     "Other Stuff/sub dir/ñame.mp3": (b"", b"", None),  # no tags: the placeholder
+    # Characters a URI must encode, and a title XML must escape.
+    "Other Stuff/50% #1? & more.mp3": (id3v23([("TIT2", "Tom & <Jerry>")]), b"", "Tom & <Jerry>"),
 }
 
 # Files of the formats read through TagLib or by their Ogg pages, made by ffmpeg
@@ -104,24 +108,47 @@ def written_titles(path, form):
     with open(path, "rb") as source:
         data = source.read()
     data.decode("utf-8")  # the whole playlist is UTF-8 text
+    if form == "xspf":
+        namespace = "{http://xspf.org/ns/0/}"
+        return [track.findtext(namespace + "title")
+                for track in ElementTree.fromstring(data).iter(namespace + "track")]
     lines = data.split(b"\r\n")
     if form == "m3u":
         return [line.split(b",", 1)[1].decode() for line in lines if line.startswith(b"#EXTINF:")]
     return [line.split(b"=", 1)[1].decode() for line in lines if line.startswith(b"Title")]
 
 
-def check(playlist, form, expected_files, failures, music=None):
+# A relative XSPF location is a URI reference, where "%", "#" and "?" must be
+# encoded; this reader resolves it as a plain path instead, so it misses
+# names holding them (a URI reader would miss them unencoded).
+URI_SYNTAX_NAME = "50% #1? & more"
+
+
+def check(playlist, form, expected_files, failures, music=None, relative=False):
     entries = read_playlist(playlist)
     base = os.path.dirname(playlist)
     paths = [os.path.normpath(os.path.join(base, p)) for p, _ in entries]
+    titles_kept = None
+    if form == "xspf" and relative:
+        kept = [i for i, p in enumerate(paths) if "50%25" not in p]
+        titles_kept = kept
+        paths = [paths[i] for i in kept]
+        entries = [entries[i] for i in kept]
+        expected_files = [f for f in expected_files if URI_SYNTAX_NAME not in f]
     for path in paths:
         if not os.path.isfile(path):
             failures.append(f"{playlist}: entry {path} names no file")
     if sorted(paths) != sorted(expected_files):
         failures.append(f"{playlist}: entries {paths}, expected {sorted(expected_files)}")
+    if form == "xspf" and shutil.which("xmllint"):
+        lint = subprocess.run(["xmllint", "--noout", playlist], capture_output=True)
+        if lint.returncode != 0:
+            failures.append(f"{playlist}: not well-formed: {lint.stderr.decode(errors='replace')}")
     if form == "plain":
         return
     titles = written_titles(playlist, form)
+    if titles_kept is not None:
+        titles = [titles[i] for i in titles_kept]
     seen = [metadata.get("title") for _, metadata in entries]
     if seen != titles:
         failures.append(f"{playlist}: the reader saw titles {seen}, the file holds {titles}")
@@ -152,7 +179,7 @@ def main():
         folders = {}
         for song in all_songs:
             folders.setdefault(os.path.dirname(song), []).append(song)
-        for form, ext in (("plain", ".m3u"), ("m3u", ".m3u"), ("pls", ".pls")):
+        for form, ext in (("plain", ".m3u"), ("m3u", ".m3u"), ("pls", ".pls"), ("xspf", ".xspf")):
             fields = ["--fields", "artist,song"]
             run(cli, ["--form", form] + fields + [MUSIC], work)
             for folder, songs in folders.items():
@@ -169,7 +196,7 @@ def main():
         # Paths relative to each playlist: written, then the whole tree (music and
         # playlists) moves elsewhere, and every entry is read from there.
         written = []
-        for form, ext in (("plain", ".m3u8"), ("m3u", ".m3u8"), ("pls", ".pls")):
+        for form, ext in (("plain", ".m3u8"), ("m3u", ".m3u8"), ("pls", ".pls"), ("xspf", ".xspf")):
             options = ["--form", form, "--path", "relative", "--m3u8", "--fields", "song"]
             run(cli, options + [MUSIC], work)
             for folder, songs in folders.items():
@@ -191,7 +218,7 @@ def main():
                 if work_before.encode() in source.read():
                     failures.append(f"{playlist}: holds a full path")
             check(here(playlist), form, [here(song) for song in songs], failures,
-                  music=here(MUSIC))
+                  music=here(MUSIC), relative=True)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     for failure in failures:

@@ -37,7 +37,7 @@ TEST(XmlText, EscapesMarkupAndLeavesOutWhatXmlCannotHold) {
   for (const auto& c : cases) EXPECT_EQ(XmlText(c.text), c.xml) << c.text;
 }
 
-TEST(LocationOf, PercentEncodesEachPartAndJoinsThemBySlashes) {
+TEST(LocationOf, FileUrisAndRelativeReferences) {
   const struct {
     std::string path;
     std::string location;
@@ -47,7 +47,7 @@ TEST(LocationOf, PercentEncodesEachPartAndJoinsThemBySlashes) {
           {"C:\\Music\\AC DC\\50% #1?.mp3", "file:///C:/Music/AC%20DC/50%25%20%231%3F.mp3"},
           {"\\\\nas\\music\\a.mp3", "file://nas/music/a.mp3"},
           {"\\Music\\a.mp3", "file:///Music/a.mp3"},
-          {"Disc 1\\a.mp3", "Disc%201/a.mp3"},
+          {"Disc 1\\a.mp3", "Disc 1/a.mp3"},
           {"..\\M\\a:b.mp3", "../M/a%3Ab.mp3"},
       };
 #else
@@ -55,8 +55,9 @@ TEST(LocationOf, PercentEncodesEachPartAndJoinsThemBySlashes) {
           {"/music/AC DC/50% #1?.mp3", "file:///music/AC%20DC/50%25%20%231%3F.mp3"},
           {"/m/Bj\xc3\xb6rk/caf\xc3\xa9.mp3", "file:///m/Bj%C3%B6rk/caf%C3%A9.mp3"},
           {"/m/back\\slash.mp3", "file:///m/back%5Cslash.mp3"},
-          {"Disc 1/a.mp3", "Disc%201/a.mp3"},
-          {"../M/a:b.mp3", "../M/a%3Ab.mp3"},  // a colon would read as a scheme
+          // Relative: resolved as a path by readers; only URI syntax encoded.
+          {"Disc 1/caf\xc3\xa9 & co.mp3", "Disc 1/caf\xc3\xa9 & co.mp3"},
+          {"../M/a:b #1?50%.mp3", "../M/a%3Ab %231%3F50%25.mp3"},
           {"a~b_c-d.e", "a~b_c-d.e"},
       };
 #endif
