@@ -65,8 +65,8 @@ std::string Encoded(std::string_view path, bool relative = false) {
       }
     }
     const auto code = static_cast<unsigned char>(c);
-    const bool syntax = code < 0x20 || code == 0x7F ||
-                        std::string_view("%#?:").find(c) != std::string_view::npos;
+    const bool syntax =
+        code < 0x20 || code == 0x7F || std::string_view("%#?:").find(c) != std::string_view::npos;
     if (Unreserved(c) || (relative && !syntax)) {
       encoded += c;
     } else {
