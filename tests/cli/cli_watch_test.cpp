@@ -223,6 +223,25 @@ TEST_F(CliWatchTest, PlaylistsFollowTheTreeAsAFreshRunWritesThem) {
   EXPECT_EQ(watch.Wait(), 0) << watch.Err();
 }
 
+// An album's discs merged into one playlist: a change in any disc reaches it,
+// though the album's own folder holds no song.
+TEST_F(CliWatchTest, AChangeInADiscReachesItsAlbumsPlaylist) {
+  test::WriteFile(music + "/Set/CD1/1.mp3", Song("First"));
+  test::WriteFile(music + "/Set/CD2/1.mp3", Song("Second"));
+  std::vector<std::string> merged = options;
+  merged.insert(merged.begin(), {"--merge-discs", "--fields", "artist,song"});
+  WatchProcess watch(dir.Path(), merged);
+  ASSERT_TRUE(watch.WaitFor("Watching ")) << watch.Err();
+  ASSERT_NE(test::ReadFile(watched + "/Set.m3u").find("Band - Second"), std::string::npos);
+
+  // Retagged in place: the same names, other bytes.
+  test::WriteFile(music + "/Set/CD2/1.mp3", Song("Second, remastered"));
+  ASSERT_TRUE(watch.WaitFor("Update: ")) << watch.Err();
+  const std::string playlist = test::ReadFile(watched + "/Set.m3u");
+  EXPECT_NE(playlist.find("Band - Second, remastered"), std::string::npos) << playlist;
+  EXPECT_FALSE(fs::exists(watched + "/CD2.m3u"));
+}
+
 TEST_F(CliWatchTest, AFileStillBeingWrittenWhenTheTreeSettlesIsReadAgainOnceClosed) {
   WatchProcess watch(dir.Path(), options);
   ASSERT_TRUE(watch.WaitFor("Watching ")) << watch.Err();
