@@ -671,6 +671,57 @@ class TestMainWindow : public QObject {
     QCOMPARE(written.ReadString("extended", "path", ""), std::string("relative"));
   }
 
+  void theChoicesForOtherReadersAreMenuItemsStoredInTheSettings() {
+    TempWorkingDir cwd;
+    WriteSettings("[extended]\nmode=pls\n");
+    {
+      auto windows = StartWindows();
+      TForm1& form = windows->Form1();
+      form.editConsolidatedPlaylist->SetText("C:\\Playlist.pls");
+      // XSPF is one of the exclusive forms, and the default name follows it.
+      ClickMenu(&form, {"&Options", "&XSPF Playlists"});
+      QVERIFY(form.XspfPlaylists1->isChecked() && !form.ExtendedPLSPLSv21->isChecked());
+      QCOMPARE(form.Values().ExtendedMode, TExtendedMode::emXspf);
+      QCOMPARE(form.editConsolidatedPlaylist->Text(), QString("C:\\Playlist.xspf"));
+      ClickMenu(&form, {"&Options", "&Extended M3U Playlists"});
+      QVERIFY(!form.XspfPlaylists1->isChecked());
+      ClickMenu(&form, {"&Options", "&XSPF Playlists"});
+
+      ClickMenu(&form, {"&Options", "Merge &Disc Folders into One Playlist"});
+      QVERIFY(form.MergeDiscFolders1->isChecked() && form.Values().MergeDiscs);
+
+      // The music folder is asked for, then shown in the item; a second click clears it.
+      QString asked;
+      form.AskMusicFolder = [&](QWidget*, const QString&) {
+        asked = "yes";
+        return QString("/srv/music");
+      };
+      ClickMenu(&form, {"&Options", "&File Manipulation", "Relative To Music &Folder..."});
+      QCOMPARE(asked, QString("yes"));
+      QCOMPARE(form.Values().RelativeTo, std::string("/srv/music"));
+      QVERIFY(form.RelativeToMusicFolder1->isChecked());
+      QCOMPARE(form.RelativeToMusicFolder1->text(),
+               QString("Relative To Music &Folder: /srv/music"));
+      ClickMenu(&form, {"&Options", "&File Manipulation", "Relative To Music &Folder: /srv/music"});
+      QVERIFY(!form.RelativeToMusicFolder1->isChecked() && form.Values().RelativeTo.empty());
+      // Cancelled, nothing is set.
+      form.AskMusicFolder = [](QWidget*, const QString&) { return QString(); };
+      ClickMenu(&form, {"&Options", "&File Manipulation", "Relative To Music &Folder..."});
+      QVERIFY(form.Values().RelativeTo.empty());
+      form.AskMusicFolder = [](QWidget*, const QString&) { return QString("/srv/music"); };
+      ClickMenu(&form, {"&Options", "&File Manipulation", "Relative To Music &Folder..."});
+      form.close();
+    }
+    const ProfileFile written("folderplaylist.ini");
+    QCOMPARE(written.ReadString("extended", "mode", ""), std::string("xspf"));
+    QCOMPARE(written.ReadString("extended", "mergediscs", ""), std::string("1"));
+    QCOMPARE(written.ReadString("extended", "relativeto", ""), std::string("/srv/music"));
+    auto windows = StartWindows();
+    QVERIFY(windows->Form1().XspfPlaylists1->isChecked());
+    QVERIFY(windows->Form1().MergeDiscFolders1->isChecked());
+    QVERIFY(windows->Form1().RelativeToMusicFolder1->isChecked());
+  }
+
   void thePlsModeFromTheSettingsIsClearedByTheM3uItem() {
     TempWorkingDir cwd;
     WriteSettings("[extended]\nmode=pls\n");
