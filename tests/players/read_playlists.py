@@ -7,14 +7,21 @@ Makes a tree with spaces and non-ASCII names, writes plain M3U, extended M3U,
 PLS and XSPF playlists per folder and consolidated, and has totem-pl-parser
 read each one: every entry must name an existing file, and the titles it
 reports must be the ones written; every XSPF file must be well-formed XML
-(xmllint). Exits 77 (skipped) when the reader is missing.
+(xmllint) and read by VLC too, where it is installed, to the same files and
+titles. Exits 77 (skipped) when the reader is missing.
 """
+import base64
+import json
 import os
 import shutil
+import socket
 import struct
 import subprocess
 import sys
 import tempfile
+import time
+import urllib.parse
+import urllib.request
 import xml.etree.ElementTree as ElementTree
 
 try:
@@ -103,6 +110,52 @@ def read_playlist(path):
     return entries
 
 
+def vlc_entries(playlist):
+    """The entries VLC finds once it opens the playlist: (file path, name)."""
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        port = probe.getsockname()[1]
+    command = ["cvlc", "-I", "http", "--http-password", "p", "--http-host", "127.0.0.1",
+               "--http-port", str(port), "--no-audio", "--no-video", "--start-paused", playlist]
+    if os.geteuid() == 0:  # VLC refuses to run as root
+        command = ["runuser", "-u", "nobody", "--", "env", "HOME=/tmp"] + command
+    vlc = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    auth = {"Authorization": "Basic " + base64.b64encode(b":p").decode()}
+
+    def get(request):
+        url = f"http://127.0.0.1:{port}/requests/{request}"
+        with urllib.request.urlopen(urllib.request.Request(url, headers=auth), timeout=2) as reply:
+            return json.load(reply)
+
+    try:
+        last = None
+        for _ in range(100):
+            time.sleep(0.2)
+            try:
+                tree = get("playlist.json")
+            except OSError:
+                continue
+            leaves = []
+
+            def walk(node):
+                for child in node.get("children", []):
+                    if "uri" in child and not child["uri"].endswith(".xspf"):
+                        path = urllib.parse.unquote(urllib.parse.urlparse(child["uri"]).path)
+                        leaves.append((path, child["name"]))
+                    walk(child)
+
+            walk(tree["children"][0])
+            if leaves and leaves == last:
+                return leaves
+            last = leaves
+            if not leaves:  # a playlist is opened when played
+                get("status.json?command=pl_play")
+        raise AssertionError(f"{playlist}: VLC listed no entries")
+    finally:
+        vlc.terminate()
+        vlc.wait()
+
+
 def written_titles(path, form):
     """The titles as the playlist's own lines hold them, in order."""
     with open(path, "rb") as source:
@@ -125,6 +178,14 @@ URI_SYNTAX_NAME = "50% #1? & more"
 
 
 def check(playlist, form, expected_files, failures, music=None, relative=False):
+    if form == "xspf" and shutil.which("cvlc"):
+        seen = vlc_entries(playlist)
+        if sorted(p for p, _ in seen) != sorted(expected_files):
+            failures.append(f"{playlist}: VLC read {[p for p, _ in seen]}")
+        titles = [t for t in written_titles(playlist, form)]
+        if [name for _, name in seen] != titles:
+            failures.append(f"{playlist}: VLC saw titles {[n for _, n in seen]}, "
+                            f"the file holds {titles}")
     entries = read_playlist(playlist)
     base = os.path.dirname(playlist)
     paths = [os.path.normpath(os.path.join(base, p)) for p, _ in entries]
@@ -171,6 +232,7 @@ def main():
     global MUSIC
     cli = os.path.abspath(sys.argv[1])
     work = work_before = tempfile.mkdtemp(prefix="ondrill-players-")
+    os.chmod(work, 0o755)  # VLC runs as another user where this is root
     failures = []
     try:
         MUSIC = os.path.join(work, "Mü sik")
