@@ -29,6 +29,9 @@ std::optional<std::string> BytesOf(const std::string& path) {
   return bytes;
 }
 
+// Rows read are stored this many at a time, each batch in a transaction.
+constexpr size_t kStoredAtOnce = 2048;
+
 // How long after its last change a file's stamp (a song's or a playlist's)
 // tells it apart from any later change: more than a FAT medium's two-second tick.
 constexpr int64_t kSettledNs = 3'000'000'000;
@@ -183,17 +186,12 @@ const TKnownTracks* TRunCache::Known(const TFileList& files, const TRunPlan& pla
         playlists.push_back(playlist.Path);
     }
   }
-  // The stamps are taken while the rows are read; those taken ahead are
-  // one per found file.
+  // The stamps are taken while the playlists' records are read; those taken
+  // ahead are one per found file.
   static const std::vector<size_t> kNone;
   TStampTaking stamps(files, ahead != nullptr ? kNone : plan.Gathered, playlists, jobs);
-  std::vector<std::string_view> paths;
-  paths.reserve(plan.Gathered.size());
-  for (const size_t index : plan.Gathered) paths.push_back(files[index].FoundPath);
-  planned_ = TPathSet(std::move(paths));
-  plannedAll_ = plan.Gathered.size() == files.size();
-  known_ = cache_->Lookup(planned_);
   std::vector<std::optional<TPlaylistStamp>> recorded = cache_->PlaylistStamps(playlists);
+  known_ = TKnownTracks(plan.Gathered.size());
   if (ahead != nullptr) {
     const std::vector<std::optional<TFileStamp>> found = ahead->Take(jobs);
     // Not of this list (never so): without stamps, the files are read.
@@ -207,12 +205,44 @@ const TKnownTracks* TRunCache::Known(const TFileList& files, const TRunPlan& pla
   if (ahead == nullptr) {
     for (size_t at = 0; at < plan.Gathered.size(); ++at) known_.SetStamp(at, now[at]);
   }
+  now = {};
+  // Which rows serve, a batch at a time; their values are read again as the
+  // writer takes them.
+  const auto match = [this](size_t at, std::string_view packed) { known_.Match(at, packed); };
+  for (size_t from = 0; from < known_.size(); from += TKnownTracks::kBatch) {
+    const size_t to = std::min(known_.size(), from + TKnownTracks::kBatch);
+    if (!ReadBatch(files, plan.Gathered, from, to, false, match)) {
+      known_.ForgetRows();
+      break;
+    }
+  }
+  known_.ReadRowsFrom([this, &files, &gathered = plan.Gathered](size_t from, size_t to,
+                                                                const TKnownTracks::TTake& take) {
+    ReadBatch(files, gathered, from, to, true, take);
+  });
   for (size_t at = 0; at < playlists.size(); ++at) {
     // The first of a name stands: a later one is stamped when it is stored.
     playlists_.try_emplace(playlists[at], TPlaylistNow{playlistsNow[at], std::move(recorded[at])});
   }
   Say();
   return &known_;
+}
+
+bool TRunCache::ReadBatch(const TFileList& files, const std::vector<size_t>& gathered, size_t from,
+                          size_t to, bool serving, const TKnownTracks::TTake& take) {
+  std::vector<std::pair<std::string_view, size_t>> batch;
+  batch.reserve(to - from);
+  for (size_t at = from; at < to; ++at) {
+    if (!serving || known_.Matches(at)) batch.emplace_back(files[gathered[at]].FoundPath, at);
+  }
+  std::sort(batch.begin(), batch.end());
+  std::vector<std::string_view> paths;
+  paths.reserve(batch.size());
+  for (const auto& entry : batch) paths.push_back(entry.first);
+  const bool read = cache_->ReadRows(
+      paths, [&](size_t i, std::string_view packed) { take(batch[i].second, packed); });
+  Say();
+  return read;
 }
 
 bool TRunCache::Holds(const std::string& path, const std::string& hash,
@@ -238,6 +268,11 @@ void TRunCache::Keep(std::string_view path, TGathered& gathered) {
   // may change again unseen by its stamp; it is read again next time.
   if (NowNs() - gathered.Fresh->Stamp.MtimeNs < kSettledNs) return;
   fresh_.emplace_back(std::string(path), std::move(*gathered.Fresh));
+  if (fresh_.size() >= kStoredAtOnce) {
+    cache_->Store(fresh_);
+    fresh_.clear();
+    Say();
+  }
 }
 
 void TRunCache::Wrote(const std::string& path, const std::string& folder, const std::string& hash) {
@@ -261,14 +296,12 @@ void TRunCache::Finish(const TFileList& files, const std::string& scanRoot, bool
   if (!cache_) return;
   cache_->Store(fresh_);
   cache_->RecordPlaylists(written_);
+  fresh_ = {};
   if (complete && cache_->Usable()) {
-    if (!plannedAll_) {
-      std::vector<std::string_view> found;
-      found.reserve(files.size());
-      for (const TFoundFile& file : files) found.push_back(file.FoundPath);
-      planned_ = TPathSet(std::move(found));
-    }
-    cache_->ForgetGone(scanRoot, planned_);
+    std::vector<std::string_view> found;
+    found.reserve(files.size());
+    for (const TFoundFile& file : files) found.push_back(file.FoundPath);
+    cache_->ForgetGone(scanRoot, TPathHashes(std::move(found)));
   }
   Say();
 }

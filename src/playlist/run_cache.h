@@ -33,7 +33,9 @@ class TRunCache {
   // With `ahead`, the files' stamps are the ones it took during the search.
   const TKnownTracks* Known(const TFileList& files, const TRunPlan& plan, int jobs,
                             TStampsAhead* ahead);
-  // Keeps what reading the file at `path` gave, for the next run.
+  // Keeps what reading the file at `path` gave, for the next run; stored a
+  // batch at a time, each in a transaction of its own, so that a run stopped
+  // or killed midway leaves what it read before for the next.
   void Keep(std::string_view path, TGathered& gathered);
   // Whether the playlist at `path` (absolute) is, by its stamp, the file a
   // run recorded holding bytes of `hash`; `stamp` is its stamp, taken before
@@ -63,15 +65,16 @@ class TRunCache {
 
  private:
   void Say();
+  // Reads the rows of entries [from, to) of the plan `gathered` of `files`
+  // (only those whose rows serve, with `serving`), in their paths' byte
+  // order, into `take`; false when the database failed.
+  bool ReadBatch(const TFileList& files, const std::vector<size_t>& gathered, size_t from,
+                 size_t to, bool serving, const TKnownTracks::TTake& take);
 
   std::unique_ptr<TTrackCache> cache_;
   TEngineEvents& events_;
   TKnownTracks known_;
-  // The paths of the plan Known() looked up, and whether they are every
-  // found file's.
-  TPathSet planned_;
-  bool plannedAll_ = false;
-  std::vector<std::pair<std::string, TCachedTrack>> fresh_;
+  std::vector<std::pair<std::string, TCachedTrack>> fresh_;  // not stored yet
   std::vector<TPlaylistRecord> written_;
   // The plan's playlists' stamps as Known() took them, and what is recorded.
   struct TPlaylistNow {

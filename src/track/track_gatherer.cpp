@@ -139,10 +139,14 @@ TGathered TTrackGatherer::Take(size_t index) {
   if (taken_ == reads_.size() || reads_[taken_] != at) {
     // Its stamp matched its row: the file is not opened.
     TGathered gathered;
-    known_->Values(at, gathered.Info, gathered.TagError);
-    gathered.Info = WithPlaceholders(std::move(gathered.Info), std::string(files_[index].FoundPath),
-                                     placeholders_);
-    return gathered;
+    if (known_->Values(at, gathered.Info, gathered.TagError)) {
+      gathered.Info = WithPlaceholders(std::move(gathered.Info),
+                                       std::string(files_[index].FoundPath), placeholders_);
+      return gathered;
+    }
+    // The row went since (another run replaced it): the file is read after all.
+    if (!rowGone_) rowGone_ = std::make_unique<TReaderSet>();
+    return Gather(at, *rowGone_);
   }
   if (workers_.empty()) {
     ++taken_;

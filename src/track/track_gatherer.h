@@ -90,8 +90,10 @@ class TTrackGatherer {
   size_t next_ = 0;            // the entry of the plan the writer takes next
   size_t narrow_ = 0;          // workers that gather from the start
 
-  // The calling thread's readers, when it gathers itself.
+  // The calling thread's readers, when it gathers itself, and for a file
+  // whose row went between the match and the take.
   std::unique_ptr<TReaderSet> readers_;
+  std::unique_ptr<TReaderSet> rowGone_;
 
   // Shared with the workers, under `mutex_`.
   std::mutex mutex_;
