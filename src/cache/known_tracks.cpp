@@ -95,23 +95,22 @@ void UnpackTrack(std::string_view packed, TrackInfo& values, std::string& tagErr
   }
 }
 
-void TKnownTracks::SetStamp(size_t at, const std::optional<TFileStamp>& stamp) {
-  flags_[at] = static_cast<uint8_t>(flags_[at] & ~(kStamped | kServes));
-  if (stamp) {
-    stamps_[at] = *stamp;
-    flags_[at] |= kStamped;
-  }
+uint32_t TKnownTracks::Check(const TFileStamp& stamp) {
+  uint64_t mixed = static_cast<uint64_t>(stamp.Size) * 0x9e3779b97f4a7c15ULL;
+  mixed ^= static_cast<uint64_t>(stamp.MtimeNs) + (mixed << 6) + (mixed >> 2);
+  mixed ^= stamp.Inode * 0xc2b2ae3d27d4eb4fULL + (mixed << 6) + (mixed >> 2);
+  return static_cast<uint32_t>(mixed ^ (mixed >> 32)) | 1u;
 }
 
-bool TKnownTracks::Match(size_t at, std::string_view packed) {
+bool TKnownTracks::Match(size_t at, std::string_view packed, const TFileStamp& now) {
   const std::optional<TFileStamp> row = PackedStamp(packed);
-  if (!row || row != Stamp(at)) return false;
-  flags_[at] |= kServes;
+  if (!row || *row != now) return false;
+  served_[at] = Check(now);
   return true;
 }
 
 void TKnownTracks::ForgetRows() {
-  for (uint8_t& flags : flags_) flags = static_cast<uint8_t>(flags & ~kServes);
+  served_.assign(served_.size(), 0);
   offsets_.clear();
   texts_.clear();
 }
@@ -126,10 +125,9 @@ bool TKnownTracks::Values(size_t at, TrackInfo& values, std::string& tagError) c
     if (rows_) {
       rows_(at, at + offsets_.size(), [&](size_t entry, std::string_view packed) {
         // A row replaced since by one of another file is not this file's.
-        if (entry < from_ || entry - from_ >= offsets_.size() ||
-            PackedStamp(packed) != Stamp(entry)) {
-          return;
-        }
+        if (entry < from_ || entry - from_ >= offsets_.size()) return;
+        const std::optional<TFileStamp> row = PackedStamp(packed);
+        if (!row || Check(*row) != served_[entry]) return;
         offsets_[entry - from_] = texts_.size();
         texts_.append(packed);
       });

@@ -72,11 +72,11 @@ std::optional<TFileStamp> PackedStamp(std::string_view packed);
 // The values of a packed row that parses (PackedStamp gave a stamp).
 void UnpackTrack(std::string_view packed, TrackInfo& values, std::string& tagError);
 
-// What the cache holds of a run's entries, one per entry of the plan: the
-// file's stamp now and whether its row serves, told before anything is read
-// (a few bytes an entry). The values of the rows that serve are read again
-// from the database a batch at a time as the writer takes them, so a run
-// never holds more than a batch of rows, however large the library.
+// What the cache holds of a run's entries, one per entry of the plan:
+// whether its row serves (its stamp is the file's now), told before anything
+// is read, in four bytes an entry. The values of the rows that serve are read
+// again from the database a batch at a time as the writer takes them, so a
+// run never holds more than a batch of rows, however large the library.
 class TKnownTracks {
  public:
   // Entries whose rows are read at a time, and whose stamps and rows are
@@ -87,19 +87,14 @@ class TKnownTracks {
   using TTake = std::function<void(size_t at, std::string_view packed)>;
   using TRows = std::function<void(size_t from, size_t to, const TTake& take)>;
 
-  explicit TKnownTracks(size_t count = 0) : stamps_(count), flags_(count, 0) {}
+  explicit TKnownTracks(size_t count = 0) : served_(count, 0) {}
 
-  size_t size() const { return stamps_.size(); }
-  void SetStamp(size_t at, const std::optional<TFileStamp>& stamp);
-  std::optional<TFileStamp> Stamp(size_t at) const {
-    if ((flags_[at] & kStamped) == 0) return std::nullopt;
-    return stamps_[at];
-  }
+  size_t size() const { return served_.size(); }
   // Takes entry `at`'s row, `packed` by PackTrack: it serves when it parses
-  // and its stamp is the file's now (SetStamp first). False when not.
-  bool Match(size_t at, std::string_view packed);
+  // and its stamp is `now`, the file's. False when not.
+  bool Match(size_t at, std::string_view packed, const TFileStamp& now);
   // Its file is the one the row was read from: the row's values serve.
-  bool Matches(size_t at) const { return (flags_[at] & kServes) != 0; }
+  bool Matches(size_t at) const { return served_[at] != 0; }
   void ForgetRows();
   // Where the rows that serve are read again.
   void ReadRowsFrom(TRows rows) { rows_ = std::move(rows); }
@@ -110,11 +105,11 @@ class TKnownTracks {
   bool Values(size_t at, TrackInfo& values, std::string& tagError) const;
 
  private:
-  static constexpr uint8_t kStamped = 1;
-  static constexpr uint8_t kServes = 2;
   static constexpr size_t kNone = SIZE_MAX;
-  std::vector<TFileStamp> stamps_;
-  std::vector<uint8_t> flags_;
+  // Tells the stamp a row was matched at from another the row may hold when
+  // read again (another run's, of a file changed since); never 0.
+  static uint32_t Check(const TFileStamp& stamp);
+  std::vector<uint32_t> served_;  // 0: the file is read
   TRows rows_;
   // The rows of the entries [from_, from_ + offsets_.size()) read last:
   // where each starts in `texts_`, or kNone.

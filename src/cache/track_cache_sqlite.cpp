@@ -246,15 +246,13 @@ struct TTrackCache::TImpl {
     // Looked at before anything is written: a foreign file is kept as it was.
     if (!Empty() && !Ours()) throw TCacheError{SQLITE_NOTADB, "not a track cache"};
     Execute(Db, "PRAGMA journal_mode=WAL");
-    // A synced commit per run: a run killed at any point leaves the last one.
+    // A commit per batch of rows: a run killed at any point leaves the last one.
     Execute(Db, "PRAGMA synchronous=NORMAL");
-    // A run reads its rows twice (Lookup, ForgetGone): room for a large
-    // library's pages, taken only as they are read.
-    Execute(Db, "PRAGMA cache_size=-32768");
-    // Rows read straight from the mapped file, not copied into that cache
-    // page by page: the look-up of a warm run's rows takes half the time.
-    // SQLite maps for reading only; writes go through the file as before.
-    Execute(Db, "PRAGMA mmap_size=268435456");
+    // Rows are read a batch at a time in the order of their paths: a few
+    // pages serve, however large the library. Not mapped either: every page
+    // of a mapped database a run reads stays in its memory until it ends.
+    Execute(Db, "PRAGMA cache_size=-4096");
+    Execute(Db, "PRAGMA mmap_size=0");
     if (!Empty() && HasTables()) return;
     // Made once; a re-run writes nothing it need not.
     TTransaction transaction(Db, "BEGIN IMMEDIATE");

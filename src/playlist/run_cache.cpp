@@ -191,31 +191,32 @@ const TKnownTracks* TRunCache::Known(const TFileList& files, const TRunPlan& pla
   static const std::vector<size_t> kNone;
   TStampTaking stamps(files, ahead != nullptr ? kNone : plan.Gathered, playlists, jobs);
   std::vector<std::optional<TPlaylistStamp>> recorded = cache_->PlaylistStamps(playlists);
+  // Which rows serve, told a batch of entries at a time as their stamps
+  // come; their values are read again as the writer takes them.
   known_ = TKnownTracks(plan.Gathered.size());
-  if (ahead != nullptr) {
-    const std::vector<std::optional<TFileStamp>> found = ahead->Take(jobs);
-    // Not of this list (never so): without stamps, the files are read.
-    if (found.size() == files.size()) {
-      for (size_t at = 0; at < plan.Gathered.size(); ++at) {
-        known_.SetStamp(at, found[plan.Gathered[at]]);
-      }
-    }
-  }
+  std::vector<std::pair<size_t, TFileStamp>> stamped;  // entries of the batch with a stamp
+  size_t told = 0;                                     // entries whose stamps came
+  bool read = true;
+  const auto tell = [&](const std::optional<TFileStamp>& stamp) {
+    if (stamp) stamped.emplace_back(told, *stamp);
+    if (++told % TKnownTracks::kBatch != 0 && told != known_.size()) return;
+    if (read && !stamped.empty()) read = MatchBatch(files, plan.Gathered, stamped);
+    stamped.clear();
+  };
   auto [now, playlistsNow] = stamps.Take();
   if (ahead == nullptr) {
-    for (size_t at = 0; at < plan.Gathered.size(); ++at) known_.SetStamp(at, now[at]);
+    for (const std::optional<TFileStamp>& stamp : now) tell(stamp);
+  } else {
+    // One stamp per found file, in order: those of the plan's.
+    size_t file = 0;
+    ahead->Take(jobs, [&](const std::optional<TFileStamp>& stamp) {
+      if (told < plan.Gathered.size() && plan.Gathered[told] == file) tell(stamp);
+      ++file;
+    });
+    // Not of this list (never so): without stamps, the files are read.
+    if (file != files.size()) read = false;
   }
-  now = {};
-  // Which rows serve, a batch at a time; their values are read again as the
-  // writer takes them.
-  const auto match = [this](size_t at, std::string_view packed) { known_.Match(at, packed); };
-  for (size_t from = 0; from < known_.size(); from += TKnownTracks::kBatch) {
-    const size_t to = std::min(known_.size(), from + TKnownTracks::kBatch);
-    if (!ReadBatch(files, plan.Gathered, from, to, false, match)) {
-      known_.ForgetRows();
-      break;
-    }
-  }
+  if (!read || told != known_.size()) known_.ForgetRows();
   known_.ReadRowsFrom([this, &files, &gathered = plan.Gathered](size_t from, size_t to,
                                                                 const TKnownTracks::TTake& take) {
     ReadBatch(files, gathered, from, to, true, take);
@@ -226,6 +227,25 @@ const TKnownTracks* TRunCache::Known(const TFileList& files, const TRunPlan& pla
   }
   Say();
   return &known_;
+}
+
+bool TRunCache::MatchBatch(const TFileList& files, const std::vector<size_t>& gathered,
+                           const std::vector<std::pair<size_t, TFileStamp>>& stamped) {
+  std::vector<std::pair<std::string_view, size_t>> batch;  // path, place in `stamped`
+  batch.reserve(stamped.size());
+  for (size_t i = 0; i < stamped.size(); ++i) {
+    batch.emplace_back(files[gathered[stamped[i].first]].FoundPath, i);
+  }
+  std::sort(batch.begin(), batch.end());
+  std::vector<std::string_view> paths;
+  paths.reserve(batch.size());
+  for (const auto& entry : batch) paths.push_back(entry.first);
+  const bool read = cache_->ReadRows(paths, [&](size_t i, std::string_view packed) {
+    const auto& [at, stamp] = stamped[batch[i].second];
+    known_.Match(at, packed, stamp);
+  });
+  Say();
+  return read;
 }
 
 bool TRunCache::ReadBatch(const TFileList& files, const std::vector<size_t>& gathered, size_t from,
@@ -297,6 +317,7 @@ void TRunCache::Finish(const TFileList& files, const std::string& scanRoot, bool
   cache_->Store(fresh_);
   cache_->RecordPlaylists(written_);
   fresh_ = {};
+  known_ = TKnownTracks();  // the gatherer is gone
   if (complete && cache_->Usable()) {
     std::vector<std::string_view> found;
     found.reserve(files.size());

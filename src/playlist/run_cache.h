@@ -65,6 +65,11 @@ class TRunCache {
 
  private:
   void Say();
+  // Matches the rows of the entries `stamped` (places in the plan
+  // `gathered` of `files`, with their files' stamps); false when the
+  // database failed.
+  bool MatchBatch(const TFileList& files, const std::vector<size_t>& gathered,
+                  const std::vector<std::pair<size_t, TFileStamp>>& stamped);
   // Reads the rows of entries [from, to) of the plan `gathered` of `files`
   // (only those whose rows serve, with `serving`), in their paths' byte
   // order, into `take`; false when the database failed.

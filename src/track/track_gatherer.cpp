@@ -25,12 +25,12 @@ TGathered TTrackGatherer::Gather(size_t at, TReaderSet& readers) const {
   const TFoundFile file = files_[plan_[at]];
   const std::string path(file.FoundPath);
   TGathered gathered;
+  // Taken before the read: a file changed while it is read is read again next time.
+  const std::optional<TFileStamp> stamp = known_ != nullptr ? StampOf(path) : std::nullopt;
   // Read without placeholders, so that a row serves both runs.
   TrackInfo values = GatherTrackInfo(path, readers, kNoPlaceholders, gathered.TagError,
                                      file.PlainFile ? TListedAs::RegularFile : TListedAs::Unknown);
-  if (known_ != nullptr && known_->Stamp(at)) {
-    gathered.Fresh = TCachedTrack{*known_->Stamp(at), values, gathered.TagError};
-  }
+  if (stamp) gathered.Fresh = TCachedTrack{*stamp, values, gathered.TagError};
   gathered.Info = WithPlaceholders(std::move(values), path, placeholders_);
   return gathered;
 }

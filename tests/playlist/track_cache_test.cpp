@@ -532,32 +532,26 @@ TEST(KnownTracksTest, APackedRowServesOnlyWhenItParsesAndItsStampIsTheFiles) {
                track.Values.Year, track.Values.Disc, track.Values.DurationText, track.TagError));
 
   TKnownTracks known(2);
-  EXPECT_FALSE(known.Match(1, packed));  // no stamp taken
-  known.SetStamp(1, TFileStamp{track.Stamp.Size, track.Stamp.MtimeNs, 1});
-  EXPECT_FALSE(known.Match(1, packed));
-  known.SetStamp(1, track.Stamp);
-  EXPECT_TRUE(known.Match(1, packed));
+  EXPECT_FALSE(known.Match(1, packed, TFileStamp{track.Stamp.Size, track.Stamp.MtimeNs, 1}));
+  EXPECT_FALSE(known.Matches(1));
+  EXPECT_TRUE(known.Match(1, packed, track.Stamp));
   EXPECT_TRUE(known.Matches(1));
   EXPECT_FALSE(known.Matches(0));
-  // A stamp taken again clears what was matched against the old one.
-  known.SetStamp(1, track.Stamp);
-  EXPECT_FALSE(known.Matches(1));
 
   const auto withDuration = [&](const std::string& duration) {
     TCachedTrack other = track;
     other.Values.DurationText = duration;
     return PackTrack(other);
   };
-  known.SetStamp(0, track.Stamp);
   for (const std::string& bad :
        {packed.substr(0, packed.size() - 1), packed + '\0', packed.substr(0, 23), std::string(),
         withDuration(""), withDuration("-"), withDuration("1.5"), withDuration("x"),
         withDuration(std::string(20, '9'))}) {
     EXPECT_FALSE(PackedStamp(bad)) << bad.size();
-    EXPECT_FALSE(known.Match(0, bad)) << bad.size();
+    EXPECT_FALSE(known.Match(0, bad, track.Stamp)) << bad.size();
     EXPECT_FALSE(known.Matches(0));
   }
-  EXPECT_TRUE(known.Match(0, withDuration("0")));
+  EXPECT_TRUE(known.Match(0, withDuration("0"), track.Stamp));
 }
 
 // The values of the rows that serve are read a batch at a time as they are
@@ -573,8 +567,7 @@ TEST(KnownTracksTest, RowsThatServeAreReadABatchAtATime) {
     return PackTrack(track);
   };
   for (size_t at = 0; at < count; ++at) {
-    known.SetStamp(at, TFileStamp{1, 7, at});
-    ASSERT_TRUE(known.Match(at, rowOf(at, 1)));
+    ASSERT_TRUE(known.Match(at, rowOf(at, 1), TFileStamp{1, 7, at}));
   }
   std::vector<std::pair<size_t, size_t>> asked;
   known.ReadRowsFrom([&](size_t from, size_t to, const TKnownTracks::TTake& take) {
