@@ -31,6 +31,9 @@ std::optional<std::string> BytesOf(const std::string& path) {
 
 // Rows read are stored this many at a time, each batch in a transaction.
 constexpr size_t kStoredAtOnce = 2048;
+// An update that wrote for more folders than this looks for gone rows in
+// the whole library, in one pass.
+constexpr size_t kFewFolders = 64;
 
 // How long after its last change a file's stamp (a song's or a playlist's)
 // tells it apart from any later change: more than a FAT medium's two-second tick.
@@ -312,18 +315,37 @@ void TRunCache::Kept(const std::string& path, const std::string& folder, const s
       {path, folder, hash, std::chrono::duration_cast<std::chrono::seconds>(now).count(), kept});
 }
 
-void TRunCache::Finish(const TFileList& files, const std::string& scanRoot, bool complete) {
+void TRunCache::Finish(const TFileList& files, const TRunPlan& plan, bool complete) {
   if (!cache_) return;
   cache_->Store(fresh_);
   cache_->RecordPlaylists(written_);
   fresh_ = {};
   known_ = TKnownTracks();  // the gatherer is gone
-  if (complete && cache_->Usable()) {
-    std::vector<std::string_view> found;
-    found.reserve(files.size());
-    for (const TFoundFile& file : files) found.push_back(file.FoundPath);
-    cache_->ForgetGone(scanRoot, TPathHashes(std::move(found)));
+  if (!complete || !cache_->Usable()) return Say();
+  // An update that leaves playlists as they are (watch mode) looks only
+  // under the folders it wrote for: the rest is as the last run left it.
+  // Rows of folders removed meanwhile wait for the next whole run.
+  std::vector<std::string> roots;
+  for (const TPlannedPlaylist& playlist : plan.Playlists) {
+    if (!playlist.LeftAsItIs) roots.push_back(playlist.MusicFolder);
   }
+  const bool partial = !plan.Consolidated && roots.size() < plan.Playlists.size();
+  if (!partial || roots.size() > kFewFolders) roots = {plan.Base};
+  std::vector<std::string_view> found;
+  for (const TFoundFile& file : files) {
+    if (roots.size() == 1 && roots.front() == plan.Base) {
+      found.push_back(file.FoundPath);
+      continue;
+    }
+    for (const std::string& root : roots) {
+      if (IsWithin(file.FoundPath, root)) {
+        found.push_back(file.FoundPath);
+        break;
+      }
+    }
+  }
+  const TPathHashes hashes(std::move(found));
+  for (const std::string& root : roots) cache_->ForgetGone(root, hashes);
   Say();
 }
 

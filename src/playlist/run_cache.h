@@ -48,8 +48,9 @@ class TRunCache {
   void Kept(const std::string& path, const std::string& folder, const std::string& hash,
             const std::optional<TFileStamp>& stamp);
   // Stores what the run kept; a run that handled every file also forgets the
-  // rows of files gone from under `scanRoot`.
-  void Finish(const TFileList& files, const std::string& scanRoot, bool complete);
+  // rows of files gone from under the plan's base (an update that left
+  // playlists as they were: from under the folders it wrote for).
+  void Finish(const TFileList& files, const TRunPlan& plan, bool complete);
   // Finds, in the folders whose playlists a per-folder plan puts next to
   // their songs, the playlists earlier runs wrote that moved there with a
   // renamed folder: their bytes are those of a record whose file no longer

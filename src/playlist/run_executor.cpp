@@ -35,7 +35,7 @@ class TExecution {
   // Whether the run went to its end; false when a stop ended it.
   bool Consolidated();
   bool PerFolder();
-  void Finish(bool complete) { cache_.Finish(files_, plan_.Base, complete); }
+  void Finish(bool complete) { cache_.Finish(files_, plan_, complete); }
   void Prune() { cache_.Prune(files_, plan_.Base, plan_.Directory); }
   void FollowMoved() { cache_.FollowMoved(plan_, plan_.RemoveMoved || plan_.Prune); }
 

@@ -19,6 +19,8 @@
 #include "cache/track_cache.h"
 #include "platform/directory.h"
 #include "playlist/playlist_runs.h"
+#include "playlist/run_executor.h"
+#include "playlist/run_plan.h"
 #include "search/folder_scan.h"
 #include "support/recording_events.h"
 #include "support/run_reports.h"
@@ -606,6 +608,33 @@ class EntryEvents : public test::RecordingEvents {
   int entry_;
   std::function<void()> at_;
 };
+
+// An update that leaves playlists as they are (watch mode) forgets the rows
+// of files gone from the folders it wrote for, and looks nowhere else.
+TEST_F(TrackCacheRunTest, AnUpdateForgetsGoneRowsOnlyWhereItWrote) {
+  ASSERT_EQ(Run(cache).Error, "");
+  for (const char* folder : {"A", "B"}) {
+    Sql(cache,
+        "INSERT INTO track_rows(path) VALUES(CAST('" + Music(folder, "gone") + "' AS BLOB))");
+  }
+  Options options;
+  options.ExtendedMode = TExtendedMode::emM3u;
+  const TFileList files = Found();
+  TRunPlan plan = PlanRun(options, files, music.Path());
+  std::set<size_t> left;
+  for (TPlannedPlaylist& playlist : plan.Playlists) {
+    if (playlist.MusicFolder == music.Path() + "/A") continue;
+    playlist.LeftAsItIs = true;
+    for (const TPlannedEntry& entry : playlist.Entries) left.insert(entry.File);
+  }
+  std::erase_if(plan.Gathered, [&](size_t file) { return left.count(file) != 0; });
+  ExecutePlan(plan, files, events, TStopToken{}, {2, cache});
+  std::vector<std::string> rows;
+  for (const TFoundFile file : files) rows.emplace_back(file.FoundPath);
+  rows.push_back(Music("B", "gone"));
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(TrackPaths(cache), rows);
+}
 
 // A library with a folder of more files than a batch, between the others.
 class TrackCacheBatchTest : public TrackCacheRunTest {
