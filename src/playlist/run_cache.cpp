@@ -239,25 +239,25 @@ bool TRunCache::MatchBatch(const TFileList& files, const std::vector<size_t>& ga
   for (size_t i = 0; i < stamped.size(); ++i) {
     batch.emplace_back(files[gathered[stamped[i].first]].FoundPath, i);
   }
-  std::sort(batch.begin(), batch.end());
-  std::vector<std::string_view> paths;
-  paths.reserve(batch.size());
-  for (const auto& entry : batch) paths.push_back(entry.first);
-  const bool read = cache_->ReadRows(paths, [&](size_t i, std::string_view packed) {
-    const auto& [at, stamp] = stamped[batch[i].second];
+  return ReadInOrder(std::move(batch), [&](size_t i, std::string_view packed) {
+    const auto& [at, stamp] = stamped[i];
     known_.Match(at, packed, stamp);
   });
-  Say();
-  return read;
 }
 
 bool TRunCache::ReadBatch(const TFileList& files, const std::vector<size_t>& gathered, size_t from,
                           size_t to, bool serving, const TKnownTracks::TTake& take) {
-  std::vector<std::pair<std::string_view, size_t>> batch;
+  std::vector<std::pair<std::string_view, size_t>> batch;  // path, entry
   batch.reserve(to - from);
   for (size_t at = from; at < to; ++at) {
     if (!serving || known_.Matches(at)) batch.emplace_back(files[gathered[at]].FoundPath, at);
   }
+  return ReadInOrder(std::move(batch), take);
+}
+
+bool TRunCache::ReadInOrder(std::vector<std::pair<std::string_view, size_t>> batch,
+                            const std::function<void(size_t, std::string_view)>& take) {
+  // The database's order: one pass over the range they span.
   std::sort(batch.begin(), batch.end());
   std::vector<std::string_view> paths;
   paths.reserve(batch.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,6 +77,10 @@ class TRunCache {
   // order, into `take`; false when the database failed.
   bool ReadBatch(const TFileList& files, const std::vector<size_t>& gathered, size_t from,
                  size_t to, bool serving, const TKnownTracks::TTake& take);
+  // Reads the rows of the paths of `batch` into `take`, each with the
+  // number beside its path; false when the database failed.
+  bool ReadInOrder(std::vector<std::pair<std::string_view, size_t>> batch,
+                   const std::function<void(size_t, std::string_view)>& take);
 
   std::unique_ptr<TTrackCache> cache_;
   TEngineEvents& events_;
