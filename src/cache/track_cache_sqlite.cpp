@@ -386,11 +386,18 @@ bool TTrackCache::ReadRows(const std::vector<std::string_view>& paths,
     TStatement& range =
         impl_->Prepared(impl_->RangeRead,
                         "SELECT path, reader, track FROM track_rows WHERE path >= ? AND path <= ?");
+    // One lock for the batch, not one per look-up.
+    TTransaction reading(impl_->Db, "BEGIN");
     range.Bind(1, paths.front()).Bind(2, paths.back());
     size_t next = 0;
     size_t passed = 0;
     const size_t most = kPassedPerPath * paths.size() + 64;
-    while (next < paths.size() && range.Step()) {
+    bool whole = false;  // the pass met every row of the range
+    while (next < paths.size()) {
+      if (!range.Step()) {
+        whole = true;
+        break;
+      }
       if (!range.IsBytes(0)) continue;
       const std::string_view path = range.View(0);
       while (next < paths.size() && paths[next] < path) ++next;
@@ -403,6 +410,8 @@ bool TTrackCache::ReadRows(const std::vector<std::string_view>& paths,
       }
     }
     range.Reset();
+    // Past the range's last row: none of the rest has one.
+    if (whole) next = paths.size();
     // Those the pass left: far from the rest.
     TStatement& one =
         impl_->Prepared(impl_->RowRead, "SELECT reader, track FROM track_rows WHERE path = ?");
@@ -411,6 +420,7 @@ bool TTrackCache::ReadRows(const std::vector<std::string_view>& paths,
       if (one.Step() && serves(one, 0)) take(next, one.View(1));
       one.Reset();
     }
+    reading.Commit();
     return true;
   } catch (const TCacheError& e) {
     impl_->RangeRead.reset();
