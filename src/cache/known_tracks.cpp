@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -5,42 +6,15 @@
 
 namespace ondrill {
 
-TPathSet::TPathSet(std::vector<std::string_view> paths)
-    : paths_(std::move(paths)), next_(paths_.size(), kEnd) {
-  if (paths_.size() >= kEnd / 4) throw std::length_error("too many paths");
-  size_t slots = 16;
-  while (slots < 2 * paths_.size()) slots *= 2;
-  slots_.assign(slots, kEnd);
-  std::vector<uint32_t> last(paths_.size(), kEnd);  // per first place: the last one yet
-  for (size_t at = 0; at < paths_.size(); ++at) {
-    const std::string_view path = paths_[at];
-    if (path < paths_[least_]) least_ = at;
-    if (paths_[greatest_] < path) greatest_ = at;
-    for (size_t slot = std::hash<std::string_view>()(path) & (slots - 1);;
-         slot = (slot + 1) & (slots - 1)) {
-      const uint32_t first = slots_[slot];
-      if (first == kEnd) {
-        slots_[slot] = static_cast<uint32_t>(at);
-        last[at] = static_cast<uint32_t>(at);
-        break;
-      }
-      if (paths_[first] == path) {
-        next_[last[first]] = static_cast<uint32_t>(at);
-        last[first] = static_cast<uint32_t>(at);
-        break;
-      }
-    }
-  }
+TPathHashes::TPathHashes(std::vector<std::string_view> paths) {
+  hashes_.reserve(paths.size());
+  for (const std::string_view path : paths) hashes_.push_back(std::hash<std::string_view>()(path));
+  std::sort(hashes_.begin(), hashes_.end());
 }
 
-size_t TPathSet::Find(std::string_view path) const {
-  if (paths_.empty()) return npos;
-  const size_t mask = slots_.size() - 1;
-  for (size_t slot = std::hash<std::string_view>()(path) & mask;; slot = (slot + 1) & mask) {
-    const uint32_t first = slots_[slot];
-    if (first == kEnd) return npos;
-    if (paths_[first] == path) return first;
-  }
+bool TPathHashes::MayHold(std::string_view path) const {
+  return std::binary_search(hashes_.begin(), hashes_.end(),
+                            uint64_t{std::hash<std::string_view>()(path)});
 }
 
 namespace {
@@ -89,45 +63,85 @@ std::string PackTrack(const TCachedTrack& track) {
   return packed;
 }
 
-bool TKnownTracks::SetRow(size_t at, std::string_view packed) {
+std::optional<TFileStamp> PackedStamp(std::string_view packed) {
   // Nothing is taken on trust: every length must fit, and the bytes end with
   // the last text.
-  if (packed.size() < kStampBytes) return false;
+  if (packed.size() < kStampBytes) return std::nullopt;
   size_t from = kStampBytes;
   std::string_view duration;
   for (size_t text = 0; text < kTexts; ++text) {
-    if (packed.size() - from < 4) return false;
+    if (packed.size() - from < 4) return std::nullopt;
     const uint64_t length = NumberAt(packed, from, 4);
     from += 4;
-    if (packed.size() - from < length) return false;
+    if (packed.size() - from < length) return std::nullopt;
     if (text == 6) duration = packed.substr(from, length);
     from += length;
   }
-  if (from != packed.size() || !IsDuration(duration)) return false;
-  TEntry& entry = entries_[at];
-  entry.Row = {static_cast<int64_t>(NumberAt(packed, 0, 8)),
-               static_cast<int64_t>(NumberAt(packed, 8, 8)), NumberAt(packed, 16, 8)};
-  entry.Texts = texts_.size();
-  texts_.append(packed.substr(kStampBytes));
+  if (from != packed.size() || !IsDuration(duration)) return std::nullopt;
+  return TFileStamp{static_cast<int64_t>(NumberAt(packed, 0, 8)),
+                    static_cast<int64_t>(NumberAt(packed, 8, 8)), NumberAt(packed, 16, 8)};
+}
+
+void UnpackTrack(std::string_view packed, TrackInfo& values, std::string& tagError) {
+  std::string* const into[kTexts] = {&values.Artist,       &values.Album, &values.Track,
+                                     &values.Song,         &values.Year,  &values.Disc,
+                                     &values.DurationText, &tagError};
+  size_t from = kStampBytes;
+  for (std::string* text : into) {
+    const auto length = static_cast<size_t>(NumberAt(packed, from, 4));
+    from += 4;
+    text->assign(packed.substr(from, length));
+    from += length;
+  }
+}
+
+uint32_t TKnownTracks::Check(const TFileStamp& stamp) {
+  uint64_t mixed = static_cast<uint64_t>(stamp.Size) * 0x9e3779b97f4a7c15ULL;
+  mixed ^= static_cast<uint64_t>(stamp.MtimeNs) + (mixed << 6) + (mixed >> 2);
+  mixed ^= stamp.Inode * 0xc2b2ae3d27d4eb4fULL + (mixed << 6) + (mixed >> 2);
+  return static_cast<uint32_t>(mixed ^ (mixed >> 32)) | 1u;
+}
+
+bool TKnownTracks::Match(size_t at, std::string_view packed, const TFileStamp& now) {
+  const std::optional<TFileStamp> row = PackedStamp(packed);
+  if (!row || *row != now) return false;
+  served_[at] = Check(now);
   return true;
 }
 
 void TKnownTracks::ForgetRows() {
-  for (TEntry& entry : entries_) entry.Texts = kNone;
+  served_.assign(served_.size(), 0);
+  offsets_.clear();
   texts_.clear();
 }
 
-void TKnownTracks::Values(size_t at, TrackInfo& values, std::string& tagError) const {
-  std::string* const into[kTexts] = {&values.Artist,       &values.Album, &values.Track,
-                                     &values.Song,         &values.Year,  &values.Disc,
-                                     &values.DurationText, &tagError};
-  size_t from = entries_[at].Texts;
-  for (std::string* text : into) {
-    const auto length = static_cast<size_t>(NumberAt(texts_, from, 4));
-    from += 4;
-    text->assign(texts_, from, length);
-    from += length;
+bool TKnownTracks::Values(size_t at, TrackInfo& values, std::string& tagError) const {
+  if (!Matches(at)) return false;
+  if (at < from_ || at - from_ >= offsets_.size()) {
+    // The next batch: what the last one held goes.
+    from_ = at;
+    offsets_.assign(std::min(kBatch, size() - at), kNone);
+    texts_.clear();
+    if (rows_) {
+      rows_(at, at + offsets_.size(), [&](size_t entry, std::string_view packed) {
+        // A row replaced since by one of another file is not this file's.
+        if (entry < from_ || entry - from_ >= offsets_.size()) return;
+        const std::optional<TFileStamp> row = PackedStamp(packed);
+        if (!row || Check(*row) != served_[entry]) return;
+        offsets_[entry - from_] = texts_.size();
+        texts_.append(packed);
+      });
+    }
   }
+  const size_t offset = offsets_[at - from_];
+  if (offset == kNone) return false;
+  const std::string_view packed(texts_);
+  const std::string_view row = packed.substr(offset);
+  // Its length: the stamp and each text's length and bytes.
+  size_t end = kStampBytes;
+  for (size_t text = 0; text < kTexts; ++text) end += 4 + NumberAt(row, end, 4);
+  UnpackTrack(row.substr(0, end), values, tagError);
+  return true;
 }
 
 }  // namespace ondrill

@@ -18,7 +18,14 @@ TStampsAhead::~TStampsAhead() {
 void TStampsAhead::Listed(const std::string& folder, std::vector<std::string> names) {
   {
     const std::lock_guard lock(mutex_);
-    batches_.push_back({folder, std::move(names), {}});
+    TBatch& batch = batches_.emplace_back();
+    batch.Folder = folder;
+    batch.Count = names.size();
+    for (const std::string& name : names) {
+      batch.Names += name;
+      batch.Names += '\0';
+    }
+    batch.Names.shrink_to_fit();
   }
   if (!worker_.joinable() && !triedWorker_) {
     triedWorker_ = true;
@@ -51,9 +58,12 @@ bool TStampsAhead::StampNext(TStamper& stamper) {
     batch = &batches_[begun_++];
   }
   // No one else touches a batch begun, and more batches do not move it.
-  batch->Stamps.reserve(batch->Names.size());
-  for (const std::string& name : batch->Names) {
-    batch->Stamps.push_back(stamper.Stamp(batch->Folder, name));
+  batch->Stamps.reserve(batch->Count);
+  for (size_t from = 0; from < batch->Names.size();) {
+    const size_t end = batch->Names.find('\0', from);
+    batch->Stamps.push_back(
+        stamper.Stamp(batch->Folder, std::string_view(batch->Names).substr(from, end - from)));
+    from = end + 1;
   }
   // Only what waits is held: a million files' names are not.
   batch->Names = {};
@@ -79,7 +89,8 @@ void TStampsAhead::Help(int jobs) {
       });
 }
 
-std::vector<std::optional<TFileStamp>> TStampsAhead::Take(int jobs) {
+void TStampsAhead::Take(int jobs,
+                        const std::function<void(const std::optional<TFileStamp>&)>& each) {
   {
     const std::lock_guard lock(mutex_);
     listed_ = true;
@@ -91,16 +102,17 @@ std::vector<std::optional<TFileStamp>> TStampsAhead::Take(int jobs) {
     wake_.wait(lock, [&] { return finished_ == batches_.size(); });
   }
   if (worker_.joinable()) worker_.join();
-  size_t total = 0;
-  for (const TBatch& batch : batches_) total += batch.Stamps.size();
-  std::vector<std::optional<TFileStamp>> stamps;
-  stamps.reserve(total);
   for (TBatch& batch : batches_) {
-    stamps.insert(stamps.end(), batch.Stamps.begin(), batch.Stamps.end());
+    for (const std::optional<TFileStamp>& stamp : batch.Stamps) each(stamp);
     batch.Stamps = {};
   }
   batches_.clear();
   begun_ = finished_ = 0;
+}
+
+std::vector<std::optional<TFileStamp>> TStampsAhead::Take(int jobs) {
+  std::vector<std::optional<TFileStamp>> stamps;
+  Take(jobs, [&](const std::optional<TFileStamp>& stamp) { stamps.push_back(stamp); });
   return stamps;
 }
 

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -31,11 +32,17 @@ class TStampsAhead {
   // thread takes what is left, widened to `jobs` threads where stamps wait
   // (a network share). Nothing more may be listed after.
   std::vector<std::optional<TFileStamp>> Take(int jobs);
+  // The same, given to `each` one by one in the order listed, each folder's
+  // let go once given: never a second copy of a million stamps.
+  void Take(int jobs, const std::function<void(const std::optional<TFileStamp>&)>& each);
 
  private:
   struct TBatch {
     std::string Folder;
-    std::vector<std::string> Names;
+    // Its files' names, each ended by a NUL: the search runs ahead of the
+    // stamps, and a million names waiting are 13 MB this way, not 32.
+    std::string Names;
+    size_t Count = 0;
     std::vector<std::optional<TFileStamp>> Stamps;
   };
   void Work();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,31 +44,16 @@ class TStamper {
   std::string name_;  // the name looked at, ended for the system
 };
 
-// Paths (views of bytes that outlive the set) and their places, found by
-// their bytes without a copy of any.
-class TPathSet {
+// Tells whether a path may be one of a set by a 64-bit hash of each: eight
+// bytes a path, whatever its length. A path taken for one of the set by a
+// shared hash is kept where it would have gone: never the other way round.
+class TPathHashes {
  public:
-  static constexpr size_t npos = SIZE_MAX;
-  TPathSet() = default;
-  explicit TPathSet(std::vector<std::string_view> paths);
-
-  size_t size() const { return paths_.size(); }
-  std::string_view operator[](size_t at) const { return paths_[at]; }
-  // The first place of `path`, or npos; Next() gives the places of the same
-  // path after that one.
-  size_t Find(std::string_view path) const;
-  size_t Next(size_t at) const { return next_[at] == kEnd ? npos : next_[at]; }
-  // The least and the greatest path, bytes compared; the set must not be empty.
-  std::string_view Least() const { return paths_[least_]; }
-  std::string_view Greatest() const { return paths_[greatest_]; }
+  explicit TPathHashes(std::vector<std::string_view> paths);
+  bool MayHold(std::string_view path) const;
 
  private:
-  static constexpr uint32_t kEnd = UINT32_MAX;
-  std::vector<std::string_view> paths_;
-  std::vector<uint32_t> slots_;  // open addressing: a first place, or kEnd
-  std::vector<uint32_t> next_;   // the next place of the same path, or kEnd
-  size_t least_ = 0;
-  size_t greatest_ = 0;
+  std::vector<uint64_t> hashes_;  // in increasing order
 };
 
 // What reading one file gave: the values as the readers found them, before any
@@ -81,42 +67,55 @@ struct TCachedTrack {
 // The bytes the cache keeps of a file's row: its stamp and the texts of
 // what reading it gave, in one value, so that a run reads each row whole.
 std::string PackTrack(const TCachedTrack& track);
+// The stamp of a packed row that parses whole; nothing for one that does not.
+std::optional<TFileStamp> PackedStamp(std::string_view packed);
+// The values of a packed row that parses (PackedStamp gave a stamp).
+void UnpackTrack(std::string_view packed, TrackInfo& values, std::string& tagError);
 
-// What the cache holds of a run's entries, one per entry of the plan: the
-// file's stamp now and the sound row kept for it, if any. The rows' texts are
-// packed into one block: a library's worth of rows is read on every run.
+// What the cache holds of a run's entries, one per entry of the plan:
+// whether its row serves (its stamp is the file's now), told before anything
+// is read, in four bytes an entry. The values of the rows that serve are read
+// again from the database a batch at a time as the writer takes them, so a
+// run never holds more than a batch of rows, however large the library.
 class TKnownTracks {
  public:
-  // Room for the texts of typical rows is set aside; pages are only taken
-  // as they are written.
-  explicit TKnownTracks(size_t count = 0) : entries_(count) { texts_.reserve(count * 128); }
+  // Entries whose rows are read at a time, and whose stamps and rows are
+  // matched at a time before the run.
+  static constexpr size_t kBatch = 2048;
+  // Gives `take` the packed row of each entry of [from, to) that serves and
+  // still has one.
+  using TTake = std::function<void(size_t at, std::string_view packed)>;
+  using TRows = std::function<void(size_t from, size_t to, const TTake& take)>;
 
-  size_t size() const { return entries_.size(); }
-  // Takes the row `packed` (by PackTrack) for entry `at`; false, taking
-  // nothing, where it does not parse.
-  bool SetRow(size_t at, std::string_view packed);
-  void SetStamp(size_t at, const std::optional<TFileStamp>& stamp) { entries_[at].Now = stamp; }
-  void ForgetRows();
+  explicit TKnownTracks(size_t count = 0) : served_(count, 0) {}
 
-  const std::optional<TFileStamp>& Stamp(size_t at) const { return entries_[at].Now; }
-  bool HasRow(size_t at) const { return entries_[at].Texts != kNone; }
+  size_t size() const { return served_.size(); }
+  // Takes entry `at`'s row, `packed` by PackTrack: it serves when it parses
+  // and its stamp is `now`, the file's. False when not.
+  bool Match(size_t at, std::string_view packed, const TFileStamp& now);
   // Its file is the one the row was read from: the row's values serve.
-  bool Matches(size_t at) const {
-    const TEntry& entry = entries_[at];
-    return entry.Texts != kNone && entry.Now && *entry.Now == entry.Row;
-  }
-  // The values of entry `at`'s row.
-  void Values(size_t at, TrackInfo& values, std::string& tagError) const;
+  bool Matches(size_t at) const { return served_[at] != 0; }
+  void ForgetRows();
+  // Where the rows that serve are read again.
+  void ReadRowsFrom(TRows rows) { rows_ = std::move(rows); }
+  // The values of entry `at`'s row, which serves; entries are asked in
+  // increasing order, from one thread. False when its row is no longer to
+  // be had (another run replaced it meanwhile, the database failed): the
+  // file is read.
+  bool Values(size_t at, TrackInfo& values, std::string& tagError) const;
 
  private:
   static constexpr size_t kNone = SIZE_MAX;
-  struct TEntry {
-    std::optional<TFileStamp> Now;
-    TFileStamp Row;
-    size_t Texts = kNone;  // where its texts start in `texts_`
-  };
-  std::vector<TEntry> entries_;
-  std::string texts_;  // the texts of each row as PackTrack packed them
+  // Tells the stamp a row was matched at from another the row may hold when
+  // read again (another run's, of a file changed since); never 0.
+  static uint32_t Check(const TFileStamp& stamp);
+  std::vector<uint32_t> served_;  // 0: the file is read
+  TRows rows_;
+  // The rows of the entries [from_, from_ + offsets_.size()) read last:
+  // where each starts in `texts_`, or kNone.
+  mutable size_t from_ = 0;
+  mutable std::vector<size_t> offsets_;
+  mutable std::string texts_;
 };
 
 // A playlist a run wrote, as the database keeps it.
@@ -161,16 +160,18 @@ class TTrackCache {
   // What the run should tell about the cache, each once; taken by the call.
   std::vector<std::string> TakeNotes();
 
-  // The rows of `paths`, one per place (stamps left empty): none where there
-  // is none, where it was read by other rules than today's, or where its
-  // values do not parse.
-  TKnownTracks Lookup(const TPathSet& paths);
+  // The rows of `paths` (bytes compared, in increasing order) read by
+  // today's rules: `take(i, packed)` for each path i that has one. Paths
+  // that lie close together are read in one pass over their range, the
+  // others one by one. False when the database failed.
+  bool ReadRows(const std::vector<std::string_view>& paths,
+                const std::function<void(size_t i, std::string_view packed)>& take);
 
   // Replaces the rows of `rows`, in one transaction.
   void Store(const std::vector<std::pair<std::string, TCachedTrack>>& rows);
   // Removes the rows of files under `root` that are not among `found` and
   // no longer exist.
-  void ForgetGone(const std::string& root, const TPathSet& found);
+  void ForgetGone(const std::string& root, const TPathHashes& found);
 
   void RecordPlaylists(const std::vector<TPlaylistRecord>& records);
   // What is recorded of each playlist of `paths` (read in one transaction):

@@ -13,11 +13,12 @@ bool TTrackCache::Usable() const {
 std::vector<std::string> TTrackCache::TakeNotes() {
   return {};
 }
-TKnownTracks TTrackCache::Lookup(const TPathSet& paths) {
-  return TKnownTracks(paths.size());
+bool TTrackCache::ReadRows(const std::vector<std::string_view>&,
+                           const std::function<void(size_t, std::string_view)>&) {
+  return false;
 }
 void TTrackCache::Store(const std::vector<std::pair<std::string, TCachedTrack>>&) {}
-void TTrackCache::ForgetGone(const std::string&, const TPathSet&) {}
+void TTrackCache::ForgetGone(const std::string&, const TPathHashes&) {}
 void TTrackCache::RecordPlaylists(const std::vector<TPlaylistRecord>&) {}
 std::vector<std::optional<TPlaylistStamp>> TTrackCache::PlaylistStamps(
     const std::vector<std::string_view>& paths) {

@@ -21,8 +21,9 @@ constexpr int32_t kApplicationId = 0x4f6e6472;
 constexpr int32_t kSchemaVersion = 1;
 // Two runs at once (the window and a cron job) wait for each other's writes.
 constexpr int kBusyMilliseconds = 15000;
-// Fewer paths than this are looked up one by one, more in one pass.
-constexpr size_t kFewPaths = 64;
+// A pass over a range of rows gives up for look-ups one by one once it has
+// met this many rows not asked for per path asked: the paths lie far apart.
+constexpr size_t kPassedPerPath = 2;
 // Values read by other rules, or without TagLib, are read again.
 int64_t RowReaderOf(int readerVersion) {
   return int64_t{readerVersion} * 2 + ONDRILL_CACHE_TAGLIB;
@@ -176,17 +177,23 @@ struct TTrackCache::TImpl {
   sqlite3* Db = nullptr;
   std::vector<std::string> Notes;
   std::set<std::string> Said;
-  // The rows under folder `Passed` (with its last separator) that the last
-  // Lookup's pass met and was not asked for: all ForgetGone need look at.
-  std::optional<std::string> Passed;
-  std::vector<std::string> Unasked;
-  // Asked once per playlist of a run: prepared once.
+  // Asked once per playlist or batch of rows of a run: prepared once.
   std::unique_ptr<TStatement> StampRead;
+  std::unique_ptr<TStatement> RangeRead;
+  std::unique_ptr<TStatement> RowRead;
 
   ~TImpl() { Close(); }
 
+  TStatement& Prepared(std::unique_ptr<TStatement>& statement, const char* sql) {
+    if (!statement) statement = std::make_unique<TStatement>(Db, sql);
+    statement->Reset();  // after a failed step, too
+    return *statement;
+  }
+
   void Close() {
     StampRead.reset();
+    RangeRead.reset();
+    RowRead.reset();
     sqlite3_close_v2(Db);
     Db = nullptr;
   }
@@ -239,15 +246,13 @@ struct TTrackCache::TImpl {
     // Looked at before anything is written: a foreign file is kept as it was.
     if (!Empty() && !Ours()) throw TCacheError{SQLITE_NOTADB, "not a track cache"};
     Execute(Db, "PRAGMA journal_mode=WAL");
-    // A synced commit per run: a run killed at any point leaves the last one.
+    // A commit per batch of rows: a run killed at any point leaves the last one.
     Execute(Db, "PRAGMA synchronous=NORMAL");
-    // A run reads its rows twice (Lookup, ForgetGone): room for a large
-    // library's pages, taken only as they are read.
-    Execute(Db, "PRAGMA cache_size=-32768");
-    // Rows read straight from the mapped file, not copied into that cache
-    // page by page: the look-up of a warm run's rows takes half the time.
-    // SQLite maps for reading only; writes go through the file as before.
-    Execute(Db, "PRAGMA mmap_size=268435456");
+    // Rows are read a batch at a time in the order of their paths: a few
+    // pages serve, however large the library. Not mapped either: every page
+    // of a mapped database a run reads stays in its memory until it ends.
+    Execute(Db, "PRAGMA cache_size=-4096");
+    Execute(Db, "PRAGMA mmap_size=0");
     if (!Empty() && HasTables()) return;
     // Made once; a re-run writes nothing it need not.
     TTransaction transaction(Db, "BEGIN IMMEDIATE");
@@ -366,75 +371,63 @@ std::vector<std::string> TTrackCache::TakeNotes() {
   return std::exchange(impl_->Notes, {});
 }
 
-TKnownTracks TTrackCache::Lookup(const TPathSet& paths) {
-  TKnownTracks rows(paths.size());
-  impl_->Passed.reset();
-  impl_->Unasked.clear();
-  if (!Usable() || paths.size() == 0) return rows;
+bool TTrackCache::ReadRows(const std::vector<std::string_view>& paths,
+                           const std::function<void(size_t, std::string_view)>& take) {
+  if (!Usable()) return false;
+  if (paths.empty()) return true;
   try {
-    // Few paths (an update of a watched tree) are looked up one by one; a
-    // run's many are read in one pass over the rows of the folder that holds
-    // them all, which also tells ForgetGone the rows it was not asked for.
-    const bool few = paths.size() < kFewPaths;
-    TStatement read(impl_->Db, few ? "SELECT path, reader, track FROM track_rows WHERE path = ?"
-                                   : "SELECT path, reader, track FROM track_rows"
-                                     " WHERE path >= ? AND path < ?");
-    const auto take = [&](size_t at) {
-      // Values read by other rules, or of other types than ours, are read again.
-      if (read.IsInteger(1) && read.Integer(1) == impl_->RowReader && read.IsBlob(2)) {
-        rows.SetRow(at, read.View(2));
-      }
+    // Values read by other rules, or of other types than ours, are read again.
+    const auto serves = [&](TStatement& read, int reader) {
+      return read.IsInteger(reader) && read.Integer(reader) == impl_->RowReader &&
+             read.IsBlob(reader + 1);
     };
-    // The same path twice in a plan takes the row twice.
-    const auto takeAll = [&](size_t at) {
-      for (; at != TPathSet::npos; at = paths.Next(at)) take(at);
-    };
-    if (few) {
-      for (size_t at = 0; at < paths.size(); ++at) {
-        if (paths.Find(paths[at]) != at) continue;
-        read.Bind(1, paths[at]);
-        if (read.Step()) takeAll(at);
-        read.Reset();
+    // One pass over the range the paths span, both in byte order: the rows
+    // of a batch's folders lie together. The same path twice takes the row twice.
+    TStatement& range =
+        impl_->Prepared(impl_->RangeRead,
+                        "SELECT path, reader, track FROM track_rows WHERE path >= ? AND path <= ?");
+    // One lock for the batch, not one per look-up.
+    TTransaction reading(impl_->Db, "BEGIN");
+    range.Bind(1, paths.front()).Bind(2, paths.back());
+    size_t next = 0;
+    size_t passed = 0;
+    const size_t most = kPassedPerPath * paths.size() + 64;
+    bool whole = false;  // the pass met every row of the range
+    while (next < paths.size()) {
+      if (!range.Step()) {
+        whole = true;
+        break;
       }
-    } else {
-      // The paths between the least and the greatest share their common start.
-      const std::string_view least = paths.Least();
-      const std::string_view greatest = paths.Greatest();
-      size_t common = 0;
-      while (common < least.size() && common < greatest.size() &&
-             least[common] == greatest[common]) {
-        ++common;
+      if (!range.IsBytes(0)) continue;
+      const std::string_view path = range.View(0);
+      while (next < paths.size() && paths[next] < path) ++next;
+      if (next == paths.size() || paths[next] != path) {
+        if (++passed > most) break;
+        continue;
       }
-      const size_t slash = least.substr(0, common).rfind('/');
-      // Paths without a folder: those between the least and the greatest.
-      const std::string folder(slash == std::string_view::npos ? std::string_view()
-                                                               : least.substr(0, slash + 1));
-      if (folder.empty()) {
-        read.Bind(1, least).Bind(2, std::string(greatest) + '\0');
-      } else {
-        read.Bind(1, folder).Bind(2, PastPrefix(folder));
-      }
-      std::vector<std::string> unasked;
-      while (read.Step()) {
-        if (!read.IsBytes(0)) continue;
-        const std::string_view path = read.View(0);
-        const size_t at = paths.Find(path);
-        if (at == TPathSet::npos) {
-          unasked.emplace_back(path);
-        } else {
-          takeAll(at);
-        }
-      }
-      if (!folder.empty()) {
-        impl_->Passed = folder;
-        impl_->Unasked = std::move(unasked);
+      for (; next < paths.size() && paths[next] == path; ++next) {
+        if (serves(range, 1)) take(next, range.View(2));
       }
     }
+    range.Reset();
+    // Past the range's last row: none of the rest has one.
+    if (whole) next = paths.size();
+    // Those the pass left: far from the rest.
+    TStatement& one =
+        impl_->Prepared(impl_->RowRead, "SELECT reader, track FROM track_rows WHERE path = ?");
+    for (; next < paths.size(); ++next) {
+      one.Bind(1, paths[next]);
+      if (one.Step() && serves(one, 0)) take(next, one.View(1));
+      one.Reset();
+    }
+    reading.Commit();
+    return true;
   } catch (const TCacheError& e) {
-    rows.ForgetRows();
+    impl_->RangeRead.reset();
+    impl_->RowRead.reset();
     impl_->Failed(e, "Track cache not read:");
+    return false;
   }
-  return rows;
 }
 
 void TTrackCache::Store(const std::vector<std::pair<std::string, TCachedTrack>>& rows) {
@@ -453,24 +446,19 @@ void TTrackCache::Store(const std::vector<std::pair<std::string, TCachedTrack>>&
   }
 }
 
-void TTrackCache::ForgetGone(const std::string& root, const TPathSet& found) {
+void TTrackCache::ForgetGone(const std::string& root, const TPathHashes& found) {
   if (!Usable()) return;
   try {
     const std::string prefix = UnderPrefix(root);
     std::vector<std::string> gone;
-    // Files of formats this run did not look for stay.
-    const auto keep = [&](std::string_view path) {
-      if (found.Find(path) == TPathSet::npos && !StampOf(std::string(path))) {
-        gone.emplace_back(path);
-      }
-    };
-    if (impl_->Passed == prefix) {
-      // The rows the run's Lookup met: a row made since is one of the run's.
-      for (const std::string& path : impl_->Unasked) keep(path);
-    } else {
+    {
       TStatement list(impl_->Db, "SELECT path FROM track_rows WHERE path >= ? AND path < ?");
       list.Bind(1, prefix).Bind(2, PastPrefix(prefix));
-      while (list.Step()) keep(list.View(0));
+      // Files of formats this run did not look for stay.
+      while (list.Step()) {
+        const std::string_view path = list.View(0);
+        if (!found.MayHold(path) && !StampOf(std::string(path))) gone.emplace_back(path);
+      }
     }
     // A run over an unchanged library writes nothing.
     if (gone.empty()) return;

@@ -29,6 +29,12 @@ std::optional<std::string> BytesOf(const std::string& path) {
   return bytes;
 }
 
+// Rows read are stored this many at a time, each batch in a transaction.
+constexpr size_t kStoredAtOnce = 2048;
+// An update that wrote for more folders than this looks for gone rows in
+// the whole library, in one pass.
+constexpr size_t kFewFolders = 64;
+
 // How long after its last change a file's stamp (a song's or a playlist's)
 // tells it apart from any later change: more than a FAT medium's two-second tick.
 constexpr int64_t kSettledNs = 3'000'000'000;
@@ -183,36 +189,94 @@ const TKnownTracks* TRunCache::Known(const TFileList& files, const TRunPlan& pla
         playlists.push_back(playlist.Path);
     }
   }
-  // The stamps are taken while the rows are read; those taken ahead are
-  // one per found file.
+  // The stamps are taken while the playlists' records are read; those taken
+  // ahead are one per found file.
   static const std::vector<size_t> kNone;
   TStampTaking stamps(files, ahead != nullptr ? kNone : plan.Gathered, playlists, jobs);
-  std::vector<std::string_view> paths;
-  paths.reserve(plan.Gathered.size());
-  for (const size_t index : plan.Gathered) paths.push_back(files[index].FoundPath);
-  planned_ = TPathSet(std::move(paths));
-  plannedAll_ = plan.Gathered.size() == files.size();
-  known_ = cache_->Lookup(planned_);
   std::vector<std::optional<TPlaylistStamp>> recorded = cache_->PlaylistStamps(playlists);
-  if (ahead != nullptr) {
-    const std::vector<std::optional<TFileStamp>> found = ahead->Take(jobs);
-    // Not of this list (never so): without stamps, the files are read.
-    if (found.size() == files.size()) {
-      for (size_t at = 0; at < plan.Gathered.size(); ++at) {
-        known_.SetStamp(at, found[plan.Gathered[at]]);
-      }
-    }
-  }
+  // Which rows serve, told a batch of entries at a time as their stamps
+  // come; their values are read again as the writer takes them.
+  known_ = TKnownTracks(plan.Gathered.size());
+  std::vector<std::pair<size_t, TFileStamp>> stamped;  // entries of the batch with a stamp
+  size_t told = 0;                                     // entries whose stamps came
+  bool read = true;
+  const auto tell = [&](const std::optional<TFileStamp>& stamp) {
+    if (stamp) stamped.emplace_back(told, *stamp);
+    if (++told % TKnownTracks::kBatch != 0 && told != known_.size()) return;
+    if (read && !stamped.empty()) read = MatchBatch(files, plan.Gathered, stamped);
+    stamped.clear();
+  };
   auto [now, playlistsNow] = stamps.Take();
   if (ahead == nullptr) {
-    for (size_t at = 0; at < plan.Gathered.size(); ++at) known_.SetStamp(at, now[at]);
+    for (const std::optional<TFileStamp>& stamp : now) tell(stamp);
+  } else {
+    // One stamp per found file, in order: those of the plan's. Merged discs
+    // put entries out of the walk's order: then their stamps wait for it.
+    const bool inOrder = std::is_sorted(plan.Gathered.begin(), plan.Gathered.end());
+    std::vector<std::optional<TFileStamp>> held(inOrder ? 0 : files.size());
+    size_t file = 0;
+    ahead->Take(jobs, [&](const std::optional<TFileStamp>& stamp) {
+      if (!inOrder) {
+        if (file < held.size()) held[file] = stamp;
+      } else if (told < plan.Gathered.size() && plan.Gathered[told] == file) {
+        tell(stamp);
+      }
+      ++file;
+    });
+    // Not of this list (never so): without stamps, the files are read.
+    if (file != files.size()) {
+      read = false;
+    } else if (!inOrder) {
+      for (const size_t entry : plan.Gathered) tell(held[entry]);
+    }
   }
+  if (!read || told != known_.size()) known_.ForgetRows();
+  known_.ReadRowsFrom([this, &files, &gathered = plan.Gathered](size_t from, size_t to,
+                                                                const TKnownTracks::TTake& take) {
+    ReadBatch(files, gathered, from, to, true, take);
+  });
   for (size_t at = 0; at < playlists.size(); ++at) {
     // The first of a name stands: a later one is stamped when it is stored.
     playlists_.try_emplace(playlists[at], TPlaylistNow{playlistsNow[at], std::move(recorded[at])});
   }
   Say();
   return &known_;
+}
+
+bool TRunCache::MatchBatch(const TFileList& files, const std::vector<size_t>& gathered,
+                           const std::vector<std::pair<size_t, TFileStamp>>& stamped) {
+  std::vector<std::pair<std::string_view, size_t>> batch;  // path, place in `stamped`
+  batch.reserve(stamped.size());
+  for (size_t i = 0; i < stamped.size(); ++i) {
+    batch.emplace_back(files[gathered[stamped[i].first]].FoundPath, i);
+  }
+  return ReadInOrder(std::move(batch), [&](size_t i, std::string_view packed) {
+    const auto& [at, stamp] = stamped[i];
+    known_.Match(at, packed, stamp);
+  });
+}
+
+bool TRunCache::ReadBatch(const TFileList& files, const std::vector<size_t>& gathered, size_t from,
+                          size_t to, bool serving, const TKnownTracks::TTake& take) {
+  std::vector<std::pair<std::string_view, size_t>> batch;  // path, entry
+  batch.reserve(to - from);
+  for (size_t at = from; at < to; ++at) {
+    if (!serving || known_.Matches(at)) batch.emplace_back(files[gathered[at]].FoundPath, at);
+  }
+  return ReadInOrder(std::move(batch), take);
+}
+
+bool TRunCache::ReadInOrder(std::vector<std::pair<std::string_view, size_t>> batch,
+                            const std::function<void(size_t, std::string_view)>& take) {
+  // The database's order: one pass over the range they span.
+  std::sort(batch.begin(), batch.end());
+  std::vector<std::string_view> paths;
+  paths.reserve(batch.size());
+  for (const auto& entry : batch) paths.push_back(entry.first);
+  const bool read = cache_->ReadRows(
+      paths, [&](size_t i, std::string_view packed) { take(batch[i].second, packed); });
+  Say();
+  return read;
 }
 
 bool TRunCache::Holds(const std::string& path, const std::string& hash,
@@ -238,6 +302,11 @@ void TRunCache::Keep(std::string_view path, TGathered& gathered) {
   // may change again unseen by its stamp; it is read again next time.
   if (NowNs() - gathered.Fresh->Stamp.MtimeNs < kSettledNs) return;
   fresh_.emplace_back(std::string(path), std::move(*gathered.Fresh));
+  if (fresh_.size() >= kStoredAtOnce) {
+    cache_->Store(fresh_);
+    fresh_.clear();
+    Say();
+  }
 }
 
 void TRunCache::Wrote(const std::string& path, const std::string& folder, const std::string& hash) {
@@ -257,19 +326,37 @@ void TRunCache::Kept(const std::string& path, const std::string& folder, const s
       {path, folder, hash, std::chrono::duration_cast<std::chrono::seconds>(now).count(), kept});
 }
 
-void TRunCache::Finish(const TFileList& files, const std::string& scanRoot, bool complete) {
+void TRunCache::Finish(const TFileList& files, const TRunPlan& plan, bool complete) {
   if (!cache_) return;
   cache_->Store(fresh_);
   cache_->RecordPlaylists(written_);
-  if (complete && cache_->Usable()) {
-    if (!plannedAll_) {
-      std::vector<std::string_view> found;
-      found.reserve(files.size());
-      for (const TFoundFile& file : files) found.push_back(file.FoundPath);
-      planned_ = TPathSet(std::move(found));
-    }
-    cache_->ForgetGone(scanRoot, planned_);
+  fresh_ = {};
+  known_ = TKnownTracks();  // the gatherer is gone
+  if (!complete || !cache_->Usable()) return Say();
+  // An update that leaves playlists as they are (watch mode) looks only
+  // under the folders it wrote for: the rest is as the last run left it.
+  // Rows of folders removed meanwhile wait for the next whole run.
+  std::vector<std::string> roots;
+  for (const TPlannedPlaylist& playlist : plan.Playlists) {
+    if (!playlist.LeftAsItIs) roots.push_back(playlist.MusicFolder);
   }
+  const bool partial = !plan.Consolidated && roots.size() < plan.Playlists.size();
+  if (!partial || roots.size() > kFewFolders) roots = {plan.Base};
+  std::vector<std::string_view> found;
+  for (const TFoundFile& file : files) {
+    if (roots.size() == 1 && roots.front() == plan.Base) {
+      found.push_back(file.FoundPath);
+      continue;
+    }
+    for (const std::string& root : roots) {
+      if (IsWithin(file.FoundPath, root)) {
+        found.push_back(file.FoundPath);
+        break;
+      }
+    }
+  }
+  const TPathHashes hashes(std::move(found));
+  for (const std::string& root : roots) cache_->ForgetGone(root, hashes);
   Say();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -34,7 +35,9 @@ class TRunCache {
   // With `ahead`, the files' stamps are the ones it took during the search.
   const TKnownTracks* Known(const TFileList& files, const TRunPlan& plan, int jobs,
                             TStampsAhead* ahead);
-  // Keeps what reading the file at `path` gave, for the next run.
+  // Keeps what reading the file at `path` gave, for the next run; stored a
+  // batch at a time, each in a transaction of its own, so that a run stopped
+  // or killed midway leaves what it read before for the next.
   void Keep(std::string_view path, TGathered& gathered);
   // Whether the playlist at `path` (absolute) is, by its stamp, the file a
   // run recorded holding bytes of `hash`; `stamp` is its stamp, taken before
@@ -47,8 +50,9 @@ class TRunCache {
   void Kept(const std::string& path, const std::string& folder, const std::string& hash,
             const std::optional<TFileStamp>& stamp);
   // Stores what the run kept; a run that handled every file also forgets the
-  // rows of files gone from under `scanRoot`.
-  void Finish(const TFileList& files, const std::string& scanRoot, bool complete);
+  // rows of files gone from under the plan's base (an update that left
+  // playlists as they were: from under the folders it wrote for).
+  void Finish(const TFileList& files, const TRunPlan& plan, bool complete);
   // Finds, in the folders whose playlists a per-folder plan puts next to
   // their songs, the playlists earlier runs wrote that moved there with a
   // renamed folder: their bytes are those of a record whose file no longer
@@ -66,15 +70,25 @@ class TRunCache {
 
  private:
   void Say();
+  // Matches the rows of the entries `stamped` (places in the plan
+  // `gathered` of `files`, with their files' stamps); false when the
+  // database failed.
+  bool MatchBatch(const TFileList& files, const std::vector<size_t>& gathered,
+                  const std::vector<std::pair<size_t, TFileStamp>>& stamped);
+  // Reads the rows of entries [from, to) of the plan `gathered` of `files`
+  // (only those whose rows serve, with `serving`), in their paths' byte
+  // order, into `take`; false when the database failed.
+  bool ReadBatch(const TFileList& files, const std::vector<size_t>& gathered, size_t from,
+                 size_t to, bool serving, const TKnownTracks::TTake& take);
+  // Reads the rows of the paths of `batch` into `take`, each with the
+  // number beside its path; false when the database failed.
+  bool ReadInOrder(std::vector<std::pair<std::string_view, size_t>> batch,
+                   const std::function<void(size_t, std::string_view)>& take);
 
   std::unique_ptr<TTrackCache> cache_;
   TEngineEvents& events_;
   TKnownTracks known_;
-  // The paths of the plan Known() looked up, and whether they are every
-  // found file's.
-  TPathSet planned_;
-  bool plannedAll_ = false;
-  std::vector<std::pair<std::string, TCachedTrack>> fresh_;
+  std::vector<std::pair<std::string, TCachedTrack>> fresh_;  // not stored yet
   std::vector<TPlaylistRecord> written_;
   // The plan's playlists' stamps as Known() took them, and what is recorded.
   struct TPlaylistNow {

@@ -36,7 +36,7 @@ class TExecution {
   // Whether the run went to its end; false when a stop ended it.
   bool Consolidated();
   bool PerFolder();
-  void Finish(bool complete) { cache_.Finish(files_, plan_.Base, complete); }
+  void Finish(bool complete) { cache_.Finish(files_, plan_, complete); }
   void Prune() {
     std::set<std::string> merged;
     for (const TPlannedPlaylist& playlist : plan_.Playlists) {

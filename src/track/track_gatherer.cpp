@@ -21,16 +21,17 @@ constexpr size_t kWatchEvery = 4;
 
 // The one place a run asks the readers for an entry's values; `at` is its
 // place in the plan.
-TGathered TTrackGatherer::Gather(size_t at, TReaderSet& readers) const {
+TGathered TTrackGatherer::Gather(size_t at, TReaderSet& readers, TStamper& stamper) const {
   const TFoundFile file = files_[plan_[at]];
   const std::string path(file.FoundPath);
   TGathered gathered;
+  // Taken before the read: a file changed while it is read is read again next time.
+  const std::optional<TFileStamp> stamp =
+      known_ != nullptr ? stamper.Stamp(file.FoundPath) : std::nullopt;
   // Read without placeholders, so that a row serves both runs.
   TrackInfo values = GatherTrackInfo(path, readers, kNoPlaceholders, gathered.TagError,
                                      file.PlainFile ? TListedAs::RegularFile : TListedAs::Unknown);
-  if (known_ != nullptr && known_->Stamp(at)) {
-    gathered.Fresh = TCachedTrack{*known_->Stamp(at), values, gathered.TagError};
-  }
+  if (stamp) gathered.Fresh = TCachedTrack{*stamp, values, gathered.TagError};
   gathered.Info = WithPlaceholders(std::move(values), path, placeholders_);
   return gathered;
 }
@@ -86,6 +87,7 @@ void TTrackGatherer::Work(std::stop_token stop, size_t worker) {
     if (!go || handedOut_ == reads_.size()) return;
   }
   TReaderSet readers;
+  TStamper stamper;
   bool widened = worker >= narrow_;  // as last seen: once all work, nobody watches
   for (size_t gathered = 0;; ++gathered) {
     size_t entry = 0;
@@ -102,7 +104,7 @@ void TTrackGatherer::Work(std::stop_token stop, size_t worker) {
     const std::optional<uint64_t> waitsBefore = watched ? waits_() : std::nullopt;
     TSlot done;
     try {
-      done.Gathered = Gather(reads_[entry], readers);
+      done.Gathered = Gather(reads_[entry], readers, stamper);
     } catch (...) {
       done.Error = std::current_exception();
     }
@@ -139,14 +141,18 @@ TGathered TTrackGatherer::Take(size_t index) {
   if (taken_ == reads_.size() || reads_[taken_] != at) {
     // Its stamp matched its row: the file is not opened.
     TGathered gathered;
-    known_->Values(at, gathered.Info, gathered.TagError);
-    gathered.Info = WithPlaceholders(std::move(gathered.Info), std::string(files_[index].FoundPath),
-                                     placeholders_);
-    return gathered;
+    if (known_->Values(at, gathered.Info, gathered.TagError)) {
+      gathered.Info = WithPlaceholders(std::move(gathered.Info),
+                                       std::string(files_[index].FoundPath), placeholders_);
+      return gathered;
+    }
+    // The row went since (another run replaced it): the file is read after all.
+    if (!rowGone_) rowGone_ = std::make_unique<TReaderSet>();
+    return Gather(at, *rowGone_, stamper_);
   }
   if (workers_.empty()) {
     ++taken_;
-    return Gather(at, *readers_);
+    return Gather(at, *readers_, stamper_);
   }
   TSlot slot;
   {

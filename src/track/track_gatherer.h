@@ -34,9 +34,10 @@ struct TGathered {
 // it at the entry where it happened. Destroying the gatherer stops handing
 // out work and waits for the workers, whatever state the writer is in.
 //
-// With `known` (the cache's rows and the files' stamps), a file whose stamp
-// matches its row is not opened: its values come from the row, and only the
-// others are read; a run whose files all match starts no thread.
+// With `known` (which cache rows serve), a file whose stamp matches its row
+// is not opened: its values come from the row, and only the others are read,
+// each stamped just before its read for the row it leaves; a run whose files
+// all match starts no thread.
 //
 // Workers beyond the processor count help only while reads wait for the
 // disk; on cached files they would just take turns. So only as many workers
@@ -79,8 +80,8 @@ class TTrackGatherer {
   };
 
   void Work(std::stop_token stop, size_t worker);
-  // Reads entry `at` of the plan.
-  TGathered Gather(size_t at, TReaderSet& readers) const;
+  // Reads entry `at` of the plan; `stamper` stamps it first for the cache.
+  TGathered Gather(size_t at, TReaderSet& readers, TStamper& stamper) const;
 
   const TFileList& files_;
   const std::vector<size_t>& plan_;
@@ -91,8 +92,11 @@ class TTrackGatherer {
   size_t next_ = 0;            // the entry of the plan the writer takes next
   size_t narrow_ = 0;          // workers that gather from the start
 
-  // The calling thread's readers, when it gathers itself.
+  // The calling thread's readers, when it gathers itself, and for a file
+  // whose row went between the match and the take.
   std::unique_ptr<TReaderSet> readers_;
+  std::unique_ptr<TReaderSet> rowGone_;
+  TStamper stamper_;  // the calling thread's
 
   // Shared with the workers, under `mutex_`.
   std::mutex mutex_;

@@ -38,6 +38,16 @@ struct DirCloser {
 
 }  // namespace
 
+void AddNews(TWatchNews& into, TWatchNews part) {
+  into.Changed |= part.Changed;
+  into.Overflow |= part.Overflow;
+  into.RootGone |= part.RootGone;
+  for (const auto list : {&TWatchNews::Ended, &TWatchNews::Folders, &TWatchNews::Subtrees}) {
+    std::vector<std::string>& to = into.*list;
+    for (std::string& folder : part.*list) to.push_back(std::move(folder));
+  }
+}
+
 bool IsNetworkFileSystem(int64_t type) {
   switch (static_cast<uint32_t>(type)) {
     case 0x6969u:      // NFS
@@ -176,13 +186,7 @@ TWatchNews TTreeWatcher::ReadEvents() {
   for (;;) {
     const ssize_t got = ::read(fd_, buffer, sizeof buffer);
     if (got <= 0) break;  // EAGAIN: all read
-    TWatchNews part = Interpret(buffer, static_cast<size_t>(got));
-    news.Changed |= part.Changed;
-    news.Overflow |= part.Overflow;
-    news.RootGone |= part.RootGone;
-    news.Ended.insert(news.Ended.end(), part.Ended.begin(), part.Ended.end());
-    news.Folders.insert(news.Folders.end(), part.Folders.begin(), part.Folders.end());
-    news.Subtrees.insert(news.Subtrees.end(), part.Subtrees.begin(), part.Subtrees.end());
+    AddNews(news, Interpret(buffer, static_cast<size_t>(got)));
   }
   return news;
 }

@@ -25,6 +25,9 @@ struct TWatchNews {
   std::vector<std::string> Subtrees;
 };
 
+// Adds what `part` tells to `into`.
+void AddNews(TWatchNews& into, TWatchNews part);
+
 // The system calls a test replaces: a watch limit or a network share cannot be
 // made on demand.
 struct TWatchSeam {

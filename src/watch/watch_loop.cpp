@@ -3,12 +3,18 @@
 #include <malloc.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/error.h"
 #include "watch/watch_schedule.h"
@@ -62,6 +68,63 @@ class TSignalGate {
   sigset_t closed_{};
 };
 
+// Reads the watcher's events on a thread of its own while an update runs.
+// An update writes playlists and their temporary files into the tree by the
+// thousand; left unread until it ends, their events would overflow the
+// kernel's queue and cost a whole search. Read as they come, they are told
+// apart from the user's changes by name and dropped. Nothing else may use
+// the watcher meanwhile.
+class TEventDrain {
+ public:
+  explicit TEventDrain(TTreeWatcher& watcher)
+      : watcher_(watcher), wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    // Without its own descriptor or thread the queue waits for the loop, as before.
+    if (wake_ < 0) return;
+    try {
+      reader_ = std::thread([this] { Read(); });
+    } catch (const std::system_error&) {
+    }
+  }
+  ~TEventDrain() {
+    Stop();
+    if (wake_ >= 0) ::close(wake_);
+  }
+  TEventDrain(const TEventDrain&) = delete;
+  TEventDrain& operator=(const TEventDrain&) = delete;
+
+  // What was read meanwhile; the reading ends.
+  TWatchNews Take() {
+    Stop();
+    return std::move(news_);
+  }
+
+ private:
+  void Stop() {
+    if (!reader_.joinable()) return;
+    const uint64_t one = 1;
+    while (::write(wake_, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+    reader_.join();
+  }
+  void Read() {
+    for (;;) {
+      pollfd waits[2] = {{watcher_.Fd(), POLLIN, 0}, {wake_, POLLIN, 0}};
+      if (::poll(waits, 2, -1) < 0 && errno != EINTR) return;
+      if ((waits[0].revents & POLLIN) != 0) AddNews(news_, watcher_.ReadEvents());
+      if ((waits[1].revents & POLLIN) != 0) {
+        // Those of the last moment too.
+        AddNews(news_, watcher_.ReadEvents());
+        return;
+      }
+    }
+  }
+
+  TTreeWatcher& watcher_;
+  int wake_;
+  TWatchNews news_;
+  std::thread reader_;  // last: joined before the rest goes
+};
+
 bool FolderExists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -105,13 +168,68 @@ int WatchAndUpdate(const std::string& root, const TWatchConfig& config, const TW
   TTreeChanges changes;
   std::unordered_set<std::string> folders;  // those in `changes`
   std::unordered_set<std::string> subtrees;
-  gate.WithOpen([&] { hooks.Update(changes); });
-  changes.Whole = false;
-  GiveMemoryBack();
-  schedule.Updated(Clock::now());
-  hooks.Say("Watching " + root + " (" + std::to_string(watcher.WatchCount()) + " folders)");
   const std::string rootGone =
       "The watched folder " + root + " was deleted, moved away or unmounted; watching ends";
+  // Takes in a batch of events; false when the root is gone.
+  const auto Take = [&](const TWatchNews& news) {
+    if (news.RootGone) {
+      hooks.Warn(rootGone);
+      return false;
+    }
+    for (const auto& folder : news.Ended) {
+      hooks.Say("Watch ended for " + folder + " (deleted or unmounted)");
+    }
+    if (!changes.Whole) {
+      // Each place once: a folder written to over many reads is one place.
+      for (const auto& folder : news.Folders) {
+        if (folders.insert(folder).second) changes.Folders.push_back(folder);
+      }
+      for (const auto& folder : news.Subtrees) {
+        if (subtrees.insert(folder).second) changes.Subtrees.push_back(folder);
+      }
+      if (changes.Folders.size() + changes.Subtrees.size() > config.MostChangedPlaces) {
+        changes = TTreeChanges{};
+        folders.clear();
+        subtrees.clear();
+      }
+    }
+    if (news.Overflow) {
+      if (!overflowSaid) {
+        hooks.Warn(
+            "The event queue overflowed and changes were lost: searching the whole "
+            "tree again at once");
+        overflowSaid = true;
+      }
+      watcher.WatchTree();  // folders made while events were lost
+      changes.Whole = true;
+      schedule.Overflowed(Clock::now());
+    } else if (news.Changed) {
+      schedule.Changed(Clock::now());
+    }
+    sayRescan();
+    return true;
+  };
+  // Runs an update while its events are read; what they tell (the user's
+  // changes meanwhile) is for the next one.
+  const auto Update = [&] {
+    TWatchNews meanwhile;
+    {
+      // Made while the signals are held back: the reading thread never takes one.
+      TEventDrain drain(watcher);
+      gate.WithOpen([&] { hooks.Update(changes); });
+      meanwhile = drain.Take();
+    }
+    changes = TTreeChanges{false, {}, {}};
+    folders.clear();
+    subtrees.clear();
+    // What the update's plan held goes back to the system while the tree is quiet.
+    GiveMemoryBack();
+    schedule.Updated(Clock::now());
+    return meanwhile;
+  };
+  const TWatchNews meanwhile = Update();
+  hooks.Say("Watching " + root + " (" + std::to_string(watcher.WatchCount()) + " folders)");
+  if (!Take(meanwhile)) return 1;
 
   for (;;) {
     if (quit.Requested()) return 0;
@@ -123,57 +241,14 @@ int WatchAndUpdate(const std::string& root, const TWatchConfig& config, const TW
       throw OndrillError(std::string("Cannot wait for changes: ") + std::strerror(errno));
     }
     if (quit.Requested()) return 0;
-    if (ready > 0) {
-      const TWatchNews news = watcher.ReadEvents();
-      if (news.RootGone) {
-        hooks.Warn(rootGone);
-        return 1;
-      }
-      for (const auto& folder : news.Ended) {
-        hooks.Say("Watch ended for " + folder + " (deleted or unmounted)");
-      }
-      if (!changes.Whole) {
-        // Each place once: a folder written to over many reads is one place.
-        for (const auto& folder : news.Folders) {
-          if (folders.insert(folder).second) changes.Folders.push_back(folder);
-        }
-        for (const auto& folder : news.Subtrees) {
-          if (subtrees.insert(folder).second) changes.Subtrees.push_back(folder);
-        }
-        if (changes.Folders.size() + changes.Subtrees.size() > config.MostChangedPlaces) {
-          changes = TTreeChanges{};
-          folders.clear();
-          subtrees.clear();
-        }
-      }
-      if (news.Overflow) {
-        if (!overflowSaid) {
-          hooks.Warn(
-              "The event queue overflowed and changes were lost: searching the whole "
-              "tree again at once");
-          overflowSaid = true;
-        }
-        watcher.WatchTree();  // folders made while events were lost
-        changes.Whole = true;
-        schedule.Overflowed(Clock::now());
-      } else if (news.Changed) {
-        schedule.Changed(Clock::now());
-      }
-      sayRescan();
-    }
+    if (ready > 0 && !Take(watcher.ReadEvents())) return 1;
     if (schedule.Due(Clock::now())) {
       if (!FolderExists(root)) {
         hooks.Warn(rootGone);
         return 1;
       }
       changes.Whole |= schedule.RescanDue(Clock::now()) || watcher.Aliased();
-      gate.WithOpen([&] { hooks.Update(changes); });
-      changes = TTreeChanges{false, {}, {}};
-      folders.clear();
-      subtrees.clear();
-      // What the update's plan held goes back to the system while the tree is quiet.
-      GiveMemoryBack();
-      schedule.Updated(Clock::now());
+      if (!Take(Update())) return 1;
     }
   }
 }

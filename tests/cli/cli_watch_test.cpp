@@ -88,9 +88,9 @@ class WatchProcess {
     }
     return count;
   }
-  // Waits until standard error holds `text` `times` times; false after 10 s.
-  bool WaitFor(const std::string& text, size_t times = 1) const {
-    for (auto end = std::chrono::steady_clock::now() + 10s;
+  // Waits until standard error holds `text` `times` times; false after `limit`.
+  bool WaitFor(const std::string& text, size_t times = 1, std::chrono::seconds limit = 10s) const {
+    for (auto end = std::chrono::steady_clock::now() + limit;
          std::chrono::steady_clock::now() < end;) {
       if (Count(text) >= times) return true;
       std::this_thread::sleep_for(20ms);
@@ -264,6 +264,31 @@ TEST_F(CliWatchTest, AFileStillBeingWrittenWhenTheTreeSettlesIsReadAgainOnceClos
   EXPECT_NE(written.at("Pop.m3u"), early);
   watch.Signal(SIGTERM);
   EXPECT_EQ(watch.Wait(), 0);
+}
+
+// The first run writes a playlist into each of 20,000 folders: four events
+// each, several times the kernel's default queue. Read as they come, they
+// never overflow it; a playlist the user deletes is still written back.
+TEST_F(CliWatchTest, ItsOwnPlaylistsNeverOverflowTheEventQueue) {
+  const std::string big = dir / "big";
+  for (int i = 0; i < 20000; ++i) {
+    const std::string folder = big + "/" + std::to_string(i / 100) + "/" + std::to_string(i);
+    test::MakeDirs(folder);
+    test::WriteFile(folder + "/a.mp3", "");
+  }
+  WatchProcess watch(dir.Path(), {"--no-settings", "--no-cache", big});
+  ASSERT_TRUE(watch.WaitFor("Watching ", 1, 120s)) << watch.Err();
+  const std::string deleted = big + "/0/0/0.m3u";
+  ASSERT_TRUE(fs::exists(deleted));
+  fs::remove(deleted);
+  test::WriteFile(big + "/1/100/b.mp3", "");
+  ASSERT_TRUE(watch.WaitFor("Update: ", 1, 60s)) << watch.Err();
+  EXPECT_EQ(watch.Count("overflowed"), 0u) << watch.Err();
+  EXPECT_EQ(watch.Count("ondrill-cli:"), 0u) << watch.Err();
+  EXPECT_TRUE(fs::exists(deleted));
+  EXPECT_NE(test::ReadFile(big + "/1/100/100.m3u").find("b.mp3"), std::string::npos);
+  watch.Signal(SIGTERM);
+  EXPECT_EQ(watch.Wait(), 0) << watch.Err();
 }
 
 TEST_F(CliWatchTest, StopsCleanlyOnSigtermDuringAnUpdate) {

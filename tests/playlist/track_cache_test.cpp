@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -16,6 +19,8 @@
 #include "cache/track_cache.h"
 #include "platform/directory.h"
 #include "playlist/playlist_runs.h"
+#include "playlist/run_executor.h"
+#include "playlist/run_plan.h"
 #include "search/folder_scan.h"
 #include "support/recording_events.h"
 #include "support/run_reports.h"
@@ -510,29 +515,30 @@ TEST_F(TrackCacheRunTest, RowsThatDoNotParseOrCameFromOtherRulesAreReadAgain) {
 }
 
 // Each packed row is taken only whole: every length within the bytes, nothing
-// after the last text, a play time of digits.
-TEST(KnownTracksTest, APackedRowIsTakenOnlyWhenItParses) {
+// after the last text, a play time of digits; and it serves only a file of
+// its stamp.
+TEST(KnownTracksTest, APackedRowServesOnlyWhenItParsesAndItsStampIsTheFiles) {
   TCachedTrack track;
   track.Stamp = {123456789012, -5, 0xfedcba9876543210u};
   track.Values = {"Artist", "Album", "7", "Song", "1999", "1/2", "-12"};
   track.TagError = "Stream read error";
   const std::string packed = PackTrack(track);
-  TKnownTracks known(2);
-  ASSERT_TRUE(known.SetRow(1, packed));
-  EXPECT_FALSE(known.HasRow(0));
+  ASSERT_EQ(PackedStamp(packed), track.Stamp);
   TrackInfo values;
   std::string tagError;
-  known.Values(1, values, tagError);
+  UnpackTrack(packed, values, tagError);
   EXPECT_EQ(
       std::tie(values.Artist, values.Album, values.Track, values.Song, values.Year, values.Disc,
                values.DurationText, tagError),
       std::tie(track.Values.Artist, track.Values.Album, track.Values.Track, track.Values.Song,
                track.Values.Year, track.Values.Disc, track.Values.DurationText, track.TagError));
+
+  TKnownTracks known(2);
+  EXPECT_FALSE(known.Match(1, packed, TFileStamp{track.Stamp.Size, track.Stamp.MtimeNs, 1}));
   EXPECT_FALSE(known.Matches(1));
-  known.SetStamp(1, track.Stamp);
+  EXPECT_TRUE(known.Match(1, packed, track.Stamp));
   EXPECT_TRUE(known.Matches(1));
-  known.SetStamp(1, TFileStamp{track.Stamp.Size, track.Stamp.MtimeNs, 1});
-  EXPECT_FALSE(known.Matches(1));
+  EXPECT_FALSE(known.Matches(0));
 
   const auto withDuration = [&](const std::string& duration) {
     TCachedTrack other = track;
@@ -543,10 +549,210 @@ TEST(KnownTracksTest, APackedRowIsTakenOnlyWhenItParses) {
        {packed.substr(0, packed.size() - 1), packed + '\0', packed.substr(0, 23), std::string(),
         withDuration(""), withDuration("-"), withDuration("1.5"), withDuration("x"),
         withDuration(std::string(20, '9'))}) {
-    EXPECT_FALSE(known.SetRow(0, bad)) << bad.size();
-    EXPECT_FALSE(known.HasRow(0));
+    EXPECT_FALSE(PackedStamp(bad)) << bad.size();
+    EXPECT_FALSE(known.Match(0, bad, track.Stamp)) << bad.size();
+    EXPECT_FALSE(known.Matches(0));
   }
-  EXPECT_TRUE(known.SetRow(0, withDuration("0")));
+  EXPECT_TRUE(known.Match(0, withDuration("0"), track.Stamp));
+}
+
+// The values of the rows that serve are read a batch at a time as they are
+// asked for; a row gone or replaced by another file's since the match is
+// not taken (the file is read instead).
+TEST(KnownTracksTest, RowsThatServeAreReadABatchAtATime) {
+  const size_t count = TKnownTracks::kBatch * 2 + 3;
+  TKnownTracks known(count);
+  const auto rowOf = [](size_t at, int64_t size) {
+    TCachedTrack track;
+    track.Stamp = {size, 7, at};
+    track.Values = {"", "", "", "Song " + std::to_string(at), "", "", "1"};
+    return PackTrack(track);
+  };
+  for (size_t at = 0; at < count; ++at) {
+    ASSERT_TRUE(known.Match(at, rowOf(at, 1), TFileStamp{1, 7, at}));
+  }
+  std::vector<std::pair<size_t, size_t>> asked;
+  known.ReadRowsFrom([&](size_t from, size_t to, const TKnownTracks::TTake& take) {
+    asked.emplace_back(from, to);
+    for (size_t at = from; at < to; ++at) {
+      // Entry 5's row went; entry 6's is another file's now.
+      if (at != 5) take(at, rowOf(at, at == 6 ? 2 : 1));
+    }
+  });
+  TrackInfo values;
+  std::string tagError;
+  for (size_t at = 0; at < count; ++at) {
+    const bool served = known.Values(at, values, tagError);
+    EXPECT_EQ(served, at != 5 && at != 6) << at;
+    if (served) {
+      EXPECT_EQ(values.Song, "Song " + std::to_string(at));
+    }
+  }
+  const std::vector<std::pair<size_t, size_t>> batches = {
+      {0, TKnownTracks::kBatch},
+      {TKnownTracks::kBatch, 2 * TKnownTracks::kBatch},
+      {2 * TKnownTracks::kBatch, count}};
+  EXPECT_EQ(asked, batches);
+}
+
+// Calls `at` once the run has reached its `entry`th entry.
+class EntryEvents : public test::RecordingEvents {
+ public:
+  EntryEvents(int entry, std::function<void()> at) : entry_(entry), at_(std::move(at)) {}
+  void RunProgress(TRunPhase phase, int done, int total, const std::string& folder) override {
+    RecordingEvents::RunProgress(phase, done, total, folder);
+    if (phase == TRunPhase::rpEntries && done == entry_) at_();
+  }
+
+ private:
+  int entry_;
+  std::function<void()> at_;
+};
+
+// An update that leaves playlists as they are (watch mode) forgets the rows
+// of files gone from the folders it wrote for, and looks nowhere else.
+TEST_F(TrackCacheRunTest, AnUpdateForgetsGoneRowsOnlyWhereItWrote) {
+  ASSERT_EQ(Run(cache).Error, "");
+  for (const char* folder : {"A", "B"}) {
+    Sql(cache,
+        "INSERT INTO track_rows(path) VALUES(CAST('" + Music(folder, "gone") + "' AS BLOB))");
+  }
+  Options options;
+  options.ExtendedMode = TExtendedMode::emM3u;
+  const TFileList files = Found();
+  TRunPlan plan = PlanRun(options, files, music.Path());
+  std::set<size_t> left;
+  for (TPlannedPlaylist& playlist : plan.Playlists) {
+    if (playlist.MusicFolder == music.Path() + "/A") continue;
+    playlist.LeftAsItIs = true;
+    for (const TPlannedEntry& entry : playlist.Entries) left.insert(entry.File);
+  }
+  std::erase_if(plan.Gathered, [&](size_t file) { return left.count(file) != 0; });
+  ExecutePlan(plan, files, events, TStopToken{}, {2, cache});
+  std::vector<std::string> rows;
+  for (const TFoundFile file : files) rows.emplace_back(file.FoundPath);
+  rows.push_back(Music("B", "gone"));
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(TrackPaths(cache), rows);
+}
+
+// A library with a folder of more files than a batch, between the others.
+class TrackCacheBatchTest : public TrackCacheRunTest {
+ protected:
+  static constexpr int kBig = static_cast<int>(TKnownTracks::kBatch) + 100;
+  void SetUp() override {
+    TrackCacheRunTest::SetUp();
+    for (int track = 0; track < kBig; ++track) {
+      test::WriteFile(Big(track), Mp3("Big " + Numbered(track)));
+      Settle(Big(track));
+    }
+  }
+  static std::string Numbered(int track) {
+    char name[8];
+    std::snprintf(name, sizeof name, "%04d", track);
+    return name;
+  }
+  std::string Big(int track) const { return music / ("Big/" + Numbered(track) + ".mp3"); }
+
+  // The file keeps its stamp but not its title: a run that takes its row
+  // shows the old one.
+  void SwapTitleKeepingTheStamp(const std::string& path, const std::string& title) {
+    const struct timespec time = MtimeOf(path);
+    const ino_t inode = Identity(path).first;
+    test::WriteFile(path, Mp3(title));  // in place: the same inode
+    SetMtime(path, time);
+    ASSERT_EQ(Identity(path).first, inode);
+  }
+
+  // Every playlist of the library, as a run without the cache writes them.
+  std::string Fresh() {
+    EXPECT_EQ(Run("").Error, "");
+    return All();
+  }
+  std::string All() const {
+    std::string all;
+    for (const char* folder : {"A", "B", "Big", "C"}) all += test::ReadFile(Playlist(folder));
+    return all;
+  }
+};
+
+// Its rows are matched, read again and stored a batch at a time, and each
+// of them serves the next run, in the first batch and beyond it.
+TEST_F(TrackCacheBatchTest, AFolderLargerThanABatchTakesEveryRow) {
+  const std::string expected = Fresh();
+  ASSERT_EQ(Run(cache).Error, "");
+  EXPECT_EQ(Rows(cache, "track_rows"), kBig + 6);
+  for (const int track : {0, static_cast<int>(TKnownTracks::kBatch) - 1, kBig - 1}) {
+    SwapTitleKeepingTheStamp(Big(track), "Now " + Numbered(track));
+  }
+  std::filesystem::remove(Playlist("Big"));
+  ASSERT_EQ(Run(cache).Error, "");
+  EXPECT_EQ(All(), expected);
+}
+
+// Stopped within the big folder (after its first batch of rows was stored):
+// the run ends after that folder's playlist and stores every row it read;
+// the next run takes them and reads only the files the stopped one did not.
+TEST_F(TrackCacheBatchTest, ARunStoppedBetweenBatchesKeepsWhatItRead) {
+  const std::string expected = Fresh();
+  for (const char* folder : {"Big", "C"}) std::filesystem::remove(Playlist(folder));
+  TStopToken stop;
+  EntryEvents stopping(static_cast<int>(TKnownTracks::kBatch) + 10, [&] { stop.Request(); });
+  Options options;
+  options.ExtendedMode = TExtendedMode::emM3u;
+  options.FieldOrder = {4, 0, 0, 0, 0};
+  RunPerFolder(options, Found(), music.Path(), stopping, stop, {2, cache});
+  EXPECT_TRUE(std::filesystem::exists(Playlist("Big")));
+  EXPECT_FALSE(std::filesystem::exists(Playlist("C")));
+  EXPECT_EQ(Rows(cache, "track_rows"), kBig + 4);  // A, B and Big: C was not read
+
+  // Same lengths: only a run that reads the file sees the new title.
+  SwapTitleKeepingTheStamp(Big(kBig - 1), "Now " + Numbered(kBig - 1));
+  SwapTitleKeepingTheStamp(Music("C", "1"), "C1 sonX");
+  std::filesystem::remove(Playlist("Big"));
+  ASSERT_EQ(Run(cache).Error, "");
+  std::string read = expected;
+  read.replace(read.find("C1 song"), 7, "C1 sonX");
+  EXPECT_EQ(All(), read);
+  EXPECT_EQ(Rows(cache, "track_rows"), kBig + 6);
+}
+
+// Killed just after its first batch of rows was committed, the database is
+// whole and holds that batch; the next run reads the rest and writes what a
+// run without the cache writes.
+TEST_F(TrackCacheBatchTest, ARunKilledBetweenTransactionsLeavesAnIntactDatabase) {
+  const std::string expected = Fresh();
+  for (const char* folder : {"A", "B", "Big", "C"}) std::filesystem::remove(Playlist(folder));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    EntryEvents killing(static_cast<int>(TKnownTracks::kBatch) + 10, [] { ::raise(SIGKILL); });
+    Options options;
+    options.ExtendedMode = TExtendedMode::emM3u;
+    options.FieldOrder = {4, 0, 0, 0, 0};
+    RunPerFolder(options, Found(), music.Path(), killing, TStopToken{}, {2, cache});
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  EXPECT_EQ(Rows(cache, "track_rows"), static_cast<int64_t>(TKnownTracks::kBatch));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(cache.c_str(), &db), SQLITE_OK);
+  std::string check;
+  sqlite3_exec(
+      db, "PRAGMA integrity_check",
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) += values[0];
+        return 0;
+      },
+      &check, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(check, "ok");
+  ASSERT_EQ(Run(cache).Error, "");
+  EXPECT_EQ(events.CacheNotes, std::vector<std::string>());
+  EXPECT_EQ(All(), expected);
+  EXPECT_EQ(Rows(cache, "track_rows"), kBig + 6);
 }
 
 // A database of an earlier build (a column per value) is Ondrill's: its track
