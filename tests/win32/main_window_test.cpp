@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, AFolderWithoutFoldersHasNoExpandButton) {
 TEST_F(MainWindowTest, KeysSearchOpenTheDialogsAndMoveTheFocus) {
   window->Tree().SelectPath(dir / "Music");
   // Alt+B: the search button's access key.
-  Key(window->Handle(), 'b', /*alt=*/true);
+  Key(window->Handle(), 'B', /*alt=*/true);
   WaitIdle();
   EXPECT_EQ(ListCount(), 3);
 
@@ -136,11 +136,10 @@ TEST_F(MainWindowTest, KeysSearchOpenTheDialogsAndMoveTheFocus) {
   EXPECT_EQ(::GetFocus(), Control(W::idRadioSingle));
 
   // Alt+L: the consolidated mode; its field and Alt+N's save dialog.
-  Key(window->Handle(), 'l', /*alt=*/true);
+  Key(window->Handle(), 'L', /*alt=*/true);
   EXPECT_TRUE(window->Values().Consolidated);
   answers.SaveName = dir / "Lists\\all.m3u";
-  ::PostMessageW(window->Handle(), WM_SYSKEYDOWN, 'N', (1 << 29) | 1);
-  Pump();
+  Key(window->Handle(), 'N', /*alt=*/true);
   ASSERT_EQ(answers.SaveStarts.size(), 1u);
   EXPECT_EQ(answers.SaveStarts[0], dir / "Music");
   EXPECT_EQ(window->Values().ConsolidatedFileName, dir / "Lists\\all.m3u");
@@ -179,7 +178,6 @@ TEST_F(MainWindowTest, TheSettingsAreReadAtStartAndWrittenOnClose) {
 TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsSaidAtClose) {
   // A folder where the file should be: nothing can replace it.
   MakeDirs(dir / kSettingsFileName);
-  OpenWindow();
   CloseWindow();
   ASSERT_EQ(answers.Errors.size(), 1u);
   EXPECT_EQ(answers.Errors[0].rfind("Unable to write to ", 0), 0u) << answers.Errors[0];

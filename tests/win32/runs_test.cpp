@@ -41,7 +41,8 @@ TEST_F(RunsTest, TheConsolidatedRunWritesItsPlaylistInTheSearchedFolder) {
   const std::string playlist = dir / "Music\\all songs.m3u";
   EXPECT_EQ(ReadFile(playlist), Lines({dir / "Music\\Rock\\a.mp3", dir / "Music\\Rock\\b.mp3",
                                        dir / "Music\\Sub\\Pop\\d.mp3"}));
-  EXPECT_EQ(window->StatusText(2), PlaylistStoredText(playlist));
+  // Said by the name as typed.
+  EXPECT_EQ(window->StatusText(2), PlaylistStoredText("all songs.m3u"));
   EXPECT_TRUE(answers.Errors.empty());
 
   // Cut: the same entries from the drive's root.
@@ -53,18 +54,19 @@ TEST_F(RunsTest, TheConsolidatedRunWritesItsPlaylistInTheSearchedFolder) {
                                        (dir / "Music\\Sub\\Pop\\d.mp3").substr(2)}));
 }
 
-TEST_F(RunsTest, AnEmptyOrFolderNameIsRefusedWithAMessageAndWritesNothing) {
+TEST_F(RunsTest, ANameOfNoFileIsRefusedWithAMessageAndWritesNothing) {
   WriteFile(dir / "Music/a.mp3", "");
   SetSearchAndChoose(/*consolidated=*/true);
-  for (const std::string& name : {std::string(), dir / "Music"}) {
+  for (const char* name : {"", "  \"\" ", "sub\\"}) {
     answers.Errors.clear();
     SetText(Control(W::idEditName), name);
     Click(W::idCreateSingle);
-    WaitIdle();
+    EXPECT_FALSE(window->Session().Busy());
     ASSERT_EQ(answers.Errors.size(), 1u) << name;
+    EXPECT_EQ(answers.Errors[0], "Type a name for the consolidated playlist");
     EXPECT_EQ(window->StatusText(2), MessageText(answers.Errors[0]));
   }
-  EXPECT_FALSE(window->Session().Busy());
+  EXPECT_TRUE(window->Session().LastRun().Written.empty());
 }
 
 // The tree and the choices of the command-line test of the same run, whose

@@ -78,13 +78,19 @@ void WindowTest::Command(int id) {
 }
 
 void WindowTest::Key(HWND target, WPARAM key, bool alt) {
-  if (alt) {
-    // An access key: the character with Alt held, as the keyboard's translation posts it.
-    ::PostMessageW(target, WM_SYSCHAR, key, (1 << 29) | 1);
-  } else {
-    ::PostMessageW(target, WM_KEYDOWN, key, 1);
-    ::PostMessageW(target, WM_KEYUP, key, 1 | (3u << 30));
-  }
+  // The key state the translation reads, with Alt held or not.
+  BYTE state[256] = {};
+  ::GetKeyboardState(state);
+  state[VK_MENU] = alt ? 0x80 : 0;
+  ::SetKeyboardState(state);
+  const UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+  const UINT up = alt ? WM_SYSKEYUP : WM_KEYUP;
+  const LPARAM context = alt ? (1 << 29) : 0;
+  ::PostMessageW(target, down, key, context | 1);
+  ::PostMessageW(target, up, key, context | 1 | (3u << 30));
+  Pump();
+  state[VK_MENU] = 0;
+  ::SetKeyboardState(state);
   Pump();
 }
 

@@ -44,8 +44,8 @@ class WindowTest : public ::testing::Test {
   void Click(HWND button);
   void Click(int id) { Click(Control(id)); }
   void Command(int id);
-  // A key pressed in `target` through the message loop: a virtual key, or
-  // with `alt` the character of an access key.
+  // A key (a virtual key) pressed in `target`, with Alt held when `alt`,
+  // through the message loop.
   void Key(HWND target, WPARAM key, bool alt = false);
   // Searches `folder` and waits for the end.
   void Search(const std::string& folder);
