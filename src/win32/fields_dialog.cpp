@@ -11,7 +11,8 @@ void TFieldsDialog::Open(HWND owner, const TFieldOrder& order, TChosen chosen) {
   chosen_ = std::move(chosen);
   boxes_.emplace(order);
   // No title, as the other window has none.
-  OpenOver(owner, "", 395, 251, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+  // The boxes as wide as "<none>" needs in the dialog face, the dialog with them.
+  OpenOver(owner, "", 420, 251, WS_POPUP | WS_CAPTION | WS_SYSMENU);
   children_.Add(Handle(), L"STATIC", kFieldsHeading, WS_VISIBLE, -1, {8, 8, 240, 24});
   children_.SetFace(14, true);
   struct TRadio {
@@ -26,10 +27,10 @@ void TFieldsDialog::Open(HWND owner, const TFieldOrder& order, TChosen chosen) {
                   radio.Id, {10, radio.Top, 260, 17});
   }
   for (size_t n = 0; n < combos_.size(); ++n) {
-    const int left = 32 + static_cast<int>(n) * 72;
+    const int left = 24 + static_cast<int>(n) * 78;
     combos_[n] = children_.Add(Handle(), L"COMBOBOX", "",
                                WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | (n == 0 ? WS_GROUP : 0),
-                               kFirstCombo + static_cast<int>(n), {left, 170, 61, 150});
+                               kFirstCombo + static_cast<int>(n), {left, 170, 70, 150});
     for (const TFieldInfo& field : kFields) {
       ::SendMessageW(combos_[n], CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(Wide(field.DialogText).c_str()));

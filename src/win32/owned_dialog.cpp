@@ -14,7 +14,9 @@ void TOwnedDialog::OpenOver(HWND owner, const std::string& title, int width, int
   ::GetWindowRect(owner, &over);
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
   const int left = (over.left + over.right - w) / 2, top = (over.top + over.bottom - h) / 2;
-  CreateTopLevel(L"OndrillDialog", exStyle, title, style, {left, top, left + w, top + h}, owner);
+  // Its background is never drawn over its controls.
+  CreateTopLevel(L"OndrillDialog", exStyle, title, style | WS_CLIPCHILDREN,
+                 {left, top, left + w, top + h}, owner);
 }
 
 void TOwnedDialog::ShowNow(HWND focus) {
