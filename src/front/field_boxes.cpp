@@ -46,7 +46,8 @@ TFieldBoxes::TFieldBoxes(const TFieldOrder& order) : order_(order) {
   } else {
     shown_.fill(true);
     for (size_t n = 0; n < kBoxes; ++n) {
-      if (order[n] >= 1 && order[n] <= 5) texts_[n] = kFields[static_cast<size_t>(order[n])].DialogText;
+      if (order[n] >= 1 && order[n] <= 5)
+        texts_[n] = kFields[static_cast<size_t>(order[n])].DialogText;
     }
   }
 }

@@ -23,8 +23,7 @@ inline constexpr const char* kConsolidatedPlaylist = "Conso&lidated Playlist";
 inline constexpr const char* kStoreInDirectory =
     "S&tore all created playlists in specific directory";
 inline constexpr const char* kRemovePathNote = "Note: Full Path Will Be Removed In Playlist";
-inline constexpr const char* kChooseDirectoryTip =
-    "Choose the directory for the playlists (Alt+D)";
+inline constexpr const char* kChooseDirectoryTip = "Choose the directory for the playlists (Alt+D)";
 inline constexpr const char* kChoosePlaylistTip = "Choose where to save the playlist (Alt+N)";
 
 // The menus.

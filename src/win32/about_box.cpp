@@ -21,9 +21,9 @@ void TAboutBox::Open(HWND owner) {
   children_.SetFace(8, true);
   children_.Add(Handle(), L"STATIC", kAboutSite, WS_VISIBLE, -1, {16, 224, 200, 14});
   children_.SetFace(8, true);
-  const HWND ok = children_.Add(Handle(), L"BUTTON", kAboutOk,
-                                WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK,
-                                {328, 240, 89, 25});
+  const HWND ok =
+      children_.Add(Handle(), L"BUTTON", kAboutOk, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK,
+                    {328, 240, 89, 25});
   ShowNow(ok);
 }
 

@@ -15,8 +15,8 @@ TFont MakeFont(UINT dpi, int points, bool bold) {
 UINT DpiOf(HWND window) {
   // Per-monitor awareness where the system has it (Windows 10 on).
   using TGetDpi = UINT(WINAPI*)(HWND);
-  static const auto getDpi = reinterpret_cast<TGetDpi>(
-      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  static const auto getDpi = reinterpret_cast<TGetDpi>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
   if (getDpi != nullptr && window != nullptr) {
     const UINT dpi = getDpi(window);
     if (dpi != 0) return dpi;

@@ -20,8 +20,10 @@ void TFieldsDialog::Open(HWND owner, const TFieldOrder& order, TChosen chosen) {
     const char* Text;
     int Top;
   };
-  for (const TRadio& radio : {TRadio{kPreset1, kFieldsPreset1, 42}, {kPreset2, kFieldsPreset2, 74},
-                              {kPreset3, kFieldsPreset3, 105}, {kOther, kFieldsOther, 139}}) {
+  for (const TRadio& radio : {TRadio{kPreset1, kFieldsPreset1, 42},
+                              {kPreset2, kFieldsPreset2, 74},
+                              {kPreset3, kFieldsPreset3, 105},
+                              {kOther, kFieldsOther, 139}}) {
     const DWORD group = radio.Id == kPreset1 ? WS_GROUP | WS_TABSTOP : 0;
     children_.Add(Handle(), L"BUTTON", radio.Text, WS_VISIBLE | BS_AUTORADIOBUTTON | group,
                   radio.Id, {10, radio.Top, 260, 17});

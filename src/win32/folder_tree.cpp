@@ -41,9 +41,10 @@ TListing Subfolders(const std::string& path, bool firstOnly) {
     if (firstOnly) break;
   } while (::FindNextFileW(find, &data));
   ::FindClose(find);
-  std::sort(listing.Names.begin(), listing.Names.end(), [](const std::string& a, const std::string& b) {
-    return ::lstrcmpiW(Wide(a).c_str(), Wide(b).c_str()) < 0;
-  });
+  std::sort(listing.Names.begin(), listing.Names.end(),
+            [](const std::string& a, const std::string& b) {
+              return ::lstrcmpiW(Wide(a).c_str(), Wide(b).c_str()) < 0;
+            });
   return listing;
 }
 

@@ -51,9 +51,9 @@ void TFormatsDialog::Open(HWND owner, const TFormatFlags& flags, TChosen chosen)
                               kFirstBox + static_cast<int>(i), {place.Left, place.Top, 60, 17});
     SetChecked(boxes_[i], flags.*place.Flag);
   }
-  const HWND close = children_.Add(Handle(), L"BUTTON", kClose,
-                                   WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK,
-                                   {44, 190, 145, 33});
+  const HWND close =
+      children_.Add(Handle(), L"BUTTON", kClose, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK,
+                    {44, 190, 145, 33});
   ShowNow(close);
 }
 

@@ -88,7 +88,8 @@ void TMainWindow::CreateControls() {
   c.Add(w, L"EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, idEditDirectory, {29, 288, 236, 21}, true,
         WS_EX_CLIENTEDGE);
   c.Add(w, L"BUTTON", "...", WS_TABSTOP, idBrowseDirectory, {267, 288, 22, 21}, true);
-  c.Add(w, L"BUTTON", kConsolidatedPlaylist, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, idRadioConsolidated,
+  c.Add(w, L"BUTTON", kConsolidatedPlaylist,
+        WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, idRadioConsolidated,
         {8, 316, 200, 17}, true);
   c.Add(w, L"EDIT", "", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, idEditName, {29, 344, 236, 21},
         true, WS_EX_CLIENTEDGE);
@@ -256,9 +257,11 @@ void TMainWindow::SetStatusText(int panel, const std::string& text) {
 
 std::string TMainWindow::StatusText(int panel) const {
   const HWND status = Control(idStatusBar);
-  const auto length = LOWORD(::SendMessageW(status, SB_GETTEXTLENGTHW, static_cast<WPARAM>(panel), 0));
+  const auto length =
+      LOWORD(::SendMessageW(status, SB_GETTEXTLENGTHW, static_cast<WPARAM>(panel), 0));
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  ::SendMessageW(status, SB_GETTEXTW, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(text.data()));
+  ::SendMessageW(status, SB_GETTEXTW, static_cast<WPARAM>(panel),
+                 reinterpret_cast<LPARAM>(text.data()));
   text.resize(length);
   return Narrow(text);
 }
@@ -302,9 +305,8 @@ void TMainWindow::JobEnded(TJobKind kind) {
       const TBar bar = runBars_.Full();
       progress_.SetListBar(bar.Maximum, bar.Position);
     }
-    progress_.RunEnded(run.Error, [this](const std::string& text) {
-      ask_.ShowError(progress_.Handle(), text);
-    });
+    progress_.RunEnded(
+        run.Error, [this](const std::string& text) { ask_.ShowError(progress_.Handle(), text); });
     return;  // the count and the notice once the progress window is closed
   }
   if (!run.Error.empty()) ask_.ShowError(Handle(), run.Error);

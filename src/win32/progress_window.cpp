@@ -27,7 +27,8 @@ void TProgressWindow::Open(HWND owner, TRun run) {
   children_.Add(Handle(), L"STATIC", "", WS_VISIBLE | SS_PATHELLIPSIS, kDisplay, {16, 58, 255, 32});
   const HWND ok = children_.Add(Handle(), L"BUTTON", kProgressOk, WS_TABSTOP | BS_DEFPUSHBUTTON,
                                 IDOK, {281, 62, 41, 25});
-  children_.Add(Handle(), L"BUTTON", kProgressStop, WS_VISIBLE | WS_TABSTOP, kStop, {281, 62, 41, 25});
+  children_.Add(Handle(), L"BUTTON", kProgressStop, WS_VISIBLE | WS_TABSTOP, kStop,
+                {281, 62, 41, 25});
   SetFolderBar(1, 0);
   SetListBar(1, 0);
   ShowNow(ok);

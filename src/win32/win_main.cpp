@@ -1,7 +1,7 @@
 // ondrill.exe: the window on the session, and the thread's message loop.
-#include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
+#include <windows.h>
 
 #include "win32/main_window.h"
 

@@ -13,9 +13,8 @@ TWindowBase::~TWindowBase() {
   }
 }
 
-void TWindowBase::CreateTopLevel(const wchar_t* className, DWORD exStyle,
-                                 const std::string& title, DWORD style, RECT place, HWND owner,
-                                 HMENU menu) {
+void TWindowBase::CreateTopLevel(const wchar_t* className, DWORD exStyle, const std::string& title,
+                                 DWORD style, RECT place, HWND owner, HMENU menu) {
   const HINSTANCE instance = ::GetModuleHandleW(nullptr);
   WNDCLASSEXW known{};
   known.cbSize = sizeof(known);
@@ -41,7 +40,8 @@ LRESULT TWindowBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK TWindowBase::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* self = static_cast<TWindowBase*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    auto* self =
+        static_cast<TWindowBase*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     self->window_ = window;
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }

@@ -23,7 +23,8 @@ class RunsTest : public WindowTest {
   // Waits for the progress window's run to end.
   void WaitForProgressEnd() {
     ASSERT_TRUE(window->Progress().IsOpen());
-    ASSERT_TRUE(PumpUntil([this] { return !window->Session().Busy() && !window->Progress().Running(); }));
+    ASSERT_TRUE(
+        PumpUntil([this] { return !window->Session().Busy() && !window->Progress().Running(); }));
   }
   HWND ProgressControl(int id) const { return window->Progress().Control(id); }
 };
@@ -49,9 +50,9 @@ TEST_F(RunsTest, TheConsolidatedRunWritesItsPlaylistInTheSearchedFolder) {
   Command(cmCut);
   Click(W::idCreateSingle);
   WaitIdle();
-  EXPECT_EQ(ReadFile(playlist), Lines({(dir / "Music\\Rock\\a.mp3").substr(2),
-                                       (dir / "Music\\Rock\\b.mp3").substr(2),
-                                       (dir / "Music\\Sub\\Pop\\d.mp3").substr(2)}));
+  EXPECT_EQ(ReadFile(playlist),
+            Lines({(dir / "Music\\Rock\\a.mp3").substr(2), (dir / "Music\\Rock\\b.mp3").substr(2),
+                   (dir / "Music\\Sub\\Pop\\d.mp3").substr(2)}));
 }
 
 TEST_F(RunsTest, ANameOfNoFileIsRefusedWithAMessageAndWritesNothing) {
@@ -108,8 +109,9 @@ TEST_F(RunsTest, ThePerFolderExtendedRunWritesTheFieldsChosenInTheDialog) {
   EXPECT_FALSE(window->Progress().IsOpen());
   EXPECT_TRUE(::IsWindowEnabled(window->Handle()));
 
-  EXPECT_EQ(ReadFile(m + "\\Pop\\Pop.m3u"),
-            Lines({"#EXTM3U", "#EXTINF:0,(no artist) - 00 - (no song title)", m + "\\Pop\\broken.mp3"}));
+  EXPECT_EQ(
+      ReadFile(m + "\\Pop\\Pop.m3u"),
+      Lines({"#EXTM3U", "#EXTINF:0,(no artist) - 00 - (no song title)", m + "\\Pop\\broken.mp3"}));
   EXPECT_EQ(ReadFile(m + "\\Rock\\Rock.m3u"),
             Lines({"#EXTM3U", "#EXTINF:3,AC - 05 - Thunder", m + "\\Rock\\1.mp3",
                    "#EXTINF:3,Band - 00 - Two", m + "\\Rock\\2 two.mp3"}));

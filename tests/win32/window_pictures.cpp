@@ -1,9 +1,9 @@
 // window_pictures FOLDER: saves a picture of each of the window's windows
 // (the main window after a search, the three dialogs, the progress window
 // during a run) as a BMP file in FOLDER, drawn by the windows themselves.
-#include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
+#include <windows.h>
 
 #include <chrono>
 #include <cstdio>
@@ -62,7 +62,8 @@ bool SavePicture(HWND window, const std::string& path) {
   if (bitmap == nullptr) return false;
   const HGDIOBJ old = ::SelectObject(memory, bitmap);
   const HDC shown = ::GetDC(nullptr);
-  const bool drawn = ::BitBlt(memory, 0, 0, width, height, shown, frame.left, frame.top, SRCCOPY) != 0;
+  const bool drawn =
+      ::BitBlt(memory, 0, 0, width, height, shown, frame.left, frame.top, SRCCOPY) != 0;
   ::ReleaseDC(nullptr, shown);
   ::GdiFlush();
   const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
@@ -109,7 +110,9 @@ int Pictures(const std::string& folder) {
     std::wstring old;
   } working(dir.Path());
   TWindowAsk ask;
-  ask.ShowError = [](HWND, const std::string& text) { std::fprintf(stderr, "error: %s\n", text.c_str()); };
+  ask.ShowError = [](HWND, const std::string& text) {
+    std::fprintf(stderr, "error: %s\n", text.c_str());
+  };
   ask.ShowNotice = [](HWND, const std::string&) {};
   ask.ChooseFolder = [](HWND, const std::string&) { return std::optional<std::string>(); };
   ask.ChooseSaveName = ask.ChooseFolder;

@@ -38,7 +38,9 @@ class WindowTest : public ::testing::Test {
   // holds; false when it never does (a minute: a hang, not a slow machine).
   bool PumpUntil(const std::function<bool()>& done);
   void Pump();
-  void WaitIdle() { ASSERT_TRUE(PumpUntil([this] { return !window->Session().Busy(); })); }
+  void WaitIdle() {
+    ASSERT_TRUE(PumpUntil([this] { return !window->Session().Busy(); }));
+  }
 
   HWND Control(int id) const { return window->Control(id); }
   void Click(HWND button);
