@@ -1,7 +1,9 @@
 #pragma once
 
-#include <commctrl.h>
+// Before the other system headers, which take its types.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <string>
 #include <vector>

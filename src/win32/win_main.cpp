@@ -1,7 +1,9 @@
 // ondrill.exe: the window on the session, and the thread's message loop.
+// Before the other system headers, which take its types.
+#include <windows.h>
+
 #include <commctrl.h>
 #include <objbase.h>
-#include <windows.h>
 
 #include "win32/main_window.h"
 

@@ -1,9 +1,11 @@
 // window_pictures FOLDER: saves a picture of each of the window's windows
 // (the main window after a search, the three dialogs, the progress window
 // during a run) as a BMP file in FOLDER, drawn by the windows themselves.
+// Before the other system headers, which take its types.
+#include <windows.h>
+
 #include <commctrl.h>
 #include <objbase.h>
-#include <windows.h>
 
 #include <chrono>
 #include <cstdio>

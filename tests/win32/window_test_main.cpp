@@ -1,9 +1,12 @@
 // The window's tests start as ondrill.exe does: the common controls
 // registered, a single-threaded apartment for the common dialogs.
+
+// Before the other system headers, which take its types.
+#include <windows.h>
+
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <objbase.h>
-#include <windows.h>
 
 int main(int argc, char** argv) {
   ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
