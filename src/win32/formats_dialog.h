@@ -8,7 +8,7 @@
 
 namespace ondrill {
 
-// "Audio Formats": which file types the search looks for. It edits a copy of
+// The audio formats dialog: which file types the search looks for. It edits a copy of
 // the formats; only "&Close" (or Enter) hands the boxes back, Escape and the
 // title bar's close leave the formats as they were.
 class TFormatsDialog : public TOwnedDialog {

@@ -384,7 +384,7 @@ void TMainWindow::PlaylistUnchanged(const std::string& name) {
 }
 
 void TMainWindow::RunFailed(const std::string& message) {
-  // Not the last run's "Playlist stored in": this one wrote nothing more.
+  // Not where the last run stored its playlist: this one wrote nothing more.
   SetStatusText(kMessagePanel, MessageText(message));
 }
 
