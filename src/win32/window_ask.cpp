@@ -2,6 +2,9 @@
 
 #include <commdlg.h>
 #include <shlobj.h>
+#include <shobjidl.h>
+
+#include <memory>
 
 #include "front/window_texts.h"
 #include "win32/wide_text.h"
@@ -9,25 +12,41 @@
 namespace ondrill {
 namespace {
 
-int CALLBACK StartAt(HWND dialog, UINT message, LPARAM, LPARAM start) {
-  if (message == BFFM_INITIALIZED) ::SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, start);
-  return 0;
-}
+// A COM interface released with its owner.
+template <typename T>
+struct TReleased {
+  void operator()(T* object) const { object->Release(); }
+};
+template <typename T>
+using TComPtr = std::unique_ptr<T, TReleased<T>>;
 
+// The system's folder picker (the file dialog choosing folders), opened at `start`.
 std::optional<std::string> PickFolder(HWND owner, const std::string& start) {
-  const std::wstring startText = Wide(start);
-  BROWSEINFOW info{};
-  info.hwndOwner = owner;
-  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_EDITBOX;
-  info.lpfn = &StartAt;
-  info.lParam = reinterpret_cast<LPARAM>(startText.c_str());
-  PIDLIST_ABSOLUTE chosen = ::SHBrowseForFolderW(&info);
-  if (chosen == nullptr) return std::nullopt;
-  wchar_t path[MAX_PATH] = {};
-  const bool named = ::SHGetPathFromIDListW(chosen, path);
-  ::CoTaskMemFree(chosen);
-  if (!named) return std::nullopt;
-  return Narrow(path);
+  IFileOpenDialog* made = nullptr;
+  if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IFileOpenDialog, reinterpret_cast<void**>(&made)))) {
+    return std::nullopt;
+  }
+  const TComPtr<IFileOpenDialog> dialog(made);
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+  IShellItem* folder = nullptr;
+  if (!start.empty() &&
+      SUCCEEDED(::SHCreateItemFromParsingName(Wide(start).c_str(), nullptr, IID_IShellItem,
+                                              reinterpret_cast<void**>(&folder)))) {
+    const TComPtr<IShellItem> held(folder);
+    dialog->SetFolder(folder);
+  }
+  if (FAILED(dialog->Show(owner))) return std::nullopt;  // cancelled
+  IShellItem* chosen = nullptr;
+  if (FAILED(dialog->GetResult(&chosen))) return std::nullopt;
+  const TComPtr<IShellItem> result(chosen);
+  PWSTR path = nullptr;
+  if (FAILED(chosen->GetDisplayName(SIGDN_FILESYSPATH, &path))) return std::nullopt;
+  std::string text = Narrow(path);
+  ::CoTaskMemFree(path);
+  return text;
 }
 
 std::optional<std::string> PickSaveName(HWND owner, const std::string& start) {
