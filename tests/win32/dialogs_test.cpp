@@ -79,7 +79,8 @@ TEST_F(WindowTest, TheFieldsDialogsChoicesReachTheOptionsAndTheSettingsFile) {
       ::SendMessageW(fields.Handle(), WM_COMMAND, MAKEWPARAM(D::kFirstCombo + box, CBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(combo));
     }
-    Key(::GetFocus(), c.ByClose ? VK_RETURN : VK_ESCAPE);
+    // In the dialog, whichever of its controls has the focus.
+    Key(fields.Control(c.Radio), c.ByClose ? VK_RETURN : VK_ESCAPE);
     EXPECT_FALSE(fields.IsOpen());
     EXPECT_EQ(window->Values().FieldOrder, c.Expected) << c.Radio;
   }
@@ -88,7 +89,7 @@ TEST_F(WindowTest, TheFieldsDialogsChoicesReachTheOptionsAndTheSettingsFile) {
   EXPECT_EQ(Checked(window->Fields().Control(D::kOther)), true);
   EXPECT_EQ(TextOf(window->Fields().Control(D::kFirstCombo)), "Album");
   EXPECT_EQ(TextOf(window->Fields().Control(D::kFirstCombo + 1)), "Artist");
-  Key(::GetFocus(), VK_ESCAPE);
+  Key(window->Fields().Control(D::kOther), VK_ESCAPE);
   CloseWindow();
   EXPECT_EQ(Stored(dir).Values.FieldOrder, (TFieldOrder{2, 1, 0, 0, 0}));
 }

@@ -111,21 +111,22 @@ TEST_F(MainWindowTest, KeysSearchOpenTheDialogsAndMoveTheFocus) {
   ASSERT_TRUE(window->Formats().IsOpen());
   EXPECT_FALSE(::IsWindowEnabled(window->Handle()));
   SetChecked(window->Formats().Box(&TFormatFlags::Flac), true);
-  Key(::GetFocus(), VK_ESCAPE);
+  // Pressed in the dialog, whichever of its controls has the focus.
+  Key(window->Formats().Box(&TFormatFlags::Flac), VK_ESCAPE);
   EXPECT_FALSE(window->Formats().IsOpen());
   EXPECT_FALSE(window->Values().FormatFlags.Flac);
   EXPECT_TRUE(::IsWindowEnabled(window->Handle()));
   // Enter takes them.
   Key(Control(W::idTree), VK_F6);
   SetChecked(window->Formats().Box(&TFormatFlags::Flac), true);
-  Key(::GetFocus(), VK_RETURN);
+  Key(window->Formats().Box(&TFormatFlags::Flac), VK_RETURN);
   EXPECT_FALSE(window->Formats().IsOpen());
   EXPECT_TRUE(window->Values().FormatFlags.Flac);
 
   // F7 the fields dialog.
   Key(Control(W::idTree), VK_F7);
   EXPECT_TRUE(window->Fields().IsOpen());
-  Key(::GetFocus(), VK_ESCAPE);
+  Key(window->Fields().Control(TFieldsDialog::kPreset1), VK_ESCAPE);
   EXPECT_FALSE(window->Fields().IsOpen());
 
   // Tab goes from the tree to the list, then to the checked mode.

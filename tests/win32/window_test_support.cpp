@@ -38,6 +38,9 @@ void WindowTest::OpenWindow() {
   };
   window = std::make_unique<TMainWindow>(std::move(ask), /*quitOnClose=*/false);
   window->ShowFirst(SW_SHOWNORMAL);
+  // The active window, as one just started is, whatever other test runs beside.
+  ::SetForegroundWindow(window->Handle());
+  ::SetActiveWindow(window->Handle());
   Pump();
 }
 
