@@ -5,12 +5,15 @@
 #include <functional>
 #include <memory>
 
-#include "front/window_texts.h"
-
 class QFileDialog;
 class QToolButton;
 
 namespace ondrill {
+
+// The file-name field's filter list, in the "description|patterns|..." form.
+inline constexpr const char* kPlaylistFilter =
+    "Playlist Files (m3u, m3u8, pls)|*.m3u;*.m3u8;*.pls|M3U Playlists|*.m3u|"
+    "UTF-8 M3U Playlists|*.m3u8|PLS Playlists|*.pls|All Files|*.*";
 
 // Turns a "description|patterns|..." list into Qt's filter form.
 QString QtFilterList(const QString& list);

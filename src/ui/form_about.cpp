@@ -6,42 +6,56 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "front/window_texts.h"
 #include "ui/event_adapters.h"
 #include "ui/ui_style.h"
 
 namespace ondrill {
+namespace {
+
+constexpr const char* kMemoLines[] = {
+    "This program will create playlists, labeled .m3u which most audio players ",
+    "will read.",
+    "",
+    "You can create one consolidated list of all your music on a drive.  You can ",
+    "also split your playlists up according to the directories they are stored in.  There is ",
+    "even the option to save all these separate playlists in one specific directory.",
+    "",
+    "Enjoy",
+};
+
+}  // namespace
+
 TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
   setObjectName("FormAbout");
-  setWindowTitle(kAboutTitle);
+  setWindowTitle("About Ondrill");
   setFont(DialogFont());
   MakeFixedDialog(this, 422, 269);
 
   // Created bottom to top: later controls lie above earlier ones.
   // The one version number, the build's own.
-  Label1 = new QLabel(kAboutVersion, this);
+  Label1 = new QLabel("Ondrill ver " ONDRILL_VERSION, this);
   Label1->setFont(DialogFont(8, true));
   Place(Label1, 16, 168, 106, 13);
 
-  SpeedButton1 = new QPushButton(kAboutOk, this);
+  SpeedButton1 = new QPushButton("&Ok", this);
   // Reached by Tab and pressed by Enter, as a dialog's button is.
   SpeedButton1->setFocusPolicy(Qt::StrongFocus);
   SpeedButton1->setDefault(true);
   Place(SpeedButton1, 328, 240, 89, 25);
   OnButtonClick(SpeedButton1, [this] { accept(); });
 
-  Label4 = new QLabel(kAboutFreeware, this);
+  Label4 = new QLabel("Freeware", this);
   Label4->setFont(DialogFont(12, true));
   Place(Label4, 163, 3, 76, 20);
 
   // Plain text, not links: clicking them does nothing.
-  Label6 = new QLabel(kAboutSite, this);
+  Label6 = new QLabel("www.ondrill.example", this);
   Label6->setFont(DialogFont(8, true));
   Label6->setTextFormat(Qt::PlainText);
   Label6->setCursor(Qt::ArrowCursor);
   Place(Label6, 16, 224, 146, 13);
 
-  Label2 = new QLabel(kAboutMail, this);
+  Label2 = new QLabel("ondrill@ondrill.example", this);
   Label2->setFont(DialogFont(8, true));
   Label2->setTextFormat(Qt::PlainText);
   Label2->setCursor(Qt::ArrowCursor);
@@ -64,7 +78,7 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QStringList lines;
-  for (const char* line : kAboutLines) lines << line;
+  for (const char* line : kMemoLines) lines << line;
   Memo1->setPlainText(lines.join('\n'));
   // The disabled memo keeps the look of a text box, greyed but readable, and
   // a face small enough that all eight lines fit the box.

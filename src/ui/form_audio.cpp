@@ -5,7 +5,6 @@
 #include <QPushButton>
 
 #include "app/format_table.h"
-#include "front/window_texts.h"
 #include "ui/event_adapters.h"
 #include "ui/ui_style.h"
 
@@ -47,12 +46,12 @@ const char* LabelOf(bool TFormatFlags::*flag) {
 
 TFormAudio::TFormAudio(QWidget* parent) : QDialog(parent) {
   setObjectName("FormAudio");
-  setWindowTitle(kFormatsTitle);
+  setWindowTitle("Audio Formats");
   setFont(DialogFont());
   // Two rows below the six boxes of old hold the added formats.
   MakeFixedDialog(this, 234, 172 + kAddedRows);
 
-  auto* label1 = new QLabel(kFormatsHeading, this);
+  auto* label1 = new QLabel("Select Audio Formats", this);
   label1->setFont(DialogFont(14));
   Place(label1, 25, 8, 180, 24);
 
@@ -80,7 +79,7 @@ TFormAudio::TFormAudio(QWidget* parent) : QDialog(parent) {
   CheckWAV = makeBox("CheckWAV", LabelOf(&TFormatFlags::Wav), 25, 151, 48, 25, LabelWAV);
   CheckAIFF = makeBox("CheckAIFF", LabelOf(&TFormatFlags::Aiff), 89, 151, 109, 24, LabelAIFF);
 
-  SpeedButton1 = new QPushButton(kClose, this);
+  SpeedButton1 = new QPushButton("&Close", this);
   // Reached by Tab and pressed by Enter; Escape closes without taking the boxes.
   SpeedButton1->setFocusPolicy(Qt::StrongFocus);
   SpeedButton1->setDefault(true);

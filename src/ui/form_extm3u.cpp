@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "app/field_table.h"
-#include "front/window_texts.h"
 #include "ui/event_adapters.h"
 #include "ui/ui_style.h"
 
@@ -37,7 +36,7 @@ TFormEXTM3U::TFormEXTM3U(QWidget* parent) : QDialog(parent) {
   setWindowTitle(" ");
   setFont(DialogFont());
 
-  auto* label3 = new QLabel(kFieldsHeading, this);
+  auto* label3 = new QLabel("Set order of M3U Format", this);
   label3->setFont(DialogFont(14, true));
   Place(label3, 8, 8, 229, 24);
 
@@ -76,17 +75,18 @@ TFormEXTM3U::TFormEXTM3U(QWidget* parent) : QDialog(parent) {
     OnLabelClick(label, [radio] { radio->setChecked(true); });
     return radio;
   };
-  SCRadioButton1 = makeChoice("SCRadioButton1", kFieldsPreset1, 42, 173, LabelAAC);
-  SCRadioButton2 = makeChoice("SCRadioButton2", kFieldsPreset2, 74, 122, Label1);
-  SCRadioButton3 = makeChoice("SCRadioButton3", kFieldsPreset3, 105, 77, Label2);
-  RadioOther = makeChoice("RadioOther", kFieldsOther, 139, 26, LabelOther);
+  SCRadioButton1 =
+      makeChoice("SCRadioButton1", "ARTIST - ALBUM -  TRACK - SONG", 42, 173, LabelAAC);
+  SCRadioButton2 = makeChoice("SCRadioButton2", "ALBUM - TRACK - SONG", 74, 122, Label1);
+  SCRadioButton3 = makeChoice("SCRadioButton3", "ALBUM - SONG", 105, 77, Label2);
+  RadioOther = makeChoice("RadioOther", "Other", 139, 26, LabelOther);
   LabelOther->move(32, 140);
 
   sbMakeOther = new QPushButton("MakeOther", this);
   Place(sbMakeOther, 64, 136, 73, 22);
   sbMakeOther->hide();
 
-  ByDir = new QPushButton(kClose, this);
+  ByDir = new QPushButton("&Close", this);
   // Reached by Tab and pressed by Enter; Escape closes without taking the fields.
   ByDir->setFocusPolicy(Qt::StrongFocus);
   ByDir->setDefault(true);

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "front/window_texts.h"
 #include "ui/error_display.h"
 #include "ui/event_adapters.h"
 #include "ui/qt_text.h"
@@ -38,12 +37,12 @@ TFormInfo::TFormInfo(QWidget* parent) : QDialog(parent) {
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Place(Panel1, 0, 0, 334, 100);
 
-  Label1 = new QLabel(kProgressFolders, Panel1);
+  Label1 = new QLabel("Finding Folder Titles", Panel1);
   Label1->setFont(DialogFont(8, true));
   Place(Label1, 16, 6, 144, 16);
   SCProgressFolder = MakeBar(Panel1, 176, 8);
 
-  Label2 = new QLabel(kProgressLists, Panel1);
+  Label2 = new QLabel("Creating Playlists", Panel1);
   Label2->setFont(DialogFont(8, true));
   Place(Label2, 16, 31, 122, 16);
   SCProgressList = MakeBar(Panel1, 176, 32);
@@ -60,7 +59,7 @@ TFormInfo::TFormInfo(QWidget* parent) : QDialog(parent) {
   LabelDisplay->setPalette(display);
   Place(LabelDisplay, 16, 58, 241, 32);
 
-  odxDone = new QPushButton(kProgressOk, Panel1);
+  odxDone = new QPushButton("&OK", Panel1);
   // Enter answers OK once the run has ended (earlier presses are ignored).
   odxDone->setDefault(true);
   Place(odxDone, 281, 62, 41, 25);
@@ -68,7 +67,7 @@ TFormInfo::TFormInfo(QWidget* parent) : QDialog(parent) {
 
   // A visible way to stop, where OK stands once the run is over: as Escape,
   // it stops the run between two playlists.
-  odxStop = new QPushButton(kProgressStop, Panel1);
+  odxStop = new QPushButton("&Stop", Panel1);
   Place(odxStop, 281, 62, 41, 25);
   odxStop->hide();
   OnButtonClick(odxStop, [this] {

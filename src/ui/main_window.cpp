@@ -23,7 +23,6 @@
 #include "front/event_texts.h"
 #include "front/progress_bars.h"
 #include "front/report_texts.h"
-#include "front/window_texts.h"
 #include "platform/error.h"
 #include "playlist/playlist_names.h"
 #include "tags/taglib_tags.h"
@@ -123,7 +122,7 @@ QLabel* MakeHeading(const char* name, const char* text, QWidget* parent) {
 
 TForm1::TForm1() {
   setObjectName("Form1");
-  setWindowTitle(kProgramTitle);
+  setWindowTitle("Ondrill");
   setWindowIcon(AppIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -194,44 +193,49 @@ void TForm1::CreateMenu() {
     item->setObjectName(name);
     return item;
   };
-  QMenu* file = menuBar()->addMenu(kMenuFile);
+  QMenu* file = menuBar()->addMenu("&File");
   file->setObjectName("File1");
-  Exit1 = action(file, "Exit1", kMenuExit);
+  Exit1 = action(file, "Exit1", "E&xit");
 
-  QMenu* options = menuBar()->addMenu(kMenuOptions);
+  QMenu* options = menuBar()->addMenu("&Options");
   options->setObjectName("Options1");
-  QMenu* manipulation = options->addMenu(kMenuFileManipulation);
+  QMenu* manipulation = options->addMenu("&File Manipulation");
   manipulation->setObjectName("FileManipulation1");
-  DoProperCaseofFilenames1 = action(manipulation, "DoProperCaseofFilenames1", kMenuProperCase);
+  DoProperCaseofFilenames1 =
+      action(manipulation, "DoProperCaseofFilenames1", "&Do Proper Case of Filenames on Search");
 #ifdef _WIN32
-  Cutleft1 = action(manipulation, "Cutleft1", kMenuCutDriveLetter);
+  Cutleft1 = action(manipulation, "Cutleft1", "&Cut Drive Letter");
 #else
   // A Linux path has no drive letter: the medium's own root takes its place.
-  Cutleft1 = action(manipulation, "Cutleft1", kMenuCutMountPoint);
+  Cutleft1 = action(manipulation, "Cutleft1", "&Cut Mount Point");
 #endif
-  RemovePathCompletely1 = action(manipulation, "RemovePathCompletely1", kMenuRemovePath);
-  RelativeToPlaylist1 = action(manipulation, "RelativeToPlaylist1", kMenuRelative);
+  RemovePathCompletely1 = action(manipulation, "RemovePathCompletely1", "Re&move Path Completely");
+  RelativeToPlaylist1 = action(manipulation, "RelativeToPlaylist1", "&Relative To Playlist");
   ReplacePathWith1 = action(manipulation, "ReplacePathWith1", "Replace Path With...");
   ReplacePathWith1->setVisible(false);
   // Without TagLib only MP3 and Ogg files give their titles and play times.
   const bool allTitles = HaveTagLib();
-  ExtendedM3UPlaylists1 = action(options, "ExtendedM3UPlaylists1",
-                                 allTitles ? kMenuExtendedM3u : kMenuExtendedM3uNoTagLib);
+  ExtendedM3UPlaylists1 =
+      action(options, "ExtendedM3UPlaylists1",
+             allTitles ? "&Extended M3U Playlists" : "&Extended M3U Playlists (MP3+OGG Only)");
   // The PLS form works fully: offered here as on the command line.
   ExtendedPLSPLSv21 =
-      action(options, "ExtendedPLSPLSv21", allTitles ? kMenuExtendedPls : kMenuExtendedPlsNoTagLib);
-  Utf8Names1 = action(options, "Utf8Names1", kMenuUtf8Names);
-  OrderByTags1 = action(options, "OrderByTags1", kMenuOrderByTags);
-  ClearStalePlaylists1 = action(options, "ClearStalePlaylists1", kMenuPrune);
+      action(options, "ExtendedPLSPLSv21",
+             allTitles ? "Extended &PLS, ver 2" : "Extended &PLS, ver 2  (MP3+OGG Only)");
+  Utf8Names1 = action(options, "Utf8Names1", "&UTF-8 Names (.m3u8)");
+  OrderByTags1 = action(options, "OrderByTags1", "&Order Folders by Disc and Track");
+  ClearStalePlaylists1 =
+      action(options, "ClearStalePlaylists1", "&Clear Stale Playlists Ondrill Wrote");
   options->addSeparator()->setObjectName("N1");
-  SelectFormats1 = action(options, "SelectFormats1", kMenuFormats);
+  SelectFormats1 = action(options, "SelectFormats1", "&Select Audio Formats to Search");
   SelectFormats1->setShortcut(Qt::Key_F6);
-  SelectExtendedM3USettings1 = action(options, "SelectExtendedM3USettings1", kMenuFields);
+  SelectExtendedM3USettings1 =
+      action(options, "SelectExtendedM3USettings1", "Select Extended &M3U Fields");
   SelectExtendedM3USettings1->setShortcut(Qt::Key_F7);
 
-  QMenu* help = menuBar()->addMenu(kMenuHelp);
+  QMenu* help = menuBar()->addMenu("&Help");
   help->setObjectName("Help1");
-  AboutSuper1 = action(help, "AboutSuper1", kMenuAbout);
+  AboutSuper1 = action(help, "AboutSuper1", "&About Ondrill");
 
   for (QAction* item :
        {DoProperCaseofFilenames1, Cutleft1, RemovePathCompletely1, RelativeToPlaylist1,
@@ -258,37 +262,39 @@ void TForm1::CreateControls() {
   client->setObjectName("client");
   setCentralWidget(client);
 
-  labelBatchStorePlaylists = MakeClickLabel("labelBatchStorePlaylists", kStoreInDirectory, client);
+  labelBatchStorePlaylists = MakeClickLabel(
+      "labelBatchStorePlaylists", "S&tore all created playlists in specific directory", client);
   Place(labelBatchStorePlaylists, 45, 265, 209, 13);
-  labelRemovePath = new QLabel(kRemovePathNote, client);
+  labelRemovePath = new QLabel("Note: Full Path Will Be Removed In Playlist", client);
   labelRemovePath->setObjectName("labelRemovePath");
   Place(labelRemovePath, 300, 243, 202, 13);
   labelRemovePath->hide();
-  labelSinglePlaylist = MakeClickLabel("labelSinglePlaylist", kSinglePlaylists, client);
+  labelSinglePlaylist = MakeClickLabel("labelSinglePlaylist", "Sin&gle Playlists", client);
   Place(labelSinglePlaylist, 26, 247, 69, 13);
   labelConsolidatedPlaylist =
-      MakeClickLabel("labelConsolidatedPlaylist", kConsolidatedPlaylist, client);
+      MakeClickLabel("labelConsolidatedPlaylist", "Conso&lidated Playlist", client);
   Place(labelConsolidatedPlaylist, 26, 316, 96, 13);
 
-  btnCreateSingle = MakeButton("btnCreateSingle", kCreateSingle, client);
+  btnCreateSingle = MakeButton("btnCreateSingle", "&Create Single Playlist", client);
   Place(btnCreateSingle, 439, 280, 145, 33);
   btnCreateSingle->hide();
   btnCreateSingle->setEnabled(false);
-  btnCreateAll = MakeButton("btnCreateAll", kCreateAll, client);
+  btnCreateAll = MakeButton("btnCreateAll", "Create &All Playlists", client);
   Place(btnCreateAll, 439, 280, 145, 33);
   btnCreateAll->hide();
   btnCreateAll->setEnabled(false);
-  btnSearchForMusic = MakeButton("btnSearchForMusic", kBeginSearching, client);
+  btnSearchForMusic = MakeButton("btnSearchForMusic", "&Begin Searching", client);
   Place(btnSearchForMusic, 29, 376, 185, 57);
 
   panelBROWSE = MakePanel("panelBROWSE", client);
-  labelBROWSE = MakeHeading("labelBROWSE", kBrowseHeading, panelBROWSE);
+  labelBROWSE =
+      MakeHeading("labelBROWSE", "Select Directory To Begin Scan For Audio Files", panelBROWSE);
   Place(labelBROWSE, 6, 3, 252, 14);
   ShellTreeView1 = new TFolderTree(panelBROWSE);
   ShellTreeView1->setObjectName("ShellTreeView1");
 
   panelMUSIC = MakePanel("panelMUSIC", client);
-  labelMUSIC = MakeHeading("labelMUSIC", kMusicHeading, panelMUSIC);
+  labelMUSIC = MakeHeading("labelMUSIC", "Music Found", panelMUSIC);
   Place(labelMUSIC, 5, 4, 70, 14);
   MP3List = new TFoundFilesView(session_.Found(), panelMUSIC);
   MP3List->setObjectName("MP3List");
@@ -364,10 +370,10 @@ void TForm1::CreateControls() {
     QKeySequence key;
   };
   for (const Browse& browse : {
-           Browse{editSinglePlaylists, "Choose the directory", kChooseDirectoryTip,
-                  QKeySequence("Alt+D")},
-           Browse{editConsolidatedPlaylist, "Choose the playlist file", kChoosePlaylistTip,
-                  QKeySequence("Alt+N")},
+           Browse{editSinglePlaylists, "Choose the directory",
+                  "Choose the directory for the playlists (Alt+D)", QKeySequence("Alt+D")},
+           Browse{editConsolidatedPlaylist, "Choose the playlist file",
+                  "Choose where to save the playlist (Alt+N)", QKeySequence("Alt+N")},
        }) {
     browse.edit->BrowseButton()->setShortcut(browse.key);
     browse.edit->BrowseButton()->setAccessibleName(browse.name);
@@ -551,13 +557,13 @@ void TForm1::WaitForJob() {
 void TForm1::ShowBusy(bool busy) {
   if (busy) {
     // The button stops what goes on, and says which.
-    btnSearchForMusic->setText(Searching() ? kStopSearching : kStopWriting);
+    btnSearchForMusic->setText(Searching() ? "&Stop Searching" : "&Stop Writing");
     btnCreateSingle->setEnabled(false);
     btnCreateAll->setEnabled(false);
     ShellTreeView1->setEnabled(false);
     return;
   }
-  btnSearchForMusic->setText(kBeginSearching);
+  btnSearchForMusic->setText("&Begin Searching");
   ShellTreeView1->setEnabled(true);
   btnCreateSingle->setEnabled(!session_.Found().empty());
   btnCreateAll->setEnabled(!session_.Found().empty());
@@ -610,7 +616,7 @@ void TForm1::SearchEnded(int32_t found, bool halted) {
   if (found != 0) {
     btnCreateAll->setVisible(!Values().Consolidated);
     btnCreateSingle->setVisible(Values().Consolidated);
-    labelBROWSE->setText(kBrowseHeadingFound);
+    labelBROWSE->setText("File Listing");
   }
   if (halted) message = HaltedText();
   if (!unreadable_.empty()) message += UnreadableFoldersText(unreadable_.size());
