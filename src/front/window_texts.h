@@ -40,7 +40,12 @@ inline constexpr const char* kMenuExtendedM3u = "&Extended M3U Playlists";
 inline constexpr const char* kMenuExtendedM3uNoTagLib = "&Extended M3U Playlists (MP3+OGG Only)";
 inline constexpr const char* kMenuExtendedPls = "Extended &PLS, ver 2";
 inline constexpr const char* kMenuExtendedPlsNoTagLib = "Extended &PLS, ver 2  (MP3+OGG Only)";
+inline constexpr const char* kMenuXspf = "&XSPF Playlists";
 inline constexpr const char* kMenuUtf8Names = "&UTF-8 Names (.m3u8)";
+inline constexpr const char* kMenuMergeDiscs = "Merge &Disc Folders into One Playlist";
+// Unset it asks for the folder; set it shows it after a colon.
+inline constexpr const char* kMenuMusicFolder = "Relative To Music &Folder...";
+inline constexpr const char* kMenuMusicFolderSet = "Relative To Music &Folder: ";
 inline constexpr const char* kMenuOrderByTags = "&Order Folders by Disc and Track";
 inline constexpr const char* kMenuPrune = "&Clear Stale Playlists Ondrill Wrote";
 inline constexpr const char* kMenuFormats = "&Select Audio Formats to Search";
@@ -50,8 +55,8 @@ inline constexpr const char* kMenuAbout = "&About Ondrill";
 
 // The save dialog's filters, in the "description|patterns|..." form.
 inline constexpr const char* kPlaylistFilter =
-    "Playlist Files (m3u, m3u8, pls)|*.m3u;*.m3u8;*.pls|M3U Playlists|*.m3u|"
-    "UTF-8 M3U Playlists|*.m3u8|PLS Playlists|*.pls|All Files|*.*";
+    "Playlist Files (m3u, m3u8, pls, xspf)|*.m3u;*.m3u8;*.pls;*.xspf|M3U Playlists|*.m3u|"
+    "UTF-8 M3U Playlists|*.m3u8|PLS Playlists|*.pls|XSPF Playlists|*.xspf|All Files|*.*";
 
 // The audio formats dialog.
 inline constexpr const char* kFormatsTitle = "Audio Formats";

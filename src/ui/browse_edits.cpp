@@ -1,5 +1,7 @@
 #include "ui/browse_edits.h"
 
+#include "front/window_texts.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>

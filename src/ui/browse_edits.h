@@ -10,11 +10,6 @@ class QToolButton;
 
 namespace ondrill {
 
-// The file-name field's filter list, in the "description|patterns|..." form.
-inline constexpr const char* kPlaylistFilter =
-    "Playlist Files (m3u, m3u8, pls, xspf)|*.m3u;*.m3u8;*.pls;*.xspf|M3U Playlists|*.m3u|"
-    "UTF-8 M3U Playlists|*.m3u8|PLS Playlists|*.pls|XSPF Playlists|*.xspf|All Files|*.*";
-
 // Turns a "description|patterns|..." list into Qt's filter form.
 QString QtFilterList(const QString& list);
 // Where the playlist's save dialog starts: the name already typed (without

@@ -24,6 +24,7 @@
 #include "front/event_texts.h"
 #include "front/progress_bars.h"
 #include "front/report_texts.h"
+#include "front/window_texts.h"
 #include "platform/error.h"
 #include "playlist/playlist_names.h"
 #include "tags/taglib_tags.h"
@@ -218,7 +219,7 @@ void TForm1::CreateMenu() {
   RelativeToPlaylist1 = action(manipulation, "RelativeToPlaylist1", "&Relative To Playlist");
   ReplacePathWith1 = action(manipulation, "ReplacePathWith1", "Replace Path With...");
   ReplacePathWith1->setVisible(false);
-  RelativeToMusicFolder1 = action(manipulation, "RelativeToMusicFolder1", "");
+  RelativeToMusicFolder1 = action(manipulation, "RelativeToMusicFolder1", kMenuMusicFolder);
   // Without TagLib only MP3 and Ogg files give their titles and play times.
   const bool allTitles = HaveTagLib();
   ExtendedM3UPlaylists1 =
@@ -228,10 +229,10 @@ void TForm1::CreateMenu() {
   ExtendedPLSPLSv21 =
       action(options, "ExtendedPLSPLSv21",
              allTitles ? "Extended &PLS, ver 2" : "Extended &PLS, ver 2  (MP3+OGG Only)");
-  XspfPlaylists1 = action(options, "XspfPlaylists1", "&XSPF Playlists");
+  XspfPlaylists1 = action(options, "XspfPlaylists1", kMenuXspf);
   Utf8Names1 = action(options, "Utf8Names1", "&UTF-8 Names (.m3u8)");
   OrderByTags1 = action(options, "OrderByTags1", "&Order Folders by Disc and Track");
-  MergeDiscFolders1 = action(options, "MergeDiscFolders1", "Merge &Disc Folders into One Playlist");
+  MergeDiscFolders1 = action(options, "MergeDiscFolders1", kMenuMergeDiscs);
   ClearStalePlaylists1 =
       action(options, "ClearStalePlaylists1", "&Clear Stale Playlists Ondrill Wrote");
   options->addSeparator()->setObjectName("N1");
@@ -441,8 +442,8 @@ void TForm1::ShowMenuMarks() {
   // The music folder, once set, is shown in the item itself.
   const std::string& root = Values().RelativeTo;
   RelativeToMusicFolder1->setChecked(!root.empty());
-  RelativeToMusicFolder1->setText(root.empty() ? QString("Relative To Music &Folder...")
-                                               : "Relative To Music &Folder: " + ToQString(root));
+  RelativeToMusicFolder1->setText(root.empty() ? QString(kMenuMusicFolder)
+                                               : kMenuMusicFolderSet + ToQString(root));
 }
 
 void TForm1::ShowOptionState() {

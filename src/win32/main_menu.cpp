@@ -30,12 +30,15 @@ HMENU MakeMainMenu(bool allTitles) {
   Item(manipulation, cmCut, kMenuCutDriveLetter);
   Item(manipulation, cmRemovePath, kMenuRemovePath);
   Item(manipulation, cmRelative, kMenuRelative);
+  Item(manipulation, cmMusicFolder, kMenuMusicFolder);
   Popup(options, manipulation, kMenuFileManipulation);
   // Without TagLib only MP3 and Ogg files give their titles and play times.
   Item(options, cmExtendedM3u, allTitles ? kMenuExtendedM3u : kMenuExtendedM3uNoTagLib);
   Item(options, cmExtendedPls, allTitles ? kMenuExtendedPls : kMenuExtendedPlsNoTagLib);
+  Item(options, cmXspf, kMenuXspf);
   Item(options, cmUtf8Names, kMenuUtf8Names);
   Item(options, cmOrderByTags, kMenuOrderByTags);
+  Item(options, cmMergeDiscs, kMenuMergeDiscs);
   Item(options, cmPrune, kMenuPrune);
   ::AppendMenuW(options, MF_SEPARATOR, 0, nullptr);
   Item(options, cmFormats, std::string(kMenuFormats) + "\tF6");

@@ -206,7 +206,11 @@ bool TMainWindow::TakeKeys(MSG& message) {
 void TMainWindow::ShowMenuMarks() {
   const HMENU menu = ::GetMenu(Handle());
   const Options& o = Values();
-  const std::array<std::pair<int, bool>, 9> marks = {{
+  // The music folder, once set, is shown in the item itself (its mark is set below).
+  const std::string music =
+      o.RelativeTo.empty() ? std::string(kMenuMusicFolder) : kMenuMusicFolderSet + o.RelativeTo;
+  ::ModifyMenuW(menu, cmMusicFolder, MF_BYCOMMAND | MF_STRING, cmMusicFolder, Wide(music).c_str());
+  const std::array<std::pair<int, bool>, 12> marks = {{
       {cmProperCase, o.ProperCase},
       {cmCut, o.PathMode == TPathMode::pmCut},
       {cmRemovePath, o.PathMode == TPathMode::pmRemove},
@@ -216,6 +220,9 @@ void TMainWindow::ShowMenuMarks() {
       {cmPrune, o.Prune},
       {cmExtendedM3u, o.ExtendedMode == TExtendedMode::emM3u},
       {cmExtendedPls, o.ExtendedMode == TExtendedMode::emPls},
+      {cmXspf, o.ExtendedMode == TExtendedMode::emXspf},
+      {cmMergeDiscs, o.MergeDiscs},
+      {cmMusicFolder, !o.RelativeTo.empty()},
   }};
   for (const auto& [id, on] : marks) {
     ::CheckMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
@@ -475,6 +482,16 @@ void TMainWindow::BrowseDirectory() {
   }
 }
 
+// Set, it is cleared; else it asks for the music folder entries start from.
+void TMainWindow::ChooseMusicFolder() {
+  if (!Values().RelativeTo.empty()) {
+    Values().RelativeTo.clear();
+  } else if (const auto chosen = ask_.ChooseFolder(Handle(), tree_.SelectedPath())) {
+    Values().RelativeTo = *chosen;
+  }
+  ShowMenuMarks();
+}
+
 void TMainWindow::BrowseName() {
   if (!Values().Consolidated) return;
   // The name typed so far, else the folder about to be searched.
@@ -562,6 +579,12 @@ void TMainWindow::OnCommand(int id, int code) {
       return SwitchExtendedMode(TExtendedMode::emM3u);
     case cmExtendedPls:
       return SwitchExtendedMode(TExtendedMode::emPls);
+    case cmXspf:
+      return SwitchExtendedMode(TExtendedMode::emXspf);
+    case cmMergeDiscs:
+      return ToggleOption(&Options::MergeDiscs);
+    case cmMusicFolder:
+      return ChooseMusicFolder();
     case cmUtf8Names:
       return ToggleOption(&Options::Utf8Names);
     case cmOrderByTags:

@@ -121,6 +121,7 @@ class TMainWindow : public TWindowBase, public TSessionFront {
   void CreateAllClick();
   void BrowseDirectory();
   void BrowseName();
+  void ChooseMusicFolder();
   void ToggleOption(bool Options::*option);
   void SwitchPathMode(TPathMode mode);
   void SwitchExtendedMode(TExtendedMode mode);

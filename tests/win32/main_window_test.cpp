@@ -176,6 +176,36 @@ TEST_F(MainWindowTest, TheSettingsAreReadAtStartAndWrittenOnClose) {
   EXPECT_EQ(window->Tree().SelectedPath(), dir / "Music\\Rock");
 }
 
+// The choices for other readers: XSPF among the exclusive forms, the merge
+// check, and the music folder, asked for, shown in its item, cleared again.
+TEST_F(MainWindowTest, TheChoicesForOtherReadersReachTheOptionsAndTheSettings) {
+  Command(cmExtendedPls);
+  Command(cmXspf);
+  EXPECT_TRUE(MenuChecked(cmXspf));
+  EXPECT_FALSE(MenuChecked(cmExtendedPls));
+  EXPECT_EQ(window->Values().ExtendedMode, TExtendedMode::emXspf);
+  Command(cmMergeDiscs);
+  EXPECT_TRUE(window->Values().MergeDiscs && MenuChecked(cmMergeDiscs));
+
+  answers.Folder = dir / "Music";
+  Command(cmMusicFolder);
+  EXPECT_EQ(window->Values().RelativeTo, dir / "Music");
+  EXPECT_TRUE(MenuChecked(cmMusicFolder));
+  wchar_t text[512] = {};
+  ::GetMenuStringW(::GetMenu(window->Handle()), cmMusicFolder, text, 512, MF_BYCOMMAND);
+  EXPECT_EQ(Narrow(text), kMenuMusicFolderSet + dir / "Music");
+  Command(cmMusicFolder);
+  EXPECT_TRUE(window->Values().RelativeTo.empty());
+  EXPECT_FALSE(MenuChecked(cmMusicFolder));
+  Command(cmMusicFolder);
+  CloseWindow();
+
+  const TSettings stored = LoadSettings(ProfileFile(dir / kSettingsFileName), dir.Path());
+  EXPECT_EQ(stored.Values.ExtendedMode, TExtendedMode::emXspf);
+  EXPECT_TRUE(stored.Values.MergeDiscs);
+  EXPECT_EQ(stored.Values.RelativeTo, dir / "Music");
+}
+
 TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsSaidAtClose) {
   // A folder where the file should be: nothing can replace it.
   MakeDirs(dir / kSettingsFileName);
