@@ -1,12 +1,14 @@
 // Any bytes as the tags of an MP3 and an Ogg file, through a whole per-folder
-// run in both extended forms: whatever the tags hold, each playlist has
-// exactly the lines its form defines for the entries written.
+// run in the extended forms: whatever the tags hold, each playlist has
+// exactly the lines its form defines for the entries written, and an XSPF
+// element's text holds no markup.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "front/run_report.h"
 #include "fuzz_file.h"
 #include "platform/text_file.h"
 #include "playlist/playlist_runs.h"
@@ -47,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.PlaylistDirectory = folder;
   const TFileList list = {{mp3.Path(), mp3.Path()}, {ogg.Path(), ogg.Path()}};
   TEngineEvents events;
-  for (const TExtendedMode form : {TExtendedMode::emM3u, TExtendedMode::emPls}) {
+  for (const TExtendedMode form :
+       {TExtendedMode::emM3u, TExtendedMode::emPls, TExtendedMode::emXspf}) {
     options.ExtendedMode = form;
     // One file at a time: no threads started for every input.
     TRunCollector collector(events);
@@ -56,7 +59,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Expect(report.Written.size() == 2);
     for (const std::string& name : report.Written) {
       const std::vector<std::string> lines = Lines(name);
-      if (form == TExtendedMode::emM3u) {
+      if (form == TExtendedMode::emXspf) {
+        Expect(lines.size() >= 8 && lines[3] == "    <track>" && lines.back() == "</playlist>");
+        for (size_t i = 4; i + 3 < lines.size(); ++i) {
+          // "      <name>text</name>": the text between holds no markup.
+          const std::string& line = lines[i];
+          const size_t open = line.find('>');
+          const size_t close = line.rfind("</");
+          Expect(line.rfind("      <", 0) == 0 && open != std::string::npos &&
+                 close != std::string::npos && open < close);
+          const std::string text = line.substr(open + 1, close - open - 1);
+          Expect(text.find('<') == std::string::npos && text.find('>') == std::string::npos);
+        }
+      } else if (form == TExtendedMode::emM3u) {
         Expect(lines.size() == 3 && lines[0] == "#EXTM3U" && lines[1].rfind("#EXTINF:", 0) == 0);
         Expect(lines[2] == mp3.Path() || lines[2] == ogg.Path());
       } else {
