@@ -6,24 +6,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "front/window_texts.h"
 #include "ui/event_adapters.h"
 #include "ui/ui_style.h"
 
 namespace ondrill {
-namespace {
-
-constexpr const char* kMemoLines[] = {
-    "This program will create playlists, labeled .m3u which most audio players ",
-    "will read.",
-    "",
-    "You can create one consolidated list of all your music on a drive.  You can ",
-    "also split your playlists up according to the directories they are stored in.  There is ",
-    "even the option to save all these separate playlists in one specific directory.",
-    "",
-    "Enjoy",
-};
-
-}  // namespace
 
 TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
   setObjectName("FormAbout");
@@ -78,7 +65,7 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QStringList lines;
-  for (const char* line : kMemoLines) lines << line;
+  for (const char* line : kAboutLines) lines << line;
   Memo1->setPlainText(lines.join('\n'));
   // The disabled memo keeps the look of a text box, greyed but readable, and
   // a face small enough that all eight lines fit the box.
