@@ -16,7 +16,7 @@ TFileList::TFileList(std::initializer_list<TFoundFile> files) {
   for (const TFoundFile& file : files) push_back(file);
 }
 
-TFileList::TFileList(const TFileList& other) : size_(other.size_) {
+TFileList::TFileList(const TFileList& other) : size_(other.size_), bytes_(other.bytes_) {
   blocks_.reserve(other.blocks_.size());
   for (const Block& block : other.blocks_) {
     Block copy;
@@ -43,6 +43,7 @@ void TFileList::clear() {
   blocks_.clear();
   slots_.clear();
   size_ = 0;
+  bytes_ = 0;
 }
 
 char* TFileList::Reserve(size_t bytes, uint32_t& block, uint32_t& offset) {
@@ -59,7 +60,7 @@ char* TFileList::Reserve(size_t bytes, uint32_t& block, uint32_t& offset) {
   return last.Bytes.Data() + offset;
 }
 
-void TFileList::push_back(const TFoundFile& file) {
+TFileList::Slot TFileList::Store(const TFoundFile& file) {
   const bool same = file.Listed == file.FoundPath;
   Slot slot;
   slot.FoundSize = static_cast<uint32_t>(file.FoundPath.size()) | (file.PlainFile ? kPlainFile : 0);
@@ -70,11 +71,70 @@ void TFileList::push_back(const TFoundFile& file) {
   if (!same && !file.Listed.empty()) {
     std::memcpy(at + file.FoundPath.size(), file.Listed.data(), file.Listed.size());
   }
+  return slot;
+}
+
+void TFileList::push_back(const TFoundFile& file) {
+  const Slot slot = Store(file);
   if (size_ % kSlotsPerChunk == 0) {
     slots_.push_back(std::make_unique_for_overwrite<Slot[]>(kSlotsPerChunk));
   }
   slots_[size_ / kSlotsPerChunk][size_ % kSlotsPerChunk] = slot;
   ++size_;
+  bytes_ += BytesOf(slot);
+}
+
+size_t TFileList::BytesOf(const Slot& slot) {
+  return (slot.FoundSize & ~kPlainFile) + (slot.ListedSize == kSameAsFound ? 0 : slot.ListedSize);
+}
+
+void TFileList::TSplice::Keep(size_t first, size_t end) {
+  // A chunk's run at a time: a list of a million entries keeps most of them.
+  while (first < end) {
+    if (size_ % kSlotsPerChunk == 0) {
+      slots_.push_back(std::make_unique_for_overwrite<Slot[]>(kSlotsPerChunk));
+    }
+    const size_t from = first % kSlotsPerChunk;
+    const size_t to = size_ % kSlotsPerChunk;
+    const size_t run = std::min({end - first, kSlotsPerChunk - from, kSlotsPerChunk - to});
+    std::copy_n(list_.slots_[first / kSlotsPerChunk].get() + from, run,
+                slots_[size_ / kSlotsPerChunk].get() + to);
+    first += run;
+    size_ += run;
+  }
+}
+
+void TFileList::TSplice::Drop(size_t first, size_t end) {
+  for (size_t i = first; i < end; ++i) {
+    dropped_ += BytesOf(list_.slots_[i / kSlotsPerChunk][i % kSlotsPerChunk]);
+  }
+}
+
+void TFileList::TSplice::Add(const TFoundFile& file) {
+  // Into the list's last block: the blocks of the entries kept stay as they are.
+  const Slot slot = list_.Store(file);
+  if (size_ % kSlotsPerChunk == 0) {
+    slots_.push_back(std::make_unique_for_overwrite<Slot[]>(kSlotsPerChunk));
+  }
+  slots_[size_ / kSlotsPerChunk][size_ % kSlotsPerChunk] = slot;
+  ++size_;
+  added_ += BytesOf(slot);
+}
+
+void TFileList::TSplice::Finish() {
+  list_.slots_ = std::move(slots_);
+  list_.size_ = size_;
+  list_.bytes_ = list_.bytes_ + added_ - dropped_;
+  slots_.clear();
+  size_ = added_ = dropped_ = 0;
+  size_t held = 0;
+  for (const Block& block : list_.blocks_) held += block.Used;
+  // Packed anew once the dropped bytes weigh as much as the rest.
+  if (held > 2 * list_.bytes_ + kLargestBlock) {
+    TFileList packed;
+    for (const TFoundFile& file : list_) packed.push_back(file);
+    list_ = std::move(packed);
+  }
 }
 
 TFoundFile TFileList::operator[](size_t index) const {

@@ -69,6 +69,9 @@ class TFileList {
   void push_back(const TFoundFile& file);
   void clear();
 
+  // Makes a list anew from ranges of its own entries and new ones.
+  class TSplice;
+
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   TFoundFile operator[](size_t index) const;
@@ -96,9 +99,40 @@ class TFileList {
 
   char* Reserve(size_t bytes, uint32_t& block, uint32_t& offset);
 
+  // Copies an entry's bytes in; where they are.
+  Slot Store(const TFoundFile& file);
+  static size_t BytesOf(const Slot& slot);
+
   std::vector<Block> blocks_;
   std::vector<std::unique_ptr<Slot[]>> slots_;  // chunks of kSlotsPerChunk
   size_t size_ = 0;
+  size_t bytes_ = 0;  // of its entries, dropped ones not counted
+
+ public:
+  // Makes a list anew from ranges of its own entries and new ones, in one
+  // pass, without copying the bytes of the entries it keeps: a list of a
+  // million entries with a few changed costs a copy of its slots, not of its
+  // paths. The bytes of dropped entries stay until they outweigh the rest;
+  // then Finish packs the list anew, and views of its entries end.
+  class TSplice {
+   public:
+    explicit TSplice(TFileList& list) : list_(list) {}
+    // The entries [first, end) of the list as it was; each entry of the
+    // list is either kept or dropped once.
+    void Keep(size_t first, size_t end);
+    void Drop(size_t first, size_t end);
+    // A new entry; its bytes are copied.
+    void Add(const TFoundFile& file);
+    // The list becomes what was kept and added; nothing changes without it.
+    void Finish();
+
+   private:
+    TFileList& list_;
+    std::vector<std::unique_ptr<Slot[]>> slots_;
+    size_t size_ = 0;
+    size_t added_ = 0;    // bytes of the entries added
+    size_t dropped_ = 0;  // and dropped
+  };
 };
 
 using TLineList = std::vector<std::string>;

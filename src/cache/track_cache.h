@@ -178,8 +178,10 @@ class TTrackCache {
   // the hash of the bytes it held and its stamp then; nothing where none is.
   std::vector<std::optional<TPlaylistStamp>> PlaylistStamps(
       const std::vector<std::string_view>& paths);
-  // The playlists recorded for music folders at or under `root`.
-  std::vector<TPlaylistRecord> PlaylistsFor(const std::string& root);
+  // The playlists recorded for music folders at or under `root`; with
+  // `sizes`, only those whose bytes were of one of them.
+  std::vector<TPlaylistRecord> PlaylistsFor(const std::string& root,
+                                            const std::vector<uint64_t>* sizes = nullptr);
   void ForgetPlaylist(const std::string& path);
   // The record of the playlist at `from` now names the file at `to`, which
   // lists music folder `folder`; a record of `to` gives way.

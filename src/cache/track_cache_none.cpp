@@ -24,7 +24,8 @@ std::vector<std::optional<TPlaylistStamp>> TTrackCache::PlaylistStamps(
     const std::vector<std::string_view>& paths) {
   return std::vector<std::optional<TPlaylistStamp>>(paths.size());
 }
-std::vector<TPlaylistRecord> TTrackCache::PlaylistsFor(const std::string&) {
+std::vector<TPlaylistRecord> TTrackCache::PlaylistsFor(const std::string&,
+                                                       const std::vector<uint64_t>*) {
   return {};
 }
 void TTrackCache::ForgetPlaylist(const std::string&) {}

@@ -537,20 +537,43 @@ std::vector<std::optional<TPlaylistStamp>> TTrackCache::PlaylistStamps(
   return stamps;
 }
 
-std::vector<TPlaylistRecord> TTrackCache::PlaylistsFor(const std::string& root) {
+std::vector<TPlaylistRecord> TTrackCache::PlaylistsFor(const std::string& root,
+                                                       const std::vector<uint64_t>* sizes) {
   std::vector<TPlaylistRecord> records;
   if (!Usable()) return records;
   try {
     const std::string prefix = UnderPrefix(root);
-    TStatement list(impl_->Db,
-                    "SELECT path, folder, hash, time FROM playlists"
-                    " WHERE folder = ? OR (folder >= ? AND folder < ?)");
-    list.Bind(1, root).Bind(2, prefix).Bind(3, PastPrefix(prefix));
-    while (list.Step()) {
-      // A record of other types than these names nothing we wrote.
-      if (!list.IsBytes(0) || !list.IsBytes(1) || !list.IsBytes(2) || !list.IsInteger(3)) continue;
-      records.push_back(
-          {list.Bytes(0), list.Bytes(1), list.Bytes(2), list.Integer(3), std::nullopt});
+    const auto read = [&](TStatement& list) {
+      while (list.Step()) {
+        // A record of other types than these names nothing we wrote.
+        if (!list.IsBytes(0) || !list.IsBytes(1) || !list.IsBytes(2) || !list.IsInteger(3)) {
+          continue;
+        }
+        records.push_back(
+            {list.Bytes(0), list.Bytes(1), list.Bytes(2), list.Integer(3), std::nullopt});
+      }
+    };
+    if (sizes == nullptr) {
+      TStatement list(impl_->Db,
+                      "SELECT path, folder, hash, time FROM playlists"
+                      " WHERE folder = ? OR (folder >= ? AND folder < ?)");
+      list.Bind(1, root).Bind(2, prefix).Bind(3, PastPrefix(prefix));
+      read(list);
+      return records;
+    }
+    // A hash starts with the size of the bytes it was taken of.
+    for (const uint64_t size : *sizes) {
+      const std::string from = std::to_string(size) + ':';
+      TStatement list(impl_->Db,
+                      "SELECT path, folder, hash, time FROM playlists"
+                      " WHERE hash >= ? AND hash < ? AND"
+                      " (folder = ? OR (folder >= ? AND folder < ?))");
+      list.Bind(1, from)
+          .Bind(2, PastPrefix(from))
+          .Bind(3, root)
+          .Bind(4, prefix)
+          .Bind(5, PastPrefix(prefix));
+      read(list);
     }
   } catch (const TCacheError& e) {
     records.clear();

@@ -374,8 +374,37 @@ void TRunCache::FollowMoved(const TRunPlan& plan, bool remove) {
       looked.push_back(&playlist);
     }
   }
-  if (looked.empty()) return;
-  std::vector<TPlaylistRecord> records = cache_->PlaylistsFor(plan.Base);
+  // The playlist files beside them, each a candidate.
+  struct TCandidate {
+    const TPlannedPlaylist* Playlist;
+    std::string Path;
+    std::string Name;
+    std::string Form;
+    uint64_t Size;
+  };
+  std::vector<TCandidate> candidates;
+  std::vector<uint64_t> sizes;
+  for (const TPlannedPlaylist* playlist : looked) {
+    const std::string folder = FolderPath(playlist->Path);
+    const std::string listed =
+        folder.empty() || folder.back() == kHostSeparator ? folder : folder + kHostSeparator;
+    for (DirEntry& entry : ListDirectory(listed, "*.*")) {
+      if ((entry.Attributes & kAttrDirectory) != 0) continue;
+      std::string path = listed + entry.Name;
+      std::string form = FormOf(path);
+      if (!IsPlaylistExtension(form)) continue;
+      sizes.push_back(entry.Size);
+      candidates.push_back({playlist, std::move(path), std::move(entry.Name), std::move(form),
+                            static_cast<uint64_t>(entry.Size)});
+    }
+  }
+  if (candidates.empty()) return;
+  std::sort(sizes.begin(), sizes.end());
+  sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+  // An update looks at a few folders: only the records of their files'
+  // sizes are read, not every playlist of the library.
+  std::vector<TPlaylistRecord> records =
+      cache_->PlaylistsFor(plan.Base, sizes.size() <= kFewFolders ? &sizes : nullptr);
   if (records.empty()) return;
   // Only a file of a recorded size can hold a recorded playlist's bytes:
   // the others are never read.
@@ -386,50 +415,43 @@ void TRunCache::FollowMoved(const TRunPlan& plan, bool remove) {
     byHash[record.Hash].push_back(&record);
   }
   std::set<std::string> followed;  // records already matched to a file
-  for (const TPlannedPlaylist* playlist : looked) {
-    const std::string folder = FolderPath(playlist->Path);
-    const std::string listed =
-        folder.empty() || folder.back() == kHostSeparator ? folder : folder + kHostSeparator;
-    for (const DirEntry& entry : ListDirectory(listed, "*.*")) {
-      if ((entry.Attributes & kAttrDirectory) != 0) continue;
-      const std::string path = listed + entry.Name;
-      const std::string form = FormOf(path);
-      if (!IsPlaylistExtension(form) || bySize.count(std::to_string(entry.Size)) == 0) {
+  for (const TCandidate& candidate : candidates) {
+    const TPlannedPlaylist* playlist = candidate.Playlist;
+    const std::string& path = candidate.Path;
+    const std::string& form = candidate.Form;
+    if (bySize.count(std::to_string(candidate.Size)) == 0) continue;
+    const std::optional<std::string> bytes = BytesOf(path);
+    if (!bytes) continue;
+    const auto same = byHash.find(PlaylistHash(*bytes));
+    if (same == byHash.end()) continue;
+    // Moved: it kept its name, and the place its record names no longer
+    // holds it. One that is still there as well is a copy, the user's.
+    const TPlaylistRecord* moved = nullptr;
+    for (const TPlaylistRecord* record : same->second) {
+      if (record->Path == path) {
+        moved = nullptr;
+        break;
+      }
+      if (moved != nullptr || followed.count(record->Path) != 0 ||
+          BareFileName(record->Path) != candidate.Name) {
         continue;
       }
-      const std::optional<std::string> bytes = BytesOf(path);
-      if (!bytes) continue;
-      const auto same = byHash.find(PlaylistHash(*bytes));
-      if (same == byHash.end()) continue;
-      // Moved: it kept its name, and the place its record names no longer
-      // holds it. One that is still there as well is a copy, the user's.
-      const TPlaylistRecord* moved = nullptr;
-      for (const TPlaylistRecord* record : same->second) {
-        if (record->Path == path) {
-          moved = nullptr;
-          break;
-        }
-        if (moved != nullptr || followed.count(record->Path) != 0 ||
-            BareFileName(record->Path) != entry.Name) {
-          continue;
-        }
-        const std::optional<std::string> there = BytesOf(record->Path);
-        if (!there || PlaylistHash(*there) != record->Hash) moved = record;
+      const std::optional<std::string> there = BytesOf(record->Path);
+      if (!there || PlaylistHash(*there) != record->Hash) moved = record;
+    }
+    if (moved == nullptr) continue;
+    followed.insert(moved->Path);
+    if (remove && path != playlist->Path && form == FormOf(playlist->Path)) {
+      std::error_code error;
+      if (!std::filesystem::remove(path, error) && error) {
+        const std::string note = path + ": stale playlist not removed, " + error.message();
+        events_.CacheNote(note);
+        continue;
       }
-      if (moved == nullptr) continue;
-      followed.insert(moved->Path);
-      if (remove && path != playlist->Path && form == FormOf(playlist->Path)) {
-        std::error_code error;
-        if (!std::filesystem::remove(path, error) && error) {
-          const std::string note = path + ": stale playlist not removed, " + error.message();
-          events_.CacheNote(note);
-          continue;
-        }
-        events_.PlaylistRemoved(path);
-        cache_->ForgetPlaylist(moved->Path);
-      } else {
-        cache_->MovePlaylist(moved->Path, path, playlist->MusicFolder);
-      }
+      events_.PlaylistRemoved(path);
+      cache_->ForgetPlaylist(moved->Path);
+    } else {
+      cache_->MovePlaylist(moved->Path, path, playlist->MusicFolder);
     }
   }
   Say();

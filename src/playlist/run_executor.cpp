@@ -133,7 +133,7 @@ bool TExecution::PerFolder() {
   for (const TPlannedPlaylist& playlist : plan_.Playlists) {
     if (stop_.Requested()) return false;
     if (playlist.LeftAsItIs) {
-      done += static_cast<int>(playlist.Entries.size());
+      done += static_cast<int>(playlist.Unplanned);
       continue;
     }
     for (const TPlannedEntry& entry : playlist.Entries) {

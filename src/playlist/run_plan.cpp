@@ -107,9 +107,9 @@ std::string ResolvedAgainst(const std::string& path, const std::string& base) {
 }
 
 TRunPlan PlanRun(const Options& options, const TFileList& files, const std::string& base,
-                 TEngineEvents* events) {
+                 TEngineEvents* events, const TLeftAsItIs& same) {
   return options.Consolidated ? PlanConsolidated(options, files, base)
-                              : PlanPerFolder(options, files, base, events);
+                              : PlanPerFolder(options, files, base, events, same);
 }
 
 TPlanFormat FormatOf(const Options& options) {
@@ -140,7 +140,7 @@ TRunPlan PlanConsolidated(const Options& options, const TFileList& files, const 
 }
 
 TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std::string& base,
-                       TEngineEvents* events) {
+                       TEngineEvents* events, const TLeftAsItIs& same) {
   TRunPlan plan;
   plan.Format = FormatOf(options);
   plan.Prune = options.Prune;
@@ -236,9 +236,16 @@ TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std
     if (HoldsLineBreak(playlist.Stem)) {
       playlist.LeftOut = TLeftOut::lLineBreakInFolderName;
     }
-    for (const size_t part : group.Parts) {
-      const size_t end = part + 1 < firsts.size() ? firsts[part + 1] : files.size();
-      PlanEntries(options, false, files, firsts[part], end, playlist, check, root);
+    const auto endOf = [&](size_t part) {
+      return part + 1 < firsts.size() ? firsts[part + 1] : files.size();
+    };
+    if (same && same(playlist)) {
+      playlist.LeftAsItIs = true;
+      for (const size_t part : group.Parts) playlist.Unplanned += endOf(part) - firsts[part];
+    } else {
+      for (const size_t part : group.Parts) {
+        PlanEntries(options, false, files, firsts[part], endOf(part), playlist, check, root);
+      }
     }
     plan.Playlists.push_back(std::move(playlist));
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,10 @@ struct TPlannedPlaylist {
   // The discs of an album merged into one playlist (MusicFolder is the
   // album's), in the playlist's order; empty for one folder's playlist.
   std::vector<std::string> DiscFolders;
-  // Known to come out as it is (watch mode's updates): neither read nor written.
+  // Known to come out as it is (watch mode's updates): neither read nor
+  // written, nor are its entries planned; Unplanned counts its files.
   bool LeftAsItIs = false;
+  size_t Unplanned = 0;
   std::vector<TPlannedEntry> Entries;  // every file of the group, in the walk's order
 
   // The entries it holds once written.
@@ -79,6 +82,11 @@ struct TRunPlan {
   bool RemoveMoved = false;
 };
 
+// Asked of each per-folder playlist before its entries are planned, once its
+// name, paths, folders and what leaves it out are: whether it comes out as
+// the last run left it (watch mode's updates), so is left as it is.
+using TLeftAsItIs = std::function<bool(const TPlannedPlaylist&)>;
+
 // Whether a run with `options` reads its files: for the extended forms'
 // titles, and to order entries by their tags.
 bool RunReadsFiles(const Options& options);
@@ -90,12 +98,13 @@ TPlanFormat FormatOf(const Options& options);
 // Only the relative path mode looks at the disk (where a folder leads).
 // A per-folder plan reports its pass over the list to `events`, when given:
 // RunProgress(rpFolders) and Idle for each file (the front end may catch up).
+// `same`, when given, tells the per-folder playlists left as they are.
 TRunPlan PlanRun(const Options& options, const TFileList& files, const std::string& base,
-                 TEngineEvents* events = nullptr);
+                 TEngineEvents* events = nullptr, const TLeftAsItIs& same = {});
 // Each kind of run, whatever options.Consolidated says.
 TRunPlan PlanConsolidated(const Options& options, const TFileList& files, const std::string& base);
 TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std::string& base,
-                       TEngineEvents* events = nullptr);
+                       TEngineEvents* events = nullptr, const TLeftAsItIs& same = {});
 
 // `path` made absolute (a relative one taken from `base`), without a last separator.
 std::string ResolvedAgainst(const std::string& path, const std::string& base);

@@ -15,13 +15,14 @@ namespace ondrill {
 
 // The per-folder playlists a watch update writes: those of the folders it
 // searched again, those planned otherwise than last time (a name made anew
-// when a folder of the same name came or went), those deleted or edited
-// since, and every one after a whole search or a failed run. The others
-// would come out as they are and are left so.
+// when a folder of the same name came or went, a disc gone from an album),
+// those deleted or edited since, and every one after a whole search or a
+// failed run. The others would come out as they are: they are left so, and
+// their entries are not even planned, so an update costs what changed.
 class TPlaylistsToWrite {
  public:
-  // The choice for the next run over `tree`'s list, which it marks with
-  // what it leaves as it is; the playlists that moved with their folder go.
+  // The choice for the next run over `tree`'s list: what it leaves as it
+  // is; the playlists that moved with their folder go.
   TPlaylistChoice Choice(const TFoundTree& tree);
   // What the run did: its plan stands but for the playlists named in
   // `failed`, which the next update writes again; when the run failed, the
@@ -29,8 +30,10 @@ class TPlaylistsToWrite {
   void Done(bool written, const std::vector<std::string>& failed = {});
 
  private:
-  // What decides a playlist's bytes besides its files' tags.
+  // What decides a playlist's bytes besides its folders' files and their
+  // tags, known before its entries are planned.
   static size_t Fingerprint(const TPlannedPlaylist& playlist);
+  bool LeftAsItIs(const TFoundTree& tree, const TPlannedPlaylist& playlist);
 
   // A playlist as the last update left it: its plan and its file's stamp.
   struct TWritten {

@@ -21,8 +21,8 @@ bool NamesPlaylistFile(std::string name) {
 
 TRunReport RunPlaylists(const Options& options, const TFileList& files, const std::string& root,
                         TEngineEvents& events, const TStopToken& stop, const TRunRequest& request) {
-  TRunPlan plan = PlanRun(options, files, root, &events);
-  if (request.Choice) request.Choice(plan);
+  TRunPlan plan = PlanRun(options, files, root, &events, request.Choice.Same);
+  plan.RemoveMoved = plan.RemoveMoved || request.Choice.RemoveMoved;
   TRunCollector collector(events, request.KeepLines);
   ExecutePlan(plan, files, collector, stop, request.Settings);
   return collector.TakeReport();

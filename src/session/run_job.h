@@ -13,9 +13,14 @@
 
 namespace ondrill {
 
-// Marks the playlists of a run's plan that a watch update leaves as they are
-// (TPlannedPlaylist::LeftAsItIs); null: every playlist is written.
-using TPlaylistChoice = std::function<void(TRunPlan&)>;
+// What a watch update leaves as it is.
+struct TPlaylistChoice {
+  // The per-folder playlists that come out as they are; null: every playlist
+  // is planned and written.
+  TLeftAsItIs Same;
+  // The playlists that moved here with a renamed folder are removed.
+  bool RemoveMoved = false;
+};
 
 // How one playlist run goes beyond its options.
 struct TRunRequest {

@@ -1,6 +1,7 @@
 #include "watch/found_tree.h"
 
 #include <algorithm>
+#include <ranges>
 #include <utility>
 
 #include "platform/ascii.h"
@@ -67,6 +68,8 @@ bool TFoundTree::Update(const Options& options, const TTreeChanges& changes, TMu
   known_ = false;
   whole_ = whole;
   touched_.clear();
+  othersKnown_ = changes.OthersKnown;
+  others_ = std::unordered_set<std::string>(changes.Others.begin(), changes.Others.end());
   if (whole) {
     files_.clear();
     search.Run(options, root_, events, stop);
@@ -76,28 +79,33 @@ bool TFoundTree::Update(const Options& options, const TTreeChanges& changes, TMu
     return true;
   }
 
-  // One pass over the list: what lies between the changed places is kept,
-  // each place's files are those its search finds now.
-  TFileList spliced;
+  // What lies between the changed places is kept where it is (found by
+  // halving: the list is in walk order); each place's files are those its
+  // search finds now.
+  TFileList::TSplice spliced(files_);
   size_t at = 0;
   const size_t count = files_.size();
   for (const TPlace& place : places) {
-    while (at < count && WalkOrderLess(FolderOf(files_[at].FoundPath), place.Folder)) {
-      spliced.push_back(files_[at++]);
-    }
+    const auto rest = std::views::iota(at, count);
+    const auto first = std::ranges::partition_point(
+        rest, [&](size_t i) { return WalkOrderLess(FolderOf(files_[i].FoundPath), place.Folder); });
+    const size_t before = first == rest.end() ? count : *first;
+    spliced.Keep(at, before);
+    at = before;
     while (at < count && (place.Subtree ? IsWithin(FolderOf(files_[at].FoundPath), place.Folder)
                                         : FolderOf(files_[at].FoundPath) == place.Folder)) {
       ++at;
     }
+    spliced.Drop(before, at);
     search.RunPart(options, root_, place.Folder, place.Subtree, events, stop);
     if (search.Halted() || !search.Failure().empty()) {
       files_.clear();
       return false;
     }
-    for (const TFoundFile& file : search.Found()) spliced.push_back(file);
+    for (const TFoundFile& file : search.Found()) spliced.Add(file);
   }
-  while (at < count) spliced.push_back(files_[at++]);
-  files_ = std::move(spliced);
+  spliced.Keep(at, count);
+  spliced.Finish();
   touched_ = std::move(places);
   known_ = true;
   return true;
@@ -112,6 +120,12 @@ bool TFoundTree::Touched(std::string_view folder) const {
   if (after == touched_.begin()) return false;
   const TPlace& place = *std::prev(after);
   return place.Subtree ? IsWithin(folder, place.Folder) : folder == place.Folder;
+}
+
+bool TFoundTree::OtherFileMayHaveChanged(std::string_view path) const {
+  const std::string_view folder = FolderOf(path);
+  if (!othersKnown_ || !IsWithin(folder, root_)) return true;
+  return others_.count(std::string(folder)) != 0;
 }
 
 }  // namespace ondrill

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "app/engine_events.h"
@@ -39,6 +40,10 @@ class TFoundTree {
   bool Touched(std::string_view folder) const;
   // The last update searched the whole tree.
   bool WhollySearched() const { return whole_; }
+  // Whether the file at `path`, one the search does not list (a playlist),
+  // may have changed before the last update: unless its changes tell where
+  // such files changed and its folder, in the tree, is not among them.
+  bool OtherFileMayHaveChanged(std::string_view path) const;
 
  private:
   struct TPlace {
@@ -51,7 +56,9 @@ class TFoundTree {
   TFileList files_;
   bool known_ = false;
   bool whole_ = true;
-  std::vector<TPlace> touched_;  // in walk order, none inside another
+  std::vector<TPlace> touched_;             // in walk order, none inside another
+  std::unordered_set<std::string> others_;  // TTreeChanges::Others
+  bool othersKnown_ = false;
 };
 
 }  // namespace ondrill

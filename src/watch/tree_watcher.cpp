@@ -42,7 +42,8 @@ void AddNews(TWatchNews& into, TWatchNews part) {
   into.Changed |= part.Changed;
   into.Overflow |= part.Overflow;
   into.RootGone |= part.RootGone;
-  for (const auto list : {&TWatchNews::Ended, &TWatchNews::Folders, &TWatchNews::Subtrees}) {
+  for (const auto list :
+       {&TWatchNews::Ended, &TWatchNews::Folders, &TWatchNews::Subtrees, &TWatchNews::Others}) {
     std::vector<std::string>& to = into.*list;
     for (std::string& folder : part.*list) to.push_back(std::move(folder));
   }
@@ -245,7 +246,10 @@ TWatchNews TTreeWatcher::Interpret(const char* data, size_t size) {
       }
       continue;
     }
-    if (!relevant_(name)) continue;
+    if (!relevant_(name)) {
+      if (news.Others.empty() || news.Others.back() != path) news.Others.push_back(path);
+      continue;
+    }
     news.Changed = true;
     if (news.Folders.empty() || news.Folders.back() != path) news.Folders.push_back(path);
   }

@@ -23,6 +23,10 @@ struct TWatchNews {
   // folders made, moved in or out or deleted, whose whole subtree changed.
   std::vector<std::string> Folders;
   std::vector<std::string> Subtrees;
+  // Folders where a file the search does not list changed, such as a
+  // playlist: no change of the tree, but where a playlist may have been
+  // deleted or edited.
+  std::vector<std::string> Others;
 };
 
 // Adds what `part` tells to `into`.

@@ -168,6 +168,7 @@ int WatchAndUpdate(const std::string& root, const TWatchConfig& config, const TW
   TTreeChanges changes;
   std::unordered_set<std::string> folders;  // those in `changes`
   std::unordered_set<std::string> subtrees;
+  std::unordered_set<std::string> others;
   const std::string rootGone =
       "The watched folder " + root + " was deleted, moved away or unmounted; watching ends";
   // Takes in a batch of events; false when the root is gone.
@@ -191,6 +192,17 @@ int WatchAndUpdate(const std::string& root, const TWatchConfig& config, const TW
         changes = TTreeChanges{};
         folders.clear();
         subtrees.clear();
+      }
+    }
+    if (changes.OthersKnown) {
+      for (const auto& folder : news.Others) {
+        if (others.insert(folder).second) changes.Others.push_back(folder);
+      }
+      // An update's own playlists by the thousand: cheaper to look at each.
+      if (changes.Others.size() > config.MostChangedPlaces) {
+        changes.OthersKnown = false;
+        changes.Others.clear();
+        others.clear();
       }
     }
     if (news.Overflow) {
@@ -219,9 +231,12 @@ int WatchAndUpdate(const std::string& root, const TWatchConfig& config, const TW
       gate.WithOpen([&] { hooks.Update(changes); });
       meanwhile = drain.Take();
     }
-    changes = TTreeChanges{false, {}, {}};
+    changes = TTreeChanges{false, {}, {}, {}, false};
+    // Without a watch on every folder, a playlist's change may go unseen.
+    changes.OthersKnown = watcher.Rescan() == TRescanReason::rrNone;
     folders.clear();
     subtrees.clear();
+    others.clear();
     // What the update's plan held goes back to the system while the tree is quiet.
     GiveMemoryBack();
     schedule.Updated(Clock::now());

@@ -26,6 +26,11 @@ struct TTreeChanges {
   bool Whole = true;
   std::vector<std::string> Folders;   // their own files changed
   std::vector<std::string> Subtrees;  // made, moved in or out, deleted
+  // Where files the search does not list changed (a playlist deleted or
+  // edited, or written by the last update), when that is known; when not
+  // (unwatched folders, too many places), every playlist may have changed.
+  std::vector<std::string> Others;
+  bool OthersKnown = false;
 };
 
 // What the loop needs from its front end.

@@ -73,5 +73,50 @@ TEST(FileList, ACopyOwnsItsBytesAndGrowsOnItsOwn) {
   EXPECT_EQ(assigned[0].Listed, "c");
 }
 
+// A watch update keeps most entries where they are and replaces a few,
+// round after round: the list stays the model's, across the rounds that pack
+// it anew once the dropped bytes outweigh the rest, and an unfinished splice
+// changes nothing.
+TEST(FileList, ASpliceKeepsRangesAndAddsNewEntriesRoundAfterRound) {
+  TFileList list;
+  std::vector<std::pair<std::string, std::string>> model;  // listed, found
+  for (size_t i = 0; i < 3000; ++i) {
+    model.emplace_back(i % 2 == 0 ? PathOf(i) : "Proper " + PathOf(i), PathOf(i));
+    list.push_back({model.back().first, model.back().second});
+  }
+  for (size_t round = 0; round < 200; ++round) {
+    // A folder of ten replaced by eleven, mostly the last round's: what is
+    // dropped soon outweighs the rest.
+    const size_t first = round % 5 == 0 ? (round * 7919) % (model.size() - 10) : 100 + round % 3;
+    {
+      TFileList::TSplice dropped(list);
+      dropped.Keep(0, 1);
+    }
+    ASSERT_EQ(list.size(), model.size());
+    TFileList::TSplice splice(list);
+    splice.Keep(0, first);
+    std::vector<std::pair<std::string, std::string>> added;
+    for (size_t k = 0; k < 11; ++k) {
+      const std::string found = "/music/round " + std::to_string(round) + "/" + std::to_string(k) +
+                                std::string(k * 400, 'x') + ".mp3";
+      added.emplace_back(k == 3 ? found : "Listed " + found, found);
+      splice.Add({added.back().first, added.back().second, k % 2 == 0});
+    }
+    splice.Drop(first, first + 10);
+    splice.Keep(first + 10, model.size());
+    splice.Finish();
+    model.erase(model.begin() + static_cast<std::ptrdiff_t>(first),
+                model.begin() + static_cast<std::ptrdiff_t>(first + 10));
+    model.insert(model.begin() + static_cast<std::ptrdiff_t>(first), added.begin(), added.end());
+    ASSERT_EQ(list.size(), model.size()) << round;
+    for (size_t i = 0; i < model.size(); ++i) {
+      ASSERT_EQ(list[i].Listed, model[i].first) << round << ' ' << i;
+      ASSERT_EQ(list[i].FoundPath, model[i].second) << round << ' ' << i;
+    }
+    EXPECT_TRUE(list[first].PlainFile);
+    EXPECT_FALSE(list[first + 1].PlainFile);
+  }
+}
+
 }  // namespace
 }  // namespace ondrill

@@ -240,6 +240,14 @@ TEST_F(CliWatchTest, AChangeInADiscReachesItsAlbumsPlaylist) {
   const std::string playlist = test::ReadFile(watched + "/Set.m3u");
   EXPECT_NE(playlist.find("Band - Second, remastered"), std::string::npos) << playlist;
   EXPECT_FALSE(fs::exists(watched + "/CD2.m3u"));
+
+  // A disc gone: the album's own folder is no place that changed, but its
+  // playlist is planned anew.
+  fs::remove_all(music + "/Set/CD2");
+  ASSERT_TRUE(watch.WaitFor("Update: ", 2)) << watch.Err();
+  const std::string oneDisc = test::ReadFile(watched + "/Set.m3u");
+  EXPECT_NE(oneDisc.find("Band - First"), std::string::npos) << oneDisc;
+  EXPECT_EQ(oneDisc.find("Band - Second"), std::string::npos) << oneDisc;
 }
 
 TEST_F(CliWatchTest, AFileStillBeingWrittenWhenTheTreeSettlesIsReadAgainOnceClosed) {

@@ -199,6 +199,34 @@ TEST_F(RunPlanTest, MergedDiscsMakeOnePlaylistPerAlbum) {
                                       "1 <R>/M/B/Best/x.mp3 *", "read 0 1 2", "into <R>/M/lists"}));
 }
 
+// A watch update leaves most playlists as they are: they are asked about
+// once their names and folders are known, and their entries never planned,
+// nor read; the merged album is asked about with its discs.
+TEST_F(RunPlanTest, PlaylistsLeftAsTheyAreAreNotPlanned) {
+  files.clear();
+  for (const char* song : {"/Best/CD1/a.mp3", "/Best/CD2/b.mp3", "/Rock/01.mp3", "/Rock/02.mp3"}) {
+    Add(song);
+  }
+  Options options;
+  options.MergeDiscs = true;
+  options.ExtendedMode = TExtendedMode::emM3u;
+  std::vector<std::string> asked;
+  const TRunPlan plan = PlanRun(options, files, base, nullptr, [&](const TPlannedPlaylist& p) {
+    asked.push_back(p.Name + " " + std::to_string(p.DiscFolders.size()) + " " +
+                    std::to_string(p.Entries.size()));
+    return p.Stem == "Rock";
+  });
+  EXPECT_EQ(asked, (std::vector<std::string>{base + test::HostPath("/Best/Best.m3u") + " 2 0",
+                                             base + test::HostPath("/Rock/Rock.m3u") + " 0 0"}));
+  ASSERT_EQ(plan.Playlists.size(), 2u);
+  EXPECT_FALSE(plan.Playlists[0].LeftAsItIs);
+  EXPECT_EQ(plan.Playlists[0].Entries.size(), 2u);
+  EXPECT_TRUE(plan.Playlists[1].LeftAsItIs);
+  EXPECT_TRUE(plan.Playlists[1].Entries.empty());
+  EXPECT_EQ(plan.Playlists[1].Unplanned, 2u);
+  EXPECT_EQ(plan.Gathered, (std::vector<size_t>{0, 1}));
+}
+
 // Entries from a music folder above the searched one; those outside it keep
 // their full paths and are counted.
 TEST_F(RunPlanTest, PathsRelativeToAMusicFolder) {

@@ -155,7 +155,7 @@ TEST_P(FoundTreeSpliceTest, AfterEachKindOfChangeTheSplicedListIsTheWholeSearchs
     step.change();
     const TWatchNews news = watcher.ReadEvents();
     ASSERT_TRUE(news.Changed) << step.what;
-    TTreeChanges changes{false, news.Folders, news.Subtrees};
+    TTreeChanges changes{false, news.Folders, news.Subtrees, {}, false};
     TMusicSearch search;
     ASSERT_TRUE(tree.Update(options, changes, search, quiet, go)) << step.what;
     EXPECT_FALSE(tree.WhollySearched()) << step.what;
@@ -236,13 +236,33 @@ TEST_F(FoundTreeTest, AStoppedSearchLeavesNothingKnownAndTheNextUpdateIsWhole) {
     void FolderEntered(const std::string&) override { stop->Request(); }
   } stopper;
   stopper.stop = &stop;
-  EXPECT_FALSE(
-      tree.Update(options, TTreeChanges{false, {root + "/pop"}, {}}, stopped, stopper, stop));
+  EXPECT_FALSE(tree.Update(options, TTreeChanges{false, {root + "/pop"}, {}, {}, false}, stopped,
+                           stopper, stop));
   EXPECT_TRUE(tree.Files().empty());
   TMusicSearch again;
-  ASSERT_TRUE(tree.Update(options, TTreeChanges{false, {root + "/pop"}, {}}, again, quiet, go));
+  ASSERT_TRUE(
+      tree.Update(options, TTreeChanges{false, {root + "/pop"}, {}, {}, false}, again, quiet, go));
   EXPECT_TRUE(tree.WhollySearched());
   EXPECT_EQ(Paths(tree.Files()), Fresh());
+}
+
+// A playlist is looked at where the watch saw a file of its folder change,
+// where its folder lies outside the tree, and where the watch cannot tell.
+TEST_F(FoundTreeTest, TellsWhichPlaylistsMayHaveChanged) {
+  TFoundTree tree(root);
+  TEngineEvents quiet;
+  TMusicSearch search;
+  ASSERT_TRUE(tree.Update(options, TTreeChanges{}, search, quiet, go));
+  TTreeChanges changes{false, {root + "/pop"}, {}, {root + "/rock"}, true};
+  TMusicSearch part;
+  ASSERT_TRUE(tree.Update(options, changes, part, quiet, go));
+  EXPECT_TRUE(tree.OtherFileMayHaveChanged(root + "/rock/rock.m3u"));
+  EXPECT_FALSE(tree.OtherFileMayHaveChanged(root + "/pop/pop.m3u"));
+  EXPECT_TRUE(tree.OtherFileMayHaveChanged(dir / "lists/pop.m3u"));
+  changes.OthersKnown = false;
+  TMusicSearch unknown;
+  ASSERT_TRUE(tree.Update(options, changes, unknown, quiet, go));
+  EXPECT_TRUE(tree.OtherFileMayHaveChanged(root + "/pop/pop.m3u"));
 }
 
 }  // namespace

@@ -64,8 +64,12 @@ TEST_F(TreeWatcherTest, WatchesEveryFolderAndTellsChangesFromOtherFiles) {
   EXPECT_EQ(watcher.Rescan(), TRescanReason::rrNone);
   EXPECT_FALSE(watcher.ReadEvents().Changed);
 
-  test::WriteFile(root + "/Rock/Live/list.m3u", "x");  // a playlist written next to the songs
-  EXPECT_FALSE(watcher.ReadEvents().Changed);
+  // A playlist written next to the songs: no change, but where one happened.
+  test::WriteFile(root + "/Rock/Live/list.m3u", "x");
+  const TWatchNews other = watcher.ReadEvents();
+  EXPECT_FALSE(other.Changed);
+  EXPECT_EQ(other.Others, std::vector<std::string>{root + "/Rock/Live"});
+  EXPECT_TRUE(other.Folders.empty());
   test::WriteFile(root + "/Rock/Live/c.mp3", "x");
   EXPECT_TRUE(watcher.ReadEvents().Changed);
 

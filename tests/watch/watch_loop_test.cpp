@@ -71,6 +71,33 @@ TEST_F(WatchLoopTest, OneUpdateForABurstOfChanges) {
   EXPECT_TRUE(run.changes[1].Subtrees.empty());
 }
 
+// The playlists an update writes cause no update of their own, but the next
+// one is told where they are: one deleted meanwhile is looked at.
+TEST_F(WatchLoopTest, PlaylistsWrittenOrDeletedAreNoChangeButTheNextUpdateKnowsWhere) {
+  fs::create_directories(root + "/Pop");
+  const LoopRun run =
+      Loop(root, {}, {milliseconds(200), milliseconds(60000)}, [&](int update, TStopToken& quit) {
+        if (update == 1) {
+          test::WriteFile(root + "/Rock/Rock.m3u", "#EXTM3U");
+          test::WriteFile(root + "/Pop/a.mp3", "");
+        } else if (update == 2) {
+          fs::remove(root + "/Rock/Rock.m3u");
+          test::WriteFile(root + "/Pop/b.mp3", "");
+        } else {
+          quit.Request();
+        }
+      });
+  EXPECT_EQ(run.exit, 0);
+  ASSERT_EQ(run.changes.size(), 3u);
+  EXPECT_FALSE(run.changes[0].OthersKnown);  // the first run writes everything
+  for (size_t update = 1; update < 3; ++update) {
+    EXPECT_FALSE(run.changes[update].Whole) << update;
+    EXPECT_TRUE(run.changes[update].OthersKnown) << update;
+    EXPECT_EQ(run.changes[update].Others, std::vector<std::string>{root + "/Rock"}) << update;
+    EXPECT_EQ(run.changes[update].Folders, std::vector<std::string>{root + "/Pop"}) << update;
+  }
+}
+
 TEST_F(WatchLoopTest, AFloodOfChangesIsSearchedWhole) {
   // The folders made get no watch of their own: only the root's events count.
   TWatchSeam seam;
