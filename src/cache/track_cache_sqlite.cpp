@@ -52,6 +52,10 @@ constexpr const char* kPlaylistsTable =
 constexpr const char* kStampsTable =
     "CREATE TABLE IF NOT EXISTS playlist_stamps(path BLOB PRIMARY KEY, hash BLOB, size INTEGER,"
     " mtime_ns INTEGER, inode INTEGER) WITHOUT ROWID;";
+// A watch update looks for a moved playlist among those of its size (a hash
+// starts with it), not through every record. Builds without it ignore it.
+constexpr const char* kHashIndex =
+    "CREATE INDEX IF NOT EXISTS playlists_by_hash ON playlists(hash);";
 
 // A failure of the database; `Broken` when the file is no database of ours.
 struct TCacheError {
@@ -271,6 +275,7 @@ struct TTrackCache::TImpl {
       Execute(Db, "DELETE FROM tracks");
     }
     Execute(Db, kStampsTable);
+    Execute(Db, kHashIndex);
     transaction.Commit();
   }
 
@@ -288,8 +293,8 @@ struct TTrackCache::TImpl {
   bool HasTables() {
     TStatement read(Db,
                     "SELECT count(*) FROM sqlite_schema"
-                    " WHERE name IN ('track_rows', 'playlist_stamps')");
-    return read.Step() && read.Integer(0) == 2;
+                    " WHERE name IN ('track_rows', 'playlist_stamps', 'playlists_by_hash')");
+    return read.Step() && read.Integer(0) == 3;
   }
   bool Ours() {
     TStatement read(Db,

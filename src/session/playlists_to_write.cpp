@@ -12,36 +12,43 @@ TPlaylistChoice TPlaylistsToWrite::Choice(const TFoundTree& tree) {
   TPlaylistChoice choice;
   // The watch has seen a renamed folder go: its playlist, moved with it, is stale.
   choice.RemoveMoved = true;
+  // Asked while the plan is made: nothing is kept of it then, lest what is
+  // kept lie scattered among the plan's entries, and their memory stay with
+  // the process once they are gone.
   choice.Same = [this, &tree](const TPlannedPlaylist& playlist) {
     return LeftAsItIs(tree, playlist);
+  };
+  choice.Planned = [this](const TRunPlan& plan) {
+    if (plan.Consolidated) return;
+    next_.reserve(plan.Playlists.size());
+    for (const TPlannedPlaylist& playlist : plan.Playlists) {
+      TWritten& next =
+          next_
+              .try_emplace(playlist.MusicFolder, TWritten{Fingerprint(playlist), playlist.Name,
+                                                          playlist.Path, std::nullopt, false})
+              .first->second;
+      if (!playlist.LeftAsItIs) continue;
+      // As it stays: not taken again when the run is done.
+      next.Stamp = prints_.at(playlist.MusicFolder).Stamp;
+      next.Stamped = true;
+    }
   };
   return choice;
 }
 
 bool TPlaylistsToWrite::LeftAsItIs(const TFoundTree& tree, const TPlannedPlaylist& playlist) {
-  const size_t print = Fingerprint(playlist);
-  TWritten& next =
-      next_
-          .try_emplace(playlist.MusicFolder,
-                       TWritten{print, playlist.Name, playlist.Path, std::nullopt, false})
-          .first->second;
   if (all_ || tree.Touched(playlist.MusicFolder)) return false;
   if (std::any_of(playlist.DiscFolders.begin(), playlist.DiscFolders.end(),
                   [&](const std::string& disc) { return tree.Touched(disc); })) {
     return false;
   }
   const auto known = prints_.find(playlist.MusicFolder);
-  if (known == prints_.end() || known->second.Print != print) return false;
+  if (known == prints_.end() || known->second.Print != Fingerprint(playlist)) return false;
   // Deleted or edited since: a playlist's own change is no change of the
   // tree, but the watch tells where one happened in it. One in a playlist
   // directory outside the tree is looked at.
-  if (tree.OtherFileMayHaveChanged(playlist.Path)) {
-    const std::optional<TFileStamp> now = StampOf(playlist.Path);
-    if (now != known->second.Stamp) return false;
-  }
-  next.Stamp = known->second.Stamp;  // as it stays: not taken again when the run is done
-  next.Stamped = true;
-  return true;
+  return !tree.OtherFileMayHaveChanged(playlist.Path) ||
+         StampOf(playlist.Path) == known->second.Stamp;
 }
 
 void TPlaylistsToWrite::Done(bool written, const std::vector<std::string>& failed) {

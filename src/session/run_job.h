@@ -18,6 +18,8 @@ struct TPlaylistChoice {
   // The per-folder playlists that come out as they are; null: every playlist
   // is planned and written.
   TLeftAsItIs Same;
+  // Told the plan once it is made, before the run.
+  std::function<void(const TRunPlan&)> Planned;
   // The playlists that moved here with a renamed folder are removed.
   bool RemoveMoved = false;
 };

@@ -231,14 +231,16 @@ int WatchAndUpdate(const std::string& root, const TWatchConfig& config, const TW
       gate.WithOpen([&] { hooks.Update(changes); });
       meanwhile = drain.Take();
     }
+    const bool whole = changes.Whole;
     changes = TTreeChanges{false, {}, {}, {}, false};
     // Without a watch on every folder, a playlist's change may go unseen.
     changes.OthersKnown = watcher.Rescan() == TRescanReason::rrNone;
     folders.clear();
     subtrees.clear();
     others.clear();
-    // What the update's plan held goes back to the system while the tree is quiet.
-    GiveMemoryBack();
+    // What a whole update's plan held goes back to the system while the tree
+    // is quiet; what a small one freed serves the next.
+    if (whole) GiveMemoryBack();
     schedule.Updated(Clock::now());
     return meanwhile;
   };
