@@ -137,4 +137,7 @@ class TFileList {
 
 using TLineList = std::vector<std::string>;
 
+// Indices into a list of found files: a run's plan holds one per file read.
+using TFileIndices = std::vector<uint32_t>;
+
 }  // namespace ondrill

@@ -6,15 +6,12 @@
 
 namespace ondrill {
 
-TPathHashes::TPathHashes(std::vector<std::string_view> paths) {
-  hashes_.reserve(paths.size());
-  for (const std::string_view path : paths) hashes_.push_back(std::hash<std::string_view>()(path));
-  std::sort(hashes_.begin(), hashes_.end());
+uint64_t TPathHashes::HashOf(std::string_view path) {
+  return std::hash<std::string_view>()(path);
 }
 
 bool TPathHashes::MayHold(std::string_view path) const {
-  return std::binary_search(hashes_.begin(), hashes_.end(),
-                            uint64_t{std::hash<std::string_view>()(path)});
+  return std::binary_search(hashes_.begin(), hashes_.end(), HashOf(path));
 }
 
 namespace {

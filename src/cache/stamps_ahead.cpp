@@ -5,6 +5,11 @@
 #include "platform/widening.h"
 
 namespace ondrill {
+namespace {
+
+constexpr TFileStamp kNoStamp{-1, 0, 0};
+
+}  // namespace
 
 TStampsAhead::~TStampsAhead() {
   {
@@ -61,8 +66,9 @@ bool TStampsAhead::StampNext(TStamper& stamper) {
   batch->Stamps.reserve(batch->Count);
   for (size_t from = 0; from < batch->Names.size();) {
     const size_t end = batch->Names.find('\0', from);
-    batch->Stamps.push_back(
-        stamper.Stamp(batch->Folder, std::string_view(batch->Names).substr(from, end - from)));
+    const std::optional<TFileStamp> stamp =
+        stamper.Stamp(batch->Folder, std::string_view(batch->Names).substr(from, end - from));
+    batch->Stamps.push_back(stamp ? *stamp : kNoStamp);
     from = end + 1;
   }
   // Only what waits is held: a million files' names are not.
@@ -103,7 +109,9 @@ void TStampsAhead::Take(int jobs,
   }
   if (worker_.joinable()) worker_.join();
   for (TBatch& batch : batches_) {
-    for (const std::optional<TFileStamp>& stamp : batch.Stamps) each(stamp);
+    for (const TFileStamp& stamp : batch.Stamps) {
+      each(stamp.Size < 0 ? std::nullopt : std::optional<TFileStamp>(stamp));
+    }
     batch.Stamps = {};
   }
   batches_.clear();

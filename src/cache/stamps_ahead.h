@@ -43,7 +43,9 @@ class TStampsAhead {
     // stamps, and a million names waiting are 13 MB this way, not 32.
     std::string Names;
     size_t Count = 0;
-    std::vector<std::optional<TFileStamp>> Stamps;
+    // Waiting by the million: no stamp is one of size -1, not an optional
+    // a third larger.
+    std::vector<TFileStamp> Stamps;
   };
   void Work();
   // Stamps the next batch not yet begun; false when there is none now.

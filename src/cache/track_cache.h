@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,10 +50,18 @@ class TStamper {
 // shared hash is kept where it would have gone: never the other way round.
 class TPathHashes {
  public:
-  explicit TPathHashes(std::vector<std::string_view> paths);
+  // The paths `give` hands to the function it is given, about `expected` of
+  // them, each hashed as it comes: a million paths are never held twice.
+  template <typename Give>
+  TPathHashes(size_t expected, Give&& give) {
+    hashes_.reserve(expected);
+    give([this](std::string_view path) { hashes_.push_back(HashOf(path)); });
+    std::sort(hashes_.begin(), hashes_.end());
+  }
   bool MayHold(std::string_view path) const;
 
  private:
+  static uint64_t HashOf(std::string_view path);
   std::vector<uint64_t> hashes_;  // in increasing order
 };
 

@@ -10,7 +10,7 @@ std::string PlanListing(const TRunPlan& plan) {
   for (const TPlannedPlaylist& playlist : plan.Playlists) {
     for (const TPlannedEntry& entry : playlist.Entries) {
       if (entry.LeftOut != TLeftOut::lNone)
-        listing += LeftOutText(entry.LeftOut, entry.Path) + '\n';
+        listing += LeftOutText(entry.LeftOut, std::string(entry.Path)) + '\n';
     }
     if (playlist.LeftOut != TLeftOut::lNone) {
       listing += LeftOutText(playlist.LeftOut, playlist.Name) + '\n';

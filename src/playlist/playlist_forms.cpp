@@ -32,7 +32,7 @@ void PlsHeader(TPlaylistText& text) {
 
 void PlsEntry(TPlaylistText& text, const TFormEntry& entry) {
   const std::string n = std::to_string(entry.Number);
-  text.Line("File" + n + "=" + entry.Path);
+  text.Line("File" + n + "=" + std::string(entry.Path));
   text.Line("Title" + n + "=" + ControlsToSpaces(entry.Info.Song));
   text.Line("Length" + n + "=" + entry.Info.DurationText);
 }

@@ -31,9 +31,9 @@ class TPlaylistText {
 
 // What an entry of a playlist is made of.
 struct TFormEntry {
-  const std::string& Path;  // the path its line holds
-  int Number;               // from 1, in the playlist's order
-  const TrackInfo& Info;    // tag texts reach the lines with controls as spaces
+  std::string_view Path;  // the path its line holds
+  int Number;             // from 1, in the playlist's order
+  const TrackInfo& Info;  // tag texts reach the lines with controls as spaces
   const TFieldOrder& Fields;
 };
 

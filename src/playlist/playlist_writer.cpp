@@ -31,17 +31,17 @@ TPlaylistWriter::TPlaylistWriter(const TPlanFormat& format)
   form_.Header(text_);
 }
 
-void TPlaylistWriter::Entry(const std::string& entryPath, const TrackInfo& info) {
+void TPlaylistWriter::Entry(std::string_view entryPath, const TrackInfo& info) {
   form_.Entry(text_, {entryPath, ++count_, info, format_.Fields});
 }
 
-void TPlaylistWriter::Add(std::string_view foundPath, const std::string& entryPath,
+void TPlaylistWriter::Add(std::string_view foundPath, std::string_view entryPath,
                           const TrackInfo& info) {
   if (!format_.OrderByTags) return Entry(entryPath, info);
   std::string folder = DirectoryPart(foundPath);
   if (folder != pendingFolder_) FlushFolder();
   pendingFolder_ = std::move(folder);
-  pending_.push_back({entryPath, info, OrderKey(info), BareFileName(foundPath)});
+  pending_.push_back({std::string(entryPath), info, OrderKey(info), BareFileName(foundPath)});
 }
 
 std::string TPlaylistWriter::Finish() {

@@ -21,7 +21,7 @@ class TPlaylistWriter {
  public:
   explicit TPlaylistWriter(const TPlanFormat& format);
   // `foundPath` is where the file was found.
-  void Add(std::string_view foundPath, const std::string& entryPath, const TrackInfo& info);
+  void Add(std::string_view foundPath, std::string_view entryPath, const TrackInfo& info);
   // The bytes of the playlist written so far; the next one starts empty.
   std::string Finish();
 
@@ -33,7 +33,7 @@ class TPlaylistWriter {
     std::string Name;                 // the file's name in its folder
   };
 
-  void Entry(const std::string& entryPath, const TrackInfo& info);
+  void Entry(std::string_view entryPath, const TrackInfo& info);
   void FlushFolder();
 
   const TPlanFormat& format_;

@@ -70,7 +70,7 @@ std::string_view FolderOf(std::string_view path) {
 // round trip), up to `jobs` threads take them.
 class TStampTaking {
  public:
-  TStampTaking(const TFileList& files, const std::vector<size_t>& plan,
+  TStampTaking(const TFileList& files, const TFileIndices& plan,
                const std::vector<std::string_view>& playlists, int jobs)
       : files_(files),
         plan_(plan),
@@ -149,7 +149,7 @@ class TStampTaking {
   }
 
   const TFileList& files_;
-  const std::vector<size_t>& plan_;
+  const TFileIndices& plan_;
   const std::vector<std::string_view>& playlists_;
   const int jobs_;
   std::vector<std::optional<TFileStamp>> stamps_;
@@ -191,7 +191,7 @@ const TKnownTracks* TRunCache::Known(const TFileList& files, const TRunPlan& pla
   }
   // The stamps are taken while the playlists' records are read; those taken
   // ahead are one per found file.
-  static const std::vector<size_t> kNone;
+  static const TFileIndices kNone;
   TStampTaking stamps(files, ahead != nullptr ? kNone : plan.Gathered, playlists, jobs);
   std::vector<std::optional<TPlaylistStamp>> recorded = cache_->PlaylistStamps(playlists);
   // Which rows serve, told a batch of entries at a time as their stamps
@@ -243,7 +243,7 @@ const TKnownTracks* TRunCache::Known(const TFileList& files, const TRunPlan& pla
   return &known_;
 }
 
-bool TRunCache::MatchBatch(const TFileList& files, const std::vector<size_t>& gathered,
+bool TRunCache::MatchBatch(const TFileList& files, const TFileIndices& gathered,
                            const std::vector<std::pair<size_t, TFileStamp>>& stamped) {
   std::vector<std::pair<std::string_view, size_t>> batch;  // path, place in `stamped`
   batch.reserve(stamped.size());
@@ -256,7 +256,7 @@ bool TRunCache::MatchBatch(const TFileList& files, const std::vector<size_t>& ga
   });
 }
 
-bool TRunCache::ReadBatch(const TFileList& files, const std::vector<size_t>& gathered, size_t from,
+bool TRunCache::ReadBatch(const TFileList& files, const TFileIndices& gathered, size_t from,
                           size_t to, bool serving, const TKnownTracks::TTake& take) {
   std::vector<std::pair<std::string_view, size_t>> batch;  // path, entry
   batch.reserve(to - from);
@@ -342,20 +342,16 @@ void TRunCache::Finish(const TFileList& files, const TRunPlan& plan, bool comple
   }
   const bool partial = !plan.Consolidated && roots.size() < plan.Playlists.size();
   if (!partial || roots.size() > kFewFolders) roots = {plan.Base};
-  std::vector<std::string_view> found;
-  for (const TFoundFile& file : files) {
-    if (roots.size() == 1 && roots.front() == plan.Base) {
-      found.push_back(file.FoundPath);
-      continue;
-    }
-    for (const std::string& root : roots) {
-      if (IsWithin(file.FoundPath, root)) {
-        found.push_back(file.FoundPath);
-        break;
+  const bool whole = roots.size() == 1 && roots.front() == plan.Base;
+  const TPathHashes hashes(whole ? files.size() : 0, [&](const auto& add) {
+    for (const TFoundFile& file : files) {
+      if (whole || std::any_of(roots.begin(), roots.end(), [&](const std::string& root) {
+            return IsWithin(file.FoundPath, root);
+          })) {
+        add(file.FoundPath);
       }
     }
-  }
-  const TPathHashes hashes(std::move(found));
+  });
   for (const std::string& root : roots) cache_->ForgetGone(root, hashes);
   Say();
 }

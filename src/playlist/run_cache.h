@@ -73,13 +73,13 @@ class TRunCache {
   // Matches the rows of the entries `stamped` (places in the plan
   // `gathered` of `files`, with their files' stamps); false when the
   // database failed.
-  bool MatchBatch(const TFileList& files, const std::vector<size_t>& gathered,
+  bool MatchBatch(const TFileList& files, const TFileIndices& gathered,
                   const std::vector<std::pair<size_t, TFileStamp>>& stamped);
   // Reads the rows of entries [from, to) of the plan `gathered` of `files`
   // (only those whose rows serve, with `serving`), in their paths' byte
   // order, into `take`; false when the database failed.
-  bool ReadBatch(const TFileList& files, const std::vector<size_t>& gathered, size_t from,
-                 size_t to, bool serving, const TKnownTracks::TTake& take);
+  bool ReadBatch(const TFileList& files, const TFileIndices& gathered, size_t from, size_t to,
+                 bool serving, const TKnownTracks::TTake& take);
   // Reads the rows of the paths of `batch` into `take`, each with the
   // number beside its path; false when the database failed.
   bool ReadInOrder(std::vector<std::pair<std::string_view, size_t>> batch,

@@ -69,7 +69,7 @@ class TExecution {
 
 bool TExecution::Add(const TPlannedEntry& entry, TTrackGatherer& gatherer) {
   if (entry.LeftOut != TLeftOut::lNone) {
-    events_.LeftOut(entry.LeftOut, entry.Path);
+    events_.LeftOut(entry.LeftOut, std::string(entry.Path));
     return false;
   }
   const TFoundFile file = files_[entry.File];

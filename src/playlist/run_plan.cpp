@@ -1,6 +1,7 @@
 #include "playlist/run_plan.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/ascii.h"
 #include "platform/path_helpers.h"
@@ -20,47 +21,50 @@ bool IsExtended(const Options& options) {
 // The text of a listed path that an entry's line starts from: trimmed, except
 // that the per-folder plain form keeps it as it is (and "remove" keeps only
 // its bare name, trimmed or not).
-std::string ListedText(const Options& options, bool consolidated, std::string_view listed) {
+std::string_view ListedText(const Options& options, bool consolidated, std::string_view listed) {
   const bool asListed =
       !consolidated && (options.PathMode == TPathMode::pmRemove || !IsExtended(options));
-  return std::string(asListed ? listed : TrimControls(listed));
+  return asListed ? listed : TrimControls(listed);
 }
 
 // Fills the entries of `playlist` from `files[first, end)`: their line paths
 // (relative ones from the playlist's own folder), what is left out, what is
-// read. `check` is kept across the run.
+// read. `check` is kept across the run; the paths made are kept in `texts`.
 void PlanEntries(const Options& options, bool consolidated, const TFileList& files, size_t first,
                  size_t end, TPlannedPlaylist& playlist, TFolderCheck& check,
-                 const std::string& root) {
+                 const std::string& root, TPlanTexts& texts) {
   const bool relative = options.PathMode == TPathMode::pmRelative;
   const bool read = RunReadsFiles(options) && playlist.LeftOut == TLeftOut::lNone;
   // A location is a URI: its separator is always "/".
-  const bool separated = options.ExtendedMode != TExtendedMode::emXspf;
+  const bool separated =
+      options.ExtendedMode != TExtendedMode::emXspf && options.Separator != TSeparator::spNative;
   const std::string playlistFolder = relative ? FolderPath(playlist.Path) : std::string();
   playlist.Entries.reserve(playlist.Entries.size() + (end - first));
   // Discs merged into one playlist are planned one after the other.
   int place = static_cast<int>(playlist.Count());
   for (size_t i = first; i < end; ++i) {
     const TFoundFile file = files[i];
-    const std::string listed = ListedText(options, consolidated, file.Listed);
+    const std::string_view listed = ListedText(options, consolidated, file.Listed);
     TPlannedEntry entry;
-    entry.File = i;
-    if (root.empty()) {
-      entry.Path = EntryPath(options, listed, file.FoundPath, playlistFolder, &check);
-    } else if (std::optional<std::string> below = PathBelow(root, listed, file.FoundPath)) {
-      entry.Path = std::move(*below);
-    } else {
-      entry.Path = listed;
-      ++playlist.OutsideRoot;
+    entry.File = static_cast<uint32_t>(i);
+    // Most often the listed text itself, which the list holds already.
+    std::optional<std::string> made;
+    if (!root.empty()) {
+      made = PathBelow(root, std::string(listed), file.FoundPath);
+      if (!made) ++playlist.OutsideRoot;
+    } else if (options.PathMode != TPathMode::pmNone) {
+      made = EntryPath(options, std::string(listed), file.FoundPath, playlistFolder, &check);
     }
-    if (separated) entry.Path = WithSeparator(std::move(entry.Path), options.Separator);
+    if (separated)
+      made = WithSeparator(made ? std::move(*made) : std::string(listed), options.Separator);
+    entry.Path = made ? texts.Keep(*made) : listed;
     if (HoldsLineBreak(entry.Path)) {
       entry.LeftOut = TLeftOut::lLineBreakInPath;
     } else {
       entry.Place = ++place;
       entry.Gathered = read;
     }
-    playlist.Entries.push_back(std::move(entry));
+    playlist.Entries.push_back(entry);
   }
 }
 
@@ -133,7 +137,8 @@ TRunPlan PlanConsolidated(const Options& options, const TFileList& files, const 
   playlist.Name = ConsolidatedPlaylistName(options);
   playlist.Path = ResolvedAgainst(playlist.Name, base);
   TFolderCheck check;
-  PlanEntries(options, true, files, 0, files.size(), playlist, check, RootOf(options, base));
+  PlanEntries(options, true, files, 0, files.size(), playlist, check, RootOf(options, base),
+              plan.Texts);
   plan.Playlists.push_back(std::move(playlist));
   ListGathered(plan);
   return plan;
@@ -244,7 +249,8 @@ TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std
       for (const size_t part : group.Parts) playlist.Unplanned += endOf(part) - firsts[part];
     } else {
       for (const size_t part : group.Parts) {
-        PlanEntries(options, false, files, firsts[part], endOf(part), playlist, check, root);
+        PlanEntries(options, false, files, firsts[part], endOf(part), playlist, check, root,
+                    plan.Texts);
       }
     }
     plan.Playlists.push_back(std::move(playlist));

@@ -1,26 +1,32 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/engine_events.h"
 #include "app/found_file.h"
 #include "app/options.h"
+#include "playlist/plan_texts.h"
 
 namespace ondrill {
 
-// One entry of a planned playlist: a found file and the line it gets.
+// One entry of a planned playlist: a found file and the line it gets. A
+// plan holds one per found file: 24 bytes, its path a view.
 struct TPlannedEntry {
-  size_t File = 0;   // its index in the run's list of found files
-  std::string Path;  // the path its line holds
+  // The path its line holds: the listed text in the run's list of found
+  // files, or one the plan made (TRunPlan::Texts).
+  std::string_view Path;
+  uint32_t File = 0;  // its index in the run's list of found files
   // Its number in the playlist, from 1, in the walk's order (with the order by
   // tags the writer orders each folder's entries once their tags are read);
   // 0 when it is left out.
-  int Place = 0;
-  bool Gathered = false;               // its tags and play time are read
-  TLeftOut LeftOut = TLeftOut::lNone;  // why it is left out
+  int32_t Place : 28 = 0;
+  bool Gathered : 1 = false;               // its tags and play time are read
+  TLeftOut LeftOut : 3 = TLeftOut::lNone;  // why it is left out
 };
 
 // One playlist a run writes, or leaves out.
@@ -63,6 +69,8 @@ struct TPlanFormat {
 // groups (a consolidated run is one), each playlist's name and path, each
 // entry's line path, what is left out and why, what is read, and how the
 // playlists are written. The executor and the writers take it alone.
+// Views the list of found files it was made of: neither may change or go
+// while it is used.
 struct TRunPlan {
   TPlanFormat Format;
   std::string Base;  // the folder relative names were resolved against
@@ -72,7 +80,7 @@ struct TRunPlan {
   std::string Directory;
   // The files whose track information is gathered, in the order their
   // entries are written.
-  std::vector<size_t> Gathered;
+  TFileIndices Gathered;
   size_t Files = 0;  // the number of found files planned for
   // Per-folder: the stale playlists of earlier runs are removed.
   bool Prune = false;
@@ -80,6 +88,8 @@ struct TRunPlan {
   // here with a renamed folder are removed before any is written, as with
   // Prune; watch mode always removes them.
   bool RemoveMoved = false;
+  // The entry paths it made, which its entries view.
+  TPlanTexts Texts;
 };
 
 // Asked of each per-folder playlist before its entries are planned, once its

@@ -36,7 +36,7 @@ TGathered TTrackGatherer::Gather(size_t at, TReaderSet& readers, TStamper& stamp
   return gathered;
 }
 
-TTrackGatherer::TTrackGatherer(const TFileList& files, const std::vector<size_t>& plan,
+TTrackGatherer::TTrackGatherer(const TFileList& files, const TFileIndices& plan,
                                const TPlaceholders& placeholders, int jobs, size_t window,
                                TWaitCount waits, const TKnownTracks* known)
     : files_(files), plan_(plan), placeholders_(placeholders), waits_(waits), known_(known) {

@@ -56,7 +56,7 @@ class TTrackGatherer {
   // `plan` lists the indexes of `files` to gather, in the order the writer
   // takes them; they
   // and `known` (nothing, or one per entry of the plan) must outlive the gatherer.
-  TTrackGatherer(const TFileList& files, const std::vector<size_t>& plan,
+  TTrackGatherer(const TFileList& files, const TFileIndices& plan,
                  const TPlaceholders& placeholders, int jobs, size_t window = kDefaultWindow,
                  TWaitCount waits = ThreadWaits, const TKnownTracks* known = nullptr);
   ~TTrackGatherer();
@@ -84,7 +84,7 @@ class TTrackGatherer {
   TGathered Gather(size_t at, TReaderSet& readers, TStamper& stamper) const;
 
   const TFileList& files_;
-  const std::vector<size_t>& plan_;
+  const TFileIndices& plan_;
   const TPlaceholders placeholders_;
   const TWaitCount waits_;
   const TKnownTracks* known_;

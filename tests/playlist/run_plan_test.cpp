@@ -49,9 +49,9 @@ class RunPlanTest : public ::testing::Test {
           (playlist.OutsideRoot == 0 ? "" : " | outside " + std::to_string(playlist.OutsideRoot)));
       for (const TPlannedEntry& entry : playlist.Entries) {
         lines.push_back(entry.LeftOut == TLeftOut::lNone
-                            ? std::to_string(entry.Place) + " " + entry.Path +
+                            ? std::to_string(entry.Place) + " " + std::string(entry.Path) +
                                   (entry.Gathered ? " *" : "")
-                            : "- " + LeftOutText(entry.LeftOut, entry.Path));
+                            : "- " + LeftOutText(entry.LeftOut, std::string(entry.Path)));
       }
     }
     std::string read = "read";
@@ -224,7 +224,7 @@ TEST_F(RunPlanTest, PlaylistsLeftAsTheyAreAreNotPlanned) {
   EXPECT_TRUE(plan.Playlists[1].LeftAsItIs);
   EXPECT_TRUE(plan.Playlists[1].Entries.empty());
   EXPECT_EQ(plan.Playlists[1].Unplanned, 2u);
-  EXPECT_EQ(plan.Gathered, (std::vector<size_t>{0, 1}));
+  EXPECT_EQ(plan.Gathered, (TFileIndices{0, 1}));
 }
 
 // Entries from a music folder above the searched one; those outside it keep

@@ -276,7 +276,7 @@ class TrackGathererTest : public ::testing::Test {
 
   test::TempDir dir;
   TFileList files;
-  std::vector<size_t> plan;  // some entries are not gathered
+  TFileIndices plan;  // some entries are not gathered
 };
 
 TEST_F(TrackGathererTest, WorkersThroughASmallWindowGiveWhatOneByOneGives) {
@@ -354,7 +354,7 @@ TEST_F(TrackGathererTest, EntriesComeOnlyInTheirOrderAndAnAbandonedGathererStops
   }  // the workers wait for room: destroying the gatherer must release them
   TTrackGatherer serial(files, plan, kPerFolderPlaceholders, 1);
   EXPECT_THROW(serial.Take(plan[1]), std::logic_error);
-  const std::vector<size_t> nothing;
+  const TFileIndices nothing;
   TTrackGatherer none(files, nothing, kPerFolderPlaceholders, 8);
   EXPECT_EQ(none.Workers(), 0u);
 }
