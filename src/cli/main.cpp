@@ -69,10 +69,13 @@ TPass SearchAndRun(const CliOptions& cli, TSession& session, TCliEvents& events,
   // The run follows the search at once: the stamps of the files it reads are
   // checked against the track cache's, and taken while the search walks on
   // (on a thread of their own: not with --jobs 1, which asks for none).
+  // Without a cache yet there is nothing to check them against.
   std::optional<TStampsAhead> ahead;
   std::function<void(const std::string&, std::vector<std::string>)> folderFiles;
+  const std::string cache = DefaultTrackCachePath();
+  std::error_code noCache;
   if (options.TrackCache && RunReadsFiles(options) && cli.Jobs != 1 && !cli.List && !cli.DryRun &&
-      !DefaultTrackCachePath().empty()) {
+      !cache.empty() && std::filesystem::exists(cache, noCache)) {
     ahead.emplace();
     folderFiles = [&](const std::string& dir, std::vector<std::string> names) {
       ahead->Listed(dir, std::move(names));

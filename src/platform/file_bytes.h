@@ -56,6 +56,9 @@ class FileBytes {
 
   bool IsOpen() const noexcept { return open_; }
   int64_t Size() const noexcept { return size_; }
+  // The opened file's (InputFile); 0 for bytes in memory.
+  int64_t MtimeNs() const noexcept { return file_.MtimeNs(); }
+  uint64_t Inode() const noexcept { return file_.Inode(); }
 
   // Reads up to `count` bytes at `position`; returns how many arrived: fewer
   // at the end of the file or when the file fails, none for a position outside it.

@@ -29,6 +29,10 @@ class InputFile {
   bool IsOpen() const noexcept;
   // Size in bytes, 64-bit so that files of 2 GiB and more measure right.
   int64_t Size() const noexcept { return size_; }
+  // When it was last written (ns since the epoch) and its file number, as
+  // opened; 0 where the system does not tell them here (Windows).
+  int64_t MtimeNs() const noexcept { return mtimeNs_; }
+  uint64_t Inode() const noexcept { return inode_; }
   // Reads up to `count` bytes at `position`; returns how many arrived.
   size_t ReadAt(int64_t position, void* buffer, size_t count) noexcept;
 
@@ -40,6 +44,8 @@ class InputFile {
   int fd_ = -1;
 #endif
   int64_t size_ = 0;
+  int64_t mtimeNs_ = 0;
+  uint64_t inode_ = 0;
 };
 
 }  // namespace ondrill

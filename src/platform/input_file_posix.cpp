@@ -49,6 +49,8 @@ InputFile::InputFile(const std::string& path, TListedAs listed) noexcept {
   }
   fd_ = fd;
   size_ = static_cast<int64_t>(st.st_size);
+  mtimeNs_ = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  inode_ = static_cast<uint64_t>(st.st_ino);
 }
 
 InputFile::~InputFile() {
@@ -56,13 +58,18 @@ InputFile::~InputFile() {
 }
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(std::exchange(other.size_, 0)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      size_(std::exchange(other.size_, 0)),
+      mtimeNs_(std::exchange(other.mtimeNs_, 0)),
+      inode_(std::exchange(other.inode_, 0)) {}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = std::exchange(other.fd_, -1);
     size_ = std::exchange(other.size_, 0);
+    mtimeNs_ = std::exchange(other.mtimeNs_, 0);
+    inode_ = std::exchange(other.inode_, 0);
   }
   return *this;
 }
@@ -74,7 +81,8 @@ bool InputFile::IsOpen() const noexcept {
 void InputFile::Close() noexcept {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  size_ = 0;
+  size_ = mtimeNs_ = 0;
+  inode_ = 0;
 }
 
 size_t InputFile::ReadAt(int64_t position, void* buffer, size_t count) noexcept {

@@ -62,9 +62,18 @@ void TakeTagLibTags(const TTagLibValues& values, TrackInfo& info) {
 
 }  // namespace
 
+bool StampedAsOpened(const std::string& openPath) {
+  const TReaderKind kind = ReaderFor(openPath);
+  return kind == TReaderKind::rkMpeg || kind == TReaderKind::rkOgg;
+}
+
 TrackInfo GatherTrackInfo(const std::string& openPath, TReaderSet& readers,
                           const TPlaceholders& placeholders, std::string& tagError,
-                          TListedAs listed) {
+                          TListedAs listed, std::optional<TFileStamp>* opened) {
+  const auto stamp = [opened](const FileBytes& bytes) {
+    if (opened == nullptr || !bytes.IsOpen()) return;
+    *opened = TFileStamp{bytes.Size(), bytes.MtimeNs(), bytes.Inode()};
+  };
   tagError.clear();
   TrackInfo info;
   Deactivate deactivate(readers);
@@ -73,6 +82,7 @@ TrackInfo GatherTrackInfo(const std::string& openPath, TReaderSet& readers,
   if (kind == TReaderKind::rkOgg) {
     TOggVorbis& ogg = readers.Ogg;
     FileBytes bytes(openPath, listed);
+    stamp(bytes);
     ogg.ReadFrom(bytes);
     if (!ogg.Valid) {
       const TOggStream stream = ReadOggStream(bytes);
@@ -109,6 +119,7 @@ TrackInfo GatherTrackInfo(const std::string& openPath, TReaderSet& readers,
   if (kind == TReaderKind::rkMpeg) {
     // One open for the analyser and both tag readers.
     FileBytes bytes(openPath, listed);
+    stamp(bytes);
     readers.Mpeg.ReadFrom(bytes);
     TOdID3v1& v1 = readers.Id3v1;
     TOdID3v2& v2 = readers.Id3v2;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/track_info.h"
+#include "cache/track_cache.h"
 #include "platform/input_file.h"
 
 namespace ondrill {
@@ -25,9 +27,15 @@ inline constexpr int kReaderVersion = 2;
 // Gathering with these leaves missing MP3 values empty, for WithPlaceholders.
 inline constexpr TPlaceholders kNoPlaceholders = {"", ""};
 
+// When StampedAsOpened(openPath), `opened`, if given, gets the file's stamp
+// as it was opened, before anything is read: no second look up of its path.
 TrackInfo GatherTrackInfo(const std::string& openPath, TReaderSet& readers,
                           const TPlaceholders& placeholders, std::string& tagError,
-                          TListedAs listed = TListedAs::Unknown);
+                          TListedAs listed = TListedAs::Unknown,
+                          std::optional<TFileStamp>* opened = nullptr);
+// Whether gathering opens the file at `openPath` itself first (MP3, Ogg), not
+// through TagLib.
+bool StampedAsOpened(const std::string& openPath);
 
 // The values gathered with kNoPlaceholders from the file at `openPath`, as
 // gathering them with `placeholders` gives them.

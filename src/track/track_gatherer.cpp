@@ -25,12 +25,15 @@ TGathered TTrackGatherer::Gather(size_t at, TReaderSet& readers, TStamper& stamp
   const TFoundFile file = files_[plan_[at]];
   const std::string path(file.FoundPath);
   TGathered gathered;
-  // Taken before the read: a file changed while it is read is read again next time.
-  const std::optional<TFileStamp> stamp =
-      known_ != nullptr ? stamper.Stamp(file.FoundPath) : std::nullopt;
+  // Taken before the read: a file changed while it is read is read again
+  // next time. As the file is opened, where the readers open it themselves.
+  std::optional<TFileStamp> stamp;
+  const bool asOpened = known_ != nullptr && StampedAsOpened(path);
+  if (known_ != nullptr && !asOpened) stamp = stamper.Stamp(file.FoundPath);
   // Read without placeholders, so that a row serves both runs.
   TrackInfo values = GatherTrackInfo(path, readers, kNoPlaceholders, gathered.TagError,
-                                     file.PlainFile ? TListedAs::RegularFile : TListedAs::Unknown);
+                                     file.PlainFile ? TListedAs::RegularFile : TListedAs::Unknown,
+                                     asOpened ? &stamp : nullptr);
   if (stamp) gathered.Fresh = TCachedTrack{*stamp, values, gathered.TagError};
   gathered.Info = WithPlaceholders(std::move(values), path, placeholders_);
   return gathered;
