@@ -334,13 +334,14 @@ void TRunCache::Finish(const TFileList& files, const TRunPlan& plan, bool comple
   known_ = TKnownTracks();  // the gatherer is gone
   if (!complete || !cache_->Usable()) return Say();
   // An update that leaves playlists as they are (watch mode) looks only
-  // under the folders it wrote for: the rest is as the last run left it.
-  // Rows of folders removed meanwhile wait for the next whole run.
+  // under the folders it wrote for and those it searched again: the rest is
+  // as the last run left it.
   std::vector<std::string> roots;
   for (const TPlannedPlaylist& playlist : plan.Playlists) {
     if (!playlist.LeftAsItIs) roots.push_back(playlist.MusicFolder);
   }
   const bool partial = !plan.Consolidated && roots.size() < plan.Playlists.size();
+  roots.insert(roots.end(), plan.SearchedAgain.begin(), plan.SearchedAgain.end());
   if (!partial || roots.size() > kFewFolders) roots = {plan.Base};
   const bool whole = roots.size() == 1 && roots.front() == plan.Base;
   const TPathHashes hashes(whole ? files.size() : 0, [&](const auto& add) {

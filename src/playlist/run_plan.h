@@ -88,6 +88,10 @@ struct TRunPlan {
   // here with a renamed folder are removed before any is written, as with
   // Prune; watch mode always removes them.
   bool RemoveMoved = false;
+  // A watch update's: the folders searched again. The rows of files gone
+  // from them are forgotten, though no playlist is written there (a folder
+  // deleted).
+  std::vector<std::string> SearchedAgain;
   // The entry paths it made, which its entries view.
   TPlanTexts Texts;
 };

@@ -12,6 +12,7 @@ TPlaylistChoice TPlaylistsToWrite::Choice(const TFoundTree& tree) {
   TPlaylistChoice choice;
   // The watch has seen a renamed folder go: its playlist, moved with it, is stale.
   choice.RemoveMoved = true;
+  if (!tree.WhollySearched()) choice.SearchedAgain = tree.SearchedAgain();
   // Asked while the plan is made: nothing is kept of it then, lest what is
   // kept lie scattered among the plan's entries, and their memory stay with
   // the process once they are gone.

@@ -23,6 +23,7 @@ TRunReport RunPlaylists(const Options& options, const TFileList& files, const st
                         TEngineEvents& events, const TStopToken& stop, const TRunRequest& request) {
   TRunPlan plan = PlanRun(options, files, root, &events, request.Choice.Same);
   plan.RemoveMoved = plan.RemoveMoved || request.Choice.RemoveMoved;
+  if (!plan.Consolidated) plan.SearchedAgain = request.Choice.SearchedAgain;
   if (request.Choice.Planned) request.Choice.Planned(plan);
   TRunCollector collector(events, request.KeepLines);
   ExecutePlan(plan, files, collector, stop, request.Settings);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/engine_events.h"
 #include "app/found_file.h"
@@ -22,6 +23,8 @@ struct TPlaylistChoice {
   std::function<void(const TRunPlan&)> Planned;
   // The playlists that moved here with a renamed folder are removed.
   bool RemoveMoved = false;
+  // The folders searched again (TRunPlan::SearchedAgain).
+  std::vector<std::string> SearchedAgain;
 };
 
 // How one playlist run goes beyond its options.

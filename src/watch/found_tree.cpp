@@ -122,6 +122,13 @@ bool TFoundTree::Touched(std::string_view folder) const {
   return place.Subtree ? IsWithin(folder, place.Folder) : folder == place.Folder;
 }
 
+std::vector<std::string> TFoundTree::SearchedAgain() const {
+  std::vector<std::string> folders;
+  folders.reserve(touched_.size());
+  for (const TPlace& place : touched_) folders.push_back(place.Folder);
+  return folders;
+}
+
 bool TFoundTree::OtherFileMayHaveChanged(std::string_view path) const {
   const std::string_view folder = FolderOf(path);
   if (!othersKnown_ || !IsWithin(folder, root_)) return true;

@@ -40,6 +40,8 @@ class TFoundTree {
   bool Touched(std::string_view folder) const;
   // The last update searched the whole tree.
   bool WhollySearched() const { return whole_; }
+  // The folders it searched again, each with its subtree or not.
+  std::vector<std::string> SearchedAgain() const;
   // Whether the file at `path`, one the search does not list (a playlist),
   // may have changed before the last update: unless its changes tell where
   // such files changed and its folder, in the tree, is not among them.

@@ -610,10 +610,12 @@ class EntryEvents : public test::RecordingEvents {
 };
 
 // An update that leaves playlists as they are (watch mode) forgets the rows
-// of files gone from the folders it wrote for, and looks nowhere else.
+// of files gone from the folders it wrote for and from those it searched
+// again (a folder deleted: no playlist is written there), and looks nowhere
+// else.
 TEST_F(TrackCacheRunTest, AnUpdateForgetsGoneRowsOnlyWhereItWrote) {
   ASSERT_EQ(Run(cache).Error, "");
-  for (const char* folder : {"A", "B"}) {
+  for (const char* folder : {"A", "B", "Deleted"}) {
     Sql(cache,
         "INSERT INTO track_rows(path) VALUES(CAST('" + Music(folder, "gone") + "' AS BLOB))");
   }
@@ -628,6 +630,7 @@ TEST_F(TrackCacheRunTest, AnUpdateForgetsGoneRowsOnlyWhereItWrote) {
     for (const TPlannedEntry& entry : playlist.Entries) left.insert(entry.File);
   }
   std::erase_if(plan.Gathered, [&](size_t file) { return left.count(file) != 0; });
+  plan.SearchedAgain = {music.Path() + "/Deleted"};
   ExecutePlan(plan, files, events, TStopToken{}, {2, cache});
   std::vector<std::string> rows;
   for (const TFoundFile file : files) rows.emplace_back(file.FoundPath);
