@@ -181,6 +181,9 @@ class TTrackCache {
   // Removes the rows of files under `root` that are not among `found` and
   // no longer exist.
   void ForgetGone(const std::string& root, const TPathHashes& found);
+  // Whether it holds a row of a file under `root`: a first run's files need
+  // no stamps to match.
+  bool HoldsRowsUnder(const std::string& root);
 
   void RecordPlaylists(const std::vector<TPlaylistRecord>& records);
   // What is recorded of each playlist of `paths` (read in one transaction):

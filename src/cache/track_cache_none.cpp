@@ -19,6 +19,9 @@ bool TTrackCache::ReadRows(const std::vector<std::string_view>&,
 }
 void TTrackCache::Store(const std::vector<std::pair<std::string, TCachedTrack>>&) {}
 void TTrackCache::ForgetGone(const std::string&, const TPathHashes&) {}
+bool TTrackCache::HoldsRowsUnder(const std::string&) {
+  return false;
+}
 void TTrackCache::RecordPlaylists(const std::vector<TPlaylistRecord>&) {}
 std::vector<std::optional<TPlaylistStamp>> TTrackCache::PlaylistStamps(
     const std::vector<std::string_view>& paths) {

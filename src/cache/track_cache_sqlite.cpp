@@ -451,6 +451,19 @@ void TTrackCache::Store(const std::vector<std::pair<std::string, TCachedTrack>>&
   }
 }
 
+bool TTrackCache::HoldsRowsUnder(const std::string& root) {
+  if (!Usable()) return false;
+  try {
+    const std::string prefix = UnderPrefix(root);
+    TStatement any(impl_->Db, "SELECT 1 FROM track_rows WHERE path >= ? AND path < ? LIMIT 1");
+    any.Bind(1, prefix).Bind(2, PastPrefix(prefix));
+    return any.Step();
+  } catch (const TCacheError& e) {
+    impl_->Failed(e, "Track cache not read:");
+    return false;
+  }
+}
+
 void TTrackCache::ForgetGone(const std::string& root, const TPathHashes& found) {
   if (!Usable()) return;
   try {

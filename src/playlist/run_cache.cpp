@@ -192,7 +192,10 @@ const TKnownTracks* TRunCache::Known(const TFileList& files, const TRunPlan& pla
   // The stamps are taken while the playlists' records are read; those taken
   // ahead are one per found file.
   static const TFileIndices kNone;
-  TStampTaking stamps(files, ahead != nullptr ? kNone : plan.Gathered, playlists, jobs);
+  // Nothing to match a first run's files against: they are all read.
+  const bool first = ahead == nullptr && !cache_->HoldsRowsUnder(plan.Base);
+  firstRun_ = first;
+  TStampTaking stamps(files, ahead != nullptr || first ? kNone : plan.Gathered, playlists, jobs);
   std::vector<std::optional<TPlaylistStamp>> recorded = cache_->PlaylistStamps(playlists);
   // Which rows serve, told a batch of entries at a time as their stamps
   // come; their values are read again as the writer takes them.
@@ -344,6 +347,8 @@ void TRunCache::Finish(const TFileList& files, const TRunPlan& plan, bool comple
   roots.insert(roots.end(), plan.SearchedAgain.begin(), plan.SearchedAgain.end());
   if (!partial || roots.size() > kFewFolders) roots = {plan.Base};
   const bool whole = roots.size() == 1 && roots.front() == plan.Base;
+  // The rows of the first run under the folder are all of files it found.
+  if (whole && firstRun_) return Say();
   const TPathHashes hashes(whole ? files.size() : 0, [&](const auto& add) {
     for (const TFoundFile& file : files) {
       if (whole || std::any_of(roots.begin(), roots.end(), [&](const std::string& root) {

@@ -88,6 +88,8 @@ class TRunCache {
   std::unique_ptr<TTrackCache> cache_;
   TEngineEvents& events_;
   TKnownTracks known_;
+  // It held no row under the searched folder before this run: none can be gone.
+  bool firstRun_ = false;
   std::vector<std::pair<std::string, TCachedTrack>> fresh_;  // not stored yet
   std::vector<TPlaylistRecord> written_;
   // The plan's playlists' stamps as Known() took them, and what is recorded.
