@@ -88,45 +88,53 @@ size_t TFileList::BytesOf(const Slot& slot) {
   return (slot.FoundSize & ~kPlainFile) + (slot.ListedSize == kSameAsFound ? 0 : slot.ListedSize);
 }
 
-void TFileList::TSplice::Keep(size_t first, size_t end) {
-  // A chunk's run at a time: a list of a million entries keeps most of them.
-  while (first < end) {
-    if (size_ % kSlotsPerChunk == 0) {
-      slots_.push_back(std::make_unique_for_overwrite<Slot[]>(kSlotsPerChunk));
-    }
-    const size_t from = first % kSlotsPerChunk;
-    const size_t to = size_ % kSlotsPerChunk;
-    const size_t run = std::min({end - first, kSlotsPerChunk - from, kSlotsPerChunk - to});
-    std::copy_n(list_.slots_[first / kSlotsPerChunk].get() + from, run,
-                slots_[size_ / kSlotsPerChunk].get() + to);
-    first += run;
-    size_ += run;
+void TFileList::ResizeSlots(size_t size) {
+  const size_t chunks = (size + kSlotsPerChunk - 1) / kSlotsPerChunk;
+  while (slots_.size() < chunks) {
+    slots_.push_back(std::make_unique_for_overwrite<Slot[]>(kSlotsPerChunk));
   }
+  slots_.resize(chunks);
+}
+
+void TFileList::TSplice::Keep(size_t first, size_t end) {
+  if (first == end) return;
+  kept_.push_back({first, size_, end - first});
+  size_ += end - first;
 }
 
 void TFileList::TSplice::Drop(size_t first, size_t end) {
-  for (size_t i = first; i < end; ++i) {
-    dropped_ += BytesOf(list_.slots_[i / kSlotsPerChunk][i % kSlotsPerChunk]);
-  }
+  for (size_t i = first; i < end; ++i) droppedBytes_ += BytesOf(list_.SlotAt(i));
 }
 
 void TFileList::TSplice::Add(const TFoundFile& file) {
   // Into the list's last block: the blocks of the entries kept stay as they are.
   const Slot slot = list_.Store(file);
-  if (size_ % kSlotsPerChunk == 0) {
-    slots_.push_back(std::make_unique_for_overwrite<Slot[]>(kSlotsPerChunk));
-  }
-  slots_[size_ / kSlotsPerChunk][size_ % kSlotsPerChunk] = slot;
-  ++size_;
-  added_ += BytesOf(slot);
+  added_.emplace_back(size_++, slot);
+  addedBytes_ += BytesOf(slot);
 }
 
 void TFileList::TSplice::Finish() {
-  list_.slots_ = std::move(slots_);
+  // Ranges come in the list's order and go in it: those that move towards
+  // the start are moved first, from the first; then those that move towards
+  // the end, from the last. Neither overwrites a range still to move.
+  if (size_ > list_.size_) list_.ResizeSlots(size_);
+  for (const TMove& move : kept_) {
+    if (move.To >= move.From) continue;
+    for (size_t k = 0; k < move.Count; ++k) list_.SlotAt(move.To + k) = list_.SlotAt(move.From + k);
+  }
+  for (auto move = kept_.rbegin(); move != kept_.rend(); ++move) {
+    if (move->To <= move->From) continue;
+    for (size_t k = move->Count; k-- > 0;) {
+      list_.SlotAt(move->To + k) = list_.SlotAt(move->From + k);
+    }
+  }
+  for (const auto& [at, slot] : added_) list_.SlotAt(at) = slot;
+  list_.ResizeSlots(size_);
   list_.size_ = size_;
-  list_.bytes_ = list_.bytes_ + added_ - dropped_;
-  slots_.clear();
-  size_ = added_ = dropped_ = 0;
+  list_.bytes_ = list_.bytes_ + addedBytes_ - droppedBytes_;
+  kept_.clear();
+  added_.clear();
+  size_ = addedBytes_ = droppedBytes_ = 0;
   size_t held = 0;
   for (const Block& block : list_.blocks_) held += block.Used;
   // Packed anew once the dropped bytes weigh as much as the rest.

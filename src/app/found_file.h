@@ -101,6 +101,9 @@ class TFileList {
 
   // Copies an entry's bytes in; where they are.
   Slot Store(const TFoundFile& file);
+  Slot& SlotAt(size_t index) { return slots_[index / kSlotsPerChunk][index % kSlotsPerChunk]; }
+  // Slots for `size` entries, those past it let go.
+  void ResizeSlots(size_t size);
   static size_t BytesOf(const Slot& slot);
 
   std::vector<Block> blocks_;
@@ -109,16 +112,16 @@ class TFileList {
   size_t bytes_ = 0;  // of its entries, dropped ones not counted
 
  public:
-  // Makes a list anew from ranges of its own entries and new ones, in one
-  // pass, without copying the bytes of the entries it keeps: a list of a
-  // million entries with a few changed costs a copy of its slots, not of its
-  // paths. The bytes of dropped entries stay until they outweigh the rest;
-  // then Finish packs the list anew, and views of its entries end.
+  // Makes a list anew from ranges of its own entries and new ones, in place:
+  // a list of a million entries with a few changed moves the slots after
+  // the changes, neither copies its paths nor takes a second table of slots.
+  // The bytes of dropped entries stay until they outweigh the rest; then
+  // Finish packs the list anew, and views of its entries end.
   class TSplice {
    public:
     explicit TSplice(TFileList& list) : list_(list) {}
     // The entries [first, end) of the list as it was; each entry of the
-    // list is either kept or dropped once.
+    // list is either kept or dropped once, in the list's order.
     void Keep(size_t first, size_t end);
     void Drop(size_t first, size_t end);
     // A new entry; its bytes are copied.
@@ -127,11 +130,18 @@ class TFileList {
     void Finish();
 
    private:
+    // A range kept: where it is, and where it goes.
+    struct TMove {
+      size_t From = 0;
+      size_t To = 0;
+      size_t Count = 0;
+    };
     TFileList& list_;
-    std::vector<std::unique_ptr<Slot[]>> slots_;
-    size_t size_ = 0;
-    size_t added_ = 0;    // bytes of the entries added
-    size_t dropped_ = 0;  // and dropped
+    std::vector<TMove> kept_;
+    std::vector<std::pair<size_t, Slot>> added_;  // where each new entry goes
+    size_t size_ = 0;                             // of the list made so far
+    size_t addedBytes_ = 0;                       // of the entries added
+    size_t droppedBytes_ = 0;                     // and dropped
   };
 };
 

@@ -172,7 +172,10 @@ TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std
       events->RunProgress(TRunPhase::rpFolders, static_cast<int>(i), total, {});
       events->Idle();
     }
+    // A group is its first file's: the others only tell where it ends.
     const TFoundFile file = files[i];
+    const std::string_view found = file.FoundPath.substr(0, LastSeparator(file.FoundPath));
+    if (!folders.empty() && found == lastFound) continue;
     std::string_view listed = file.Listed;
     if (cut) {
       cutText = medium.Of(listed, file.FoundPath);
@@ -184,13 +187,10 @@ TRunPlan PlanPerFolder(const Options& options, const TFileList& files, const std
       folder = PlaylistFolderOf(std::string(listed));
       lastListed.assign(listedFolder);
     }
-    const std::string_view found = file.FoundPath.substr(0, LastSeparator(file.FoundPath));
-    if (folders.empty() || found != lastFound) {
-      folders.push_back(folder);
-      firsts.push_back(i);
-      if (options.MergeDiscs) listedFolders.emplace_back(listedFolder);
-      lastFound = found;
-    }
+    folders.push_back(folder);
+    firsts.push_back(i);
+    if (options.MergeDiscs) listedFolders.emplace_back(listedFolder);
+    lastFound = found;
   }
   std::vector<TMergedGroup> groups;
   if (options.MergeDiscs) {

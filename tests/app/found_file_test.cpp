@@ -73,48 +73,63 @@ TEST(FileList, ACopyOwnsItsBytesAndGrowsOnItsOwn) {
   EXPECT_EQ(assigned[0].Listed, "c");
 }
 
-// A watch update keeps most entries where they are and replaces a few,
-// round after round: the list stays the model's, across the rounds that pack
-// it anew once the dropped bytes outweigh the rest, and an unfinished splice
-// changes nothing.
+// A watch update keeps most entries where they are and replaces a few
+// folders, round after round, each by fewer, as many or more entries (the
+// entries between them move both ways at once): the list stays the model's,
+// across the rounds that pack it anew once the dropped bytes outweigh the
+// rest, and an unfinished splice changes nothing.
 TEST(FileList, ASpliceKeepsRangesAndAddsNewEntriesRoundAfterRound) {
+  struct TEntry {
+    std::string Listed, Found;
+    bool Plain = false;
+  };
+  using TModel = std::vector<TEntry>;
   TFileList list;
-  std::vector<std::pair<std::string, std::string>> model;  // listed, found
+  TModel model;
   for (size_t i = 0; i < 3000; ++i) {
-    model.emplace_back(i % 2 == 0 ? PathOf(i) : "Proper " + PathOf(i), PathOf(i));
-    list.push_back({model.back().first, model.back().second});
+    model.push_back({i % 2 == 0 ? PathOf(i) : "Proper " + PathOf(i), PathOf(i), i % 3 == 0});
+    list.push_back({model.back().Listed, model.back().Found, model.back().Plain});
   }
+  const size_t kAdded[] = {0, 1, 10, 25, 3};
   for (size_t round = 0; round < 200; ++round) {
-    // A folder of ten replaced by eleven, mostly the last round's: what is
-    // dropped soon outweighs the rest.
-    const size_t first = round % 5 == 0 ? (round * 7919) % (model.size() - 10) : 100 + round % 3;
     {
-      TFileList::TSplice dropped(list);
-      dropped.Keep(0, 1);
+      TFileList::TSplice unfinished(list);
+      unfinished.Keep(0, 1);
+      unfinished.Add({"/unfinished.mp3", "/unfinished.mp3"});
     }
     ASSERT_EQ(list.size(), model.size());
+    // Three folders of ten, mostly near the last round's: what is dropped
+    // soon outweighs the rest.
+    const size_t near = round % 5 == 0 ? (round * 7919) % (model.size() - 100) : 100 + round % 3;
+    const size_t firsts[] = {near, near + 30 + round % 7, model.size() - 10 - round % 4};
     TFileList::TSplice splice(list);
-    splice.Keep(0, first);
-    std::vector<std::pair<std::string, std::string>> added;
-    for (size_t k = 0; k < 11; ++k) {
-      const std::string found = "/music/round " + std::to_string(round) + "/" + std::to_string(k) +
-                                std::string(k * 400, 'x') + ".mp3";
-      added.emplace_back(k == 3 ? found : "Listed " + found, found);
-      splice.Add({added.back().first, added.back().second, k % 2 == 0});
+    TModel next;
+    size_t at = 0;
+    for (size_t place = 0; place < 3; ++place) {
+      const size_t first = firsts[place];
+      splice.Keep(at, first);
+      next.insert(next.end(), model.begin() + static_cast<std::ptrdiff_t>(at),
+                  model.begin() + static_cast<std::ptrdiff_t>(first));
+      splice.Drop(first, first + 10);
+      at = first + 10;
+      for (size_t k = 0; k < kAdded[(round + place) % 5]; ++k) {
+        const std::string found = "/music/round " + std::to_string(round) + "/" +
+                                  std::to_string(place) + std::to_string(k) +
+                                  std::string(k * 100, 'x') + ".mp3";
+        next.push_back({k == 3 ? found : "Listed " + found, found, k % 2 == 0});
+        splice.Add({next.back().Listed, next.back().Found, next.back().Plain});
+      }
     }
-    splice.Drop(first, first + 10);
-    splice.Keep(first + 10, model.size());
+    splice.Keep(at, model.size());
+    next.insert(next.end(), model.begin() + static_cast<std::ptrdiff_t>(at), model.end());
     splice.Finish();
-    model.erase(model.begin() + static_cast<std::ptrdiff_t>(first),
-                model.begin() + static_cast<std::ptrdiff_t>(first + 10));
-    model.insert(model.begin() + static_cast<std::ptrdiff_t>(first), added.begin(), added.end());
+    model = std::move(next);
     ASSERT_EQ(list.size(), model.size()) << round;
     for (size_t i = 0; i < model.size(); ++i) {
-      ASSERT_EQ(list[i].Listed, model[i].first) << round << ' ' << i;
-      ASSERT_EQ(list[i].FoundPath, model[i].second) << round << ' ' << i;
+      ASSERT_EQ(list[i].Listed, model[i].Listed) << round << ' ' << i;
+      ASSERT_EQ(list[i].FoundPath, model[i].Found) << round << ' ' << i;
+      ASSERT_EQ(list[i].PlainFile, model[i].Plain) << round << ' ' << i;
     }
-    EXPECT_TRUE(list[first].PlainFile);
-    EXPECT_FALSE(list[first + 1].PlainFile);
   }
 }
 
