@@ -299,6 +299,32 @@ TEST_F(CliWatchTest, ItsOwnPlaylistsNeverOverflowTheEventQueue) {
   EXPECT_EQ(watch.Wait(), 0) << watch.Err();
 }
 
+// Next to the songs, a playlist deleted or edited is told by the watch's own
+// events in its folder, not by looking at every playlist: one deleted after
+// the first update, while a song is added elsewhere, is written back, and one
+// edited is put right.
+TEST_F(CliWatchTest, APlaylistDeletedOrEditedNextToItsSongsIsWrittenBack) {
+  WatchProcess watch(dir.Path(), {"--no-settings", "--form", "m3u", "--no-cache", music});
+  ASSERT_TRUE(watch.WaitFor("Watching ")) << watch.Err();
+  const std::string live = music + "/Rock/Live/Live.m3u";
+  const std::string pop = music + "/Pop/Pop.m3u";
+  const std::string liveBytes = test::ReadFile(live);
+  const std::string popBytes = test::ReadFile(pop);
+  // The first update looks at every playlist its first run wrote.
+  test::WriteFile(music + "/Rock/Live/03 Encore.mp3", Song("Encore"));
+  ASSERT_TRUE(watch.WaitFor("Update: ", 1)) << watch.Err();
+  fs::remove(pop);
+  test::WriteFile(live, "#EXTM3U\r\nedited\r\n");
+  test::WriteFile(music + "/Other/x.mp3", Song("X"));
+  ASSERT_TRUE(watch.WaitFor("Update: ", 2)) << watch.Err();
+  EXPECT_EQ(test::ReadFile(pop), popBytes);
+  EXPECT_NE(test::ReadFile(live).find("03 Encore.mp3"), std::string::npos);
+  EXPECT_EQ(test::ReadFile(live).find("edited"), std::string::npos);
+  EXPECT_EQ(watch.Count("ondrill-cli:"), 0u) << watch.Err();
+  watch.Signal(SIGTERM);
+  EXPECT_EQ(watch.Wait(), 0) << watch.Err();
+}
+
 TEST_F(CliWatchTest, StopsCleanlyOnSigtermDuringAnUpdate) {
   // Enough files that an update is still running when the signal comes.
   for (int i = 0; i < 400; ++i) {
