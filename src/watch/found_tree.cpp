@@ -1,7 +1,6 @@
 #include "watch/found_tree.h"
 
 #include <algorithm>
-#include <ranges>
 #include <utility>
 
 #include "platform/ascii.h"
@@ -86,10 +85,15 @@ bool TFoundTree::Update(const Options& options, const TTreeChanges& changes, TMu
   size_t at = 0;
   const size_t count = files_.size();
   for (const TPlace& place : places) {
-    const auto rest = std::views::iota(at, count);
-    const auto first = std::ranges::partition_point(
-        rest, [&](size_t i) { return WalkOrderLess(FolderOf(files_[i].FoundPath), place.Folder); });
-    const size_t before = first == rest.end() ? count : *first;
+    size_t before = at;
+    for (size_t end = count; before < end;) {
+      const size_t middle = before + (end - before) / 2;
+      if (WalkOrderLess(FolderOf(files_[middle].FoundPath), place.Folder)) {
+        before = middle + 1;
+      } else {
+        end = middle;
+      }
+    }
     spliced.Keep(at, before);
     at = before;
     while (at < count && (place.Subtree ? IsWithin(FolderOf(files_[at].FoundPath), place.Folder)
