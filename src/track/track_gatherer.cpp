@@ -96,11 +96,19 @@ void TTrackGatherer::Work(std::stop_token stop, size_t worker) {
     size_t entry = 0;
     {
       std::unique_lock lock(mutex_);
-      // Entry k waits until the writer has taken entry k - window: its slot is then free.
-      const bool go = room_.wait(lock, stop, [&] {
-        return handedOut_ == reads_.size() || handedOut_ < taken_ + slots_.size();
-      });
-      if (!go || handedOut_ == reads_.size()) return;
+      // Entry k waits until the writer has taken entry k - window: its slot
+      // is then free. A worker that finds the window full sleeps until a
+      // batch of slots is free, not for each one: a writer slower than the
+      // reads (storing rows) would otherwise wake a worker per entry.
+      if (handedOut_ < reads_.size() && handedOut_ >= taken_ + slots_.size()) {
+        ++roomWaiters_;
+        const bool go = room_.wait(lock, stop, [&] {
+          return handedOut_ == reads_.size() || handedOut_ + RoomBatch() <= taken_ + slots_.size();
+        });
+        --roomWaiters_;
+        if (!go) return;
+      }
+      if (handedOut_ == reads_.size()) return;
       entry = handedOut_++;
     }
     const bool watched = !widened && gathered % kWatchEvery == 0;
@@ -158,6 +166,7 @@ TGathered TTrackGatherer::Take(size_t index) {
     return Gather(at, *readers_, stamper_);
   }
   TSlot slot;
+  bool wakeWorkers = false;
   {
     std::unique_lock lock(mutex_);
     TSlot& next = slots_[taken_ % slots_.size()];
@@ -177,8 +186,9 @@ TGathered TTrackGatherer::Take(size_t index) {
     slot = std::move(next);
     next = TSlot();
     ++taken_;
+    wakeWorkers = roomWaiters_ > 0 && handedOut_ + RoomBatch() <= taken_ + slots_.size();
   }
-  room_.notify_one();
+  if (wakeWorkers) room_.notify_all();
   if (slot.Error) std::rethrow_exception(slot.Error);
   return std::move(slot.Gathered);
 }

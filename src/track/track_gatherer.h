@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -80,6 +81,8 @@ class TTrackGatherer {
   };
 
   void Work(std::stop_token stop, size_t worker);
+  // Slots that must be free before a worker that found the window full goes on.
+  size_t RoomBatch() const { return std::min(kWriterBatch, slots_.size()); }
   // Reads entry `at` of the plan; `stamper` stamps it first for the cache.
   TGathered Gather(size_t at, TReaderSet& readers, TStamper& stamper) const;
 
@@ -104,6 +107,7 @@ class TTrackGatherer {
   std::condition_variable_any room_;   // the window moved on
   std::condition_variable_any widen_;  // every worker may gather now
   std::vector<TSlot> slots_;           // entry k of the plan in slot k % size
+  size_t roomWaiters_ = 0;             // workers asleep until a batch of slots is free
   size_t handedOut_ = 0;               // entries of `reads_` given to a worker
   size_t taken_ = 0;                   // entries of `reads_` taken by the writer
   bool widened_ = false;

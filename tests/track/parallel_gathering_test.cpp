@@ -2,6 +2,7 @@
 // order, on the calling thread, as gathering one file after the other.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -305,6 +306,23 @@ TEST_F(TrackGathererTest, WorkersStayWithinTheWindow) {
     const TGathered gathered = gatherer.Take(plan[k]);
     EXPECT_EQ(gathered.Info.Song,
               plan[k] == later ? "Rewritten" : "Song " + std::to_string(plan[k]));
+  }
+}
+
+// A writer slower than the reads (one storing rows) leaves the workers
+// asleep on a full window, woken a batch of slots at a time: every entry
+// still comes, in order, whether the window is smaller than a batch, about
+// one, or larger than the plan.
+TEST_F(TrackGathererTest, AWriterSlowerThanTheWorkersGetsEveryEntryInOrder) {
+  for (const size_t window : {size_t{1}, size_t{5}, TTrackGatherer::kWriterBatch - 1,
+                              TTrackGatherer::kWriterBatch + 3, size_t{100}}) {
+    SCOPED_TRACE(window);
+    TTrackGatherer gatherer(files, plan, kPerFolderPlaceholders, 3, window);
+    for (size_t k = 0; k < plan.size(); ++k) {
+      // The workers fill the window meanwhile.
+      if (k % 4 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      ASSERT_EQ(gatherer.Take(plan[k]).Info.Song, "Song " + std::to_string(plan[k]));
+    }
   }
 }
 
