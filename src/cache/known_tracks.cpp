@@ -22,7 +22,9 @@ constexpr size_t kTexts = 8;
 constexpr size_t kStampBytes = 24;
 
 void PutNumber(std::string& out, uint64_t value, size_t bytes) {
-  for (size_t i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+  char put[8];
+  for (size_t i = 0; i < bytes; ++i) put[i] = static_cast<char>((value >> (8 * i)) & 0xff);
+  out.append(put, bytes);
 }
 
 uint64_t NumberAt(std::string_view bytes, size_t at, size_t count) {
@@ -46,10 +48,19 @@ bool IsDuration(std::string_view d) {
 }  // namespace
 
 std::string PackTrack(const TCachedTrack& track) {
+  std::string packed;
+  PackTrack(track, packed);
+  return packed;
+}
+
+void PackTrack(const TCachedTrack& track, std::string& packed) {
   const TrackInfo& v = track.Values;
   const std::string* const texts[kTexts] = {&v.Artist, &v.Album, &v.Track,        &v.Song,
                                             &v.Year,   &v.Disc,  &v.DurationText, &track.TagError};
-  std::string packed;
+  size_t size = kStampBytes;
+  for (const std::string* text : texts) size += 4 + text->size();
+  packed.clear();
+  packed.reserve(size);
   PutNumber(packed, static_cast<uint64_t>(track.Stamp.Size), 8);
   PutNumber(packed, static_cast<uint64_t>(track.Stamp.MtimeNs), 8);
   PutNumber(packed, track.Stamp.Inode, 8);
@@ -57,7 +68,6 @@ std::string PackTrack(const TCachedTrack& track) {
     PutNumber(packed, text->size(), 4);
     packed += *text;
   }
-  return packed;
 }
 
 std::optional<TFileStamp> PackedStamp(std::string_view packed) {

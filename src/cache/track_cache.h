@@ -76,6 +76,8 @@ struct TCachedTrack {
 // The bytes the cache keeps of a file's row: its stamp and the texts of
 // what reading it gave, in one value, so that a run reads each row whole.
 std::string PackTrack(const TCachedTrack& track);
+// The same into `packed`, whose room a run of rows reuses.
+void PackTrack(const TCachedTrack& track, std::string& packed);
 // The stamp of a packed row that parses whole; nothing for one that does not.
 std::optional<TFileStamp> PackedStamp(std::string_view packed);
 // The values of a packed row that parses (PackedStamp gave a stamp).
@@ -154,7 +156,8 @@ std::string DefaultTrackCachePath();
 // The database of values read from files and of playlists written, shared by
 // every run of the window and of ondrill-cli. It never fails a run: whatever
 // goes wrong with it leaves a note and a run that reads its files as if there
-// were no cache. Used from one thread.
+// were no cache. Its calls may come from more than one thread (a run stores
+// rows on a thread of its own): each waits for the one before it.
 class TTrackCache {
  public:
   // Opens the database at `path`, making it and its folder when missing. A
@@ -177,7 +180,7 @@ class TTrackCache {
                 const std::function<void(size_t i, std::string_view packed)>& take);
 
   // Replaces the rows of `rows`, in one transaction.
-  void Store(const std::vector<std::pair<std::string, TCachedTrack>>& rows);
+  void Store(const std::vector<std::pair<std::string_view, TCachedTrack>>& rows);
   // Removes the rows of files under `root` that are not among `found` and
   // no longer exist.
   void ForgetGone(const std::string& root, const TPathHashes& found);

@@ -17,7 +17,7 @@ bool TTrackCache::ReadRows(const std::vector<std::string_view>&,
                            const std::function<void(size_t, std::string_view)>&) {
   return false;
 }
-void TTrackCache::Store(const std::vector<std::pair<std::string, TCachedTrack>>&) {}
+void TTrackCache::Store(const std::vector<std::pair<std::string_view, TCachedTrack>>&) {}
 void TTrackCache::ForgetGone(const std::string&, const TPathHashes&) {}
 bool TTrackCache::HoldsRowsUnder(const std::string&) {
   return false;

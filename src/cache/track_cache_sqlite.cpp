@@ -1,11 +1,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
@@ -78,6 +80,11 @@ class TStatement {
 
   TStatement& Bind(int at, std::string_view bytes) {
     Check(sqlite3_bind_blob64(statement_, at, bytes.data(), bytes.size(), SQLITE_TRANSIENT));
+    return *this;
+  }
+  // The same for bytes that stay as they are until the next reset: not copied.
+  TStatement& BindKept(int at, std::string_view bytes) {
+    Check(sqlite3_bind_blob64(statement_, at, bytes.data(), bytes.size(), SQLITE_STATIC));
     return *this;
   }
   TStatement& Bind(int at, int64_t value) {
@@ -179,6 +186,12 @@ struct TTrackCache::TImpl {
   std::string Path;
   int64_t RowReader = 0;  // the readers' rules the rows must have been read by
   sqlite3* Db = nullptr;
+  // A run stores its rows on a thread of its own while it reads others.
+  std::mutex Mutex;
+  // Whether `Db` is open, told without waiting for a store under way.
+  std::atomic<bool> Opened{false};
+  // Taken while rows are stored: the notes have a lock of their own.
+  std::mutex NotesMutex;
   std::vector<std::string> Notes;
   std::set<std::string> Said;
   // Asked once per playlist or batch of rows of a run: prepared once.
@@ -200,9 +213,11 @@ struct TTrackCache::TImpl {
     RowRead.reset();
     sqlite3_close_v2(Db);
     Db = nullptr;
+    Opened = false;
   }
 
   void Note(const std::string& text) {
+    const std::lock_guard lock(NotesMutex);
     if (Said.insert(text).second) Notes.push_back(text);
   }
 
@@ -217,6 +232,7 @@ struct TTrackCache::TImpl {
     const std::filesystem::path folder = std::filesystem::path(Path).parent_path();
     std::filesystem::create_directories(folder, error);
     if (error) return GoWithout(error.message());
+    Opened = true;  // until Close()
     if (sqlite3_open_v2(Path.c_str(), &Db, kOpenFlags, nullptr) != SQLITE_OK) {
       const std::string message = Db != nullptr ? sqlite3_errmsg(Db) : "out of memory";
       return GoWithout(message);
@@ -318,6 +334,7 @@ struct TTrackCache::TImpl {
     }
     Note("The track cache " + Path + " was damaged or not Ondrill's: moved aside to " + broken +
          ", a new one made");
+    Opened = true;  // until Close()
     if (sqlite3_open_v2(Path.c_str(), &Db, kOpenFlags, nullptr) != SQLITE_OK) {
       return GoWithout(Db != nullptr ? sqlite3_errmsg(Db) : "out of memory");
     }
@@ -369,16 +386,18 @@ TTrackCache::TTrackCache(const std::string& path, int readerVersion)
 TTrackCache::~TTrackCache() = default;
 
 bool TTrackCache::Usable() const {
-  return impl_->Db != nullptr;
+  return impl_->Opened;
 }
 
 std::vector<std::string> TTrackCache::TakeNotes() {
+  const std::lock_guard lock(impl_->NotesMutex);
   return std::exchange(impl_->Notes, {});
 }
 
 bool TTrackCache::ReadRows(const std::vector<std::string_view>& paths,
                            const std::function<void(size_t, std::string_view)>& take) {
-  if (!Usable()) return false;
+  const std::lock_guard lock(impl_->Mutex);
+  if (impl_->Db == nullptr) return false;
   if (paths.empty()) return true;
   try {
     // Values read by other rules, or of other types than ours, are read again.
@@ -435,13 +454,16 @@ bool TTrackCache::ReadRows(const std::vector<std::string_view>& paths,
   }
 }
 
-void TTrackCache::Store(const std::vector<std::pair<std::string, TCachedTrack>>& rows) {
-  if (!Usable() || rows.empty()) return;
+void TTrackCache::Store(const std::vector<std::pair<std::string_view, TCachedTrack>>& rows) {
+  const std::lock_guard lock(impl_->Mutex);
+  if (impl_->Db == nullptr || rows.empty()) return;
   try {
     TTransaction transaction(impl_->Db, "BEGIN IMMEDIATE");
     TStatement write(impl_->Db, "INSERT OR REPLACE INTO track_rows VALUES(?, ?, ?)");
+    std::string packed;
     for (const auto& [path, row] : rows) {
-      write.Bind(1, path).Bind(2, impl_->RowReader).Bind(3, PackTrack(row));
+      PackTrack(row, packed);
+      write.BindKept(1, path).Bind(2, impl_->RowReader).BindKept(3, packed);
       write.Step();
       write.Reset();
     }
@@ -452,7 +474,8 @@ void TTrackCache::Store(const std::vector<std::pair<std::string, TCachedTrack>>&
 }
 
 bool TTrackCache::HoldsRowsUnder(const std::string& root) {
-  if (!Usable()) return false;
+  const std::lock_guard lock(impl_->Mutex);
+  if (impl_->Db == nullptr) return false;
   try {
     const std::string prefix = UnderPrefix(root);
     TStatement any(impl_->Db, "SELECT 1 FROM track_rows WHERE path >= ? AND path < ? LIMIT 1");
@@ -465,7 +488,8 @@ bool TTrackCache::HoldsRowsUnder(const std::string& root) {
 }
 
 void TTrackCache::ForgetGone(const std::string& root, const TPathHashes& found) {
-  if (!Usable()) return;
+  const std::lock_guard lock(impl_->Mutex);
+  if (impl_->Db == nullptr) return;
   try {
     const std::string prefix = UnderPrefix(root);
     std::vector<std::string> gone;
@@ -494,7 +518,8 @@ void TTrackCache::ForgetGone(const std::string& root, const TPathHashes& found) 
 }
 
 void TTrackCache::RecordPlaylists(const std::vector<TPlaylistRecord>& records) {
-  if (!Usable() || records.empty()) return;
+  const std::lock_guard lock(impl_->Mutex);
+  if (impl_->Db == nullptr || records.empty()) return;
   try {
     // Only what changed is written: a playlist left as it was keeps its record.
     std::vector<const TPlaylistRecord*> changed;
@@ -541,8 +566,9 @@ void TTrackCache::RecordPlaylists(const std::vector<TPlaylistRecord>& records) {
 
 std::vector<std::optional<TPlaylistStamp>> TTrackCache::PlaylistStamps(
     const std::vector<std::string_view>& paths) {
+  const std::lock_guard lock(impl_->Mutex);
   std::vector<std::optional<TPlaylistStamp>> stamps(paths.size());
-  if (!Usable() || paths.empty()) return stamps;
+  if (impl_->Db == nullptr || paths.empty()) return stamps;
   try {
     TTransaction reading(impl_->Db, "BEGIN");  // one lock for all the reads
     for (size_t at = 0; at < paths.size(); ++at) stamps[at] = impl_->RecordedStamp(paths[at]);
@@ -557,8 +583,9 @@ std::vector<std::optional<TPlaylistStamp>> TTrackCache::PlaylistStamps(
 
 std::vector<TPlaylistRecord> TTrackCache::PlaylistsFor(const std::string& root,
                                                        const std::vector<uint64_t>* sizes) {
+  const std::lock_guard lock(impl_->Mutex);
   std::vector<TPlaylistRecord> records;
-  if (!Usable()) return records;
+  if (impl_->Db == nullptr) return records;
   try {
     const std::string prefix = UnderPrefix(root);
     const auto read = [&](TStatement& list) {
@@ -601,7 +628,8 @@ std::vector<TPlaylistRecord> TTrackCache::PlaylistsFor(const std::string& root,
 }
 
 void TTrackCache::ForgetPlaylist(const std::string& path) {
-  if (!Usable()) return;
+  const std::lock_guard lock(impl_->Mutex);
+  if (impl_->Db == nullptr) return;
   try {
     TStatement remove(impl_->Db, "DELETE FROM playlists WHERE path = ?");
     remove.Bind(1, path);
@@ -616,7 +644,8 @@ void TTrackCache::ForgetPlaylist(const std::string& path) {
 
 void TTrackCache::MovePlaylist(const std::string& from, const std::string& to,
                                const std::string& folder) {
-  if (!Usable() || from == to) return;
+  const std::lock_guard lock(impl_->Mutex);
+  if (impl_->Db == nullptr || from == to) return;
   try {
     TTransaction transaction(impl_->Db, "BEGIN IMMEDIATE");
     for (const char* sql :

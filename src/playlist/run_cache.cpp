@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/ascii.h"
 #include "platform/directory.h"
@@ -304,10 +305,11 @@ void TRunCache::Keep(std::string_view path, TGathered& gathered) {
   // As with playlists: a song changed within its medium's tick of this read
   // may change again unseen by its stamp; it is read again next time.
   if (NowNs() - gathered.Fresh->Stamp.MtimeNs < kSettledNs) return;
-  fresh_.emplace_back(std::string(path), std::move(*gathered.Fresh));
+  fresh_.emplace_back(path, std::move(*gathered.Fresh));
   if (fresh_.size() >= kStoredAtOnce) {
-    cache_->Store(fresh_);
-    fresh_.clear();
+    if (!storer_) storer_ = std::make_unique<TRowStorer>(*cache_);
+    storer_->Hand(std::exchange(fresh_, {}));
+    fresh_.reserve(kStoredAtOnce);
     Say();
   }
 }
@@ -331,6 +333,7 @@ void TRunCache::Kept(const std::string& path, const std::string& folder, const s
 
 void TRunCache::Finish(const TFileList& files, const TRunPlan& plan, bool complete) {
   if (!cache_) return;
+  if (storer_) storer_->Drain();
   cache_->Store(fresh_);
   cache_->RecordPlaylists(written_);
   fresh_ = {};

@@ -10,6 +10,7 @@
 
 #include "app/engine_events.h"
 #include "app/found_file.h"
+#include "cache/row_storer.h"
 #include "cache/stamps_ahead.h"
 #include "cache/track_cache.h"
 #include "playlist/run_plan.h"
@@ -36,8 +37,9 @@ class TRunCache {
   const TKnownTracks* Known(const TFileList& files, const TRunPlan& plan, int jobs,
                             TStampsAhead* ahead);
   // Keeps what reading the file at `path` gave, for the next run; stored a
-  // batch at a time, each in a transaction of its own, so that a run stopped
-  // or killed midway leaves what it read before for the next.
+  // batch at a time on a thread of its own, each in a transaction of its
+  // own, so that a run stopped or killed midway leaves what it read before
+  // for the next. `path` (the found list's) stays as it is until Finish().
   void Keep(std::string_view path, TGathered& gathered);
   // Whether the playlist at `path` (absolute) is, by its stamp, the file a
   // run recorded holding bytes of `hash`; `stamp` is its stamp, taken before
@@ -86,11 +88,12 @@ class TRunCache {
                    const std::function<void(size_t, std::string_view)>& take);
 
   std::unique_ptr<TTrackCache> cache_;
+  std::unique_ptr<TRowStorer> storer_;  // after the cache: gone first
   TEngineEvents& events_;
   TKnownTracks known_;
   // It held no row under the searched folder before this run: none can be gone.
   bool firstRun_ = false;
-  std::vector<std::pair<std::string, TCachedTrack>> fresh_;  // not stored yet
+  std::vector<std::pair<std::string_view, TCachedTrack>> fresh_;  // not stored yet
   std::vector<TPlaylistRecord> written_;
   // The plan's playlists' stamps as Known() took them, and what is recorded.
   struct TPlaylistNow {

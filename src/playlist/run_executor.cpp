@@ -14,6 +14,11 @@
 namespace ondrill {
 namespace {
 
+// With a cache, the writer also hands each file's row over to be stored,
+// and the thread that stores them takes a processor from it now and then:
+// the workers read this far ahead meanwhile (a few megabytes).
+constexpr size_t kStoringWindow = 2048;
+
 int JobsOf(const TRunSettings& settings) {
   return settings.Jobs <= 0 ? kDefaultJobs : std::min(settings.Jobs, kMaxJobs);
 }
@@ -48,8 +53,10 @@ class TExecution {
 
  private:
   TTrackGatherer Gatherer(const TPlaceholders& placeholders) {
-    return TTrackGatherer(files_, plan_.Gathered, placeholders, JobsOf(settings_),
-                          TTrackGatherer::kDefaultWindow, ThreadWaits,
+    const size_t window =
+        settings_.TrackCache.empty() ? TTrackGatherer::kDefaultWindow : kStoringWindow;
+    return TTrackGatherer(files_, plan_.Gathered, placeholders, JobsOf(settings_), window,
+                          ThreadWaits,
                           cache_.Known(files_, plan_, JobsOf(settings_), settings_.StampsAhead));
   }
   // Stores a per-folder playlist; one that fails alone is reported and the run goes on.

@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 
+#include "cache/row_storer.h"
 #include "cache/stamps_ahead.h"
 #include "cache/track_cache.h"
 #include "platform/directory.h"
@@ -595,6 +596,51 @@ TEST(KnownTracksTest, RowsThatServeAreReadABatchAtATime) {
   EXPECT_EQ(asked, batches);
 }
 
+// Every batch handed to the storer is stored, in the order handed (a path
+// stored again holds the last row), while the run reads the cache on its
+// own thread; batches still waiting when the storer goes are stored too.
+TEST(RowStorerTest, StoresEveryBatchHandedWhileTheRunReadsOn) {
+  test::TempDir dir;
+  TTrackCache cache(dir / "tracks.sqlite", 1);
+  ASSERT_TRUE(cache.Usable());
+  constexpr size_t kBatches = TRowStorer::kWaiting * 3;
+  constexpr size_t kRows = 40;
+  std::vector<std::string> paths;  // viewed by the rows until stored
+  for (size_t i = 0; i < kBatches * kRows; ++i) {
+    paths.push_back("/music/" + std::to_string(100000 + i) + ".mp3");
+  }
+  const auto rowOf = [](size_t i, int64_t batch) {
+    TCachedTrack track;
+    track.Stamp = {batch, 7, i};
+    track.Values = {"", "", "", "Song " + std::to_string(i), "", "", "1"};
+    return track;
+  };
+  {
+    TRowStorer storer(cache);
+    for (size_t batch = 0; batch < kBatches; ++batch) {
+      TRowStorer::TRows rows;
+      for (size_t i = batch * kRows; i < (batch + 1) * kRows; ++i) {
+        rows.emplace_back(paths[i], rowOf(i, static_cast<int64_t>(batch)));
+      }
+      // The first path again, in every batch.
+      rows.emplace_back(paths[0], rowOf(0, static_cast<int64_t>(batch)));
+      storer.Hand(std::move(rows));
+      EXPECT_TRUE(cache.ReadRows({paths[0]}, [](size_t, std::string_view packed) {
+        EXPECT_TRUE(PackedStamp(packed).has_value());
+      }));
+    }
+  }
+  std::vector<std::string_view> asked(paths.begin(), paths.end());
+  std::vector<std::optional<TFileStamp>> stored(paths.size());
+  ASSERT_TRUE(cache.ReadRows(
+      asked, [&](size_t i, std::string_view packed) { stored[i] = PackedStamp(packed); }));
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const int64_t batch = i == 0 ? kBatches - 1 : static_cast<int64_t>(i / kRows);
+    EXPECT_EQ(stored[i], (TFileStamp{batch, 7, i})) << paths[i];
+  }
+  EXPECT_EQ(cache.TakeNotes(), std::vector<std::string>());
+}
+
 // Calls `at` once the run has reached its `entry`th entry.
 class EntryEvents : public test::RecordingEvents {
  public:
@@ -729,7 +775,14 @@ TEST_F(TrackCacheBatchTest, ARunKilledBetweenTransactionsLeavesAnIntactDatabase)
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    EntryEvents killing(static_cast<int>(TKnownTracks::kBatch) + 10, [] { ::raise(SIGKILL); });
+    // Rows are committed on a thread of their own: killed once the first
+    // batch is, before the next one can be.
+    EntryEvents killing(static_cast<int>(TKnownTracks::kBatch) + 10, [&] {
+      for (int waited = 0; waited < 2000 && Rows(cache, "track_rows") <= 0; ++waited) {
+        ::usleep(5000);
+      }
+      ::raise(SIGKILL);
+    });
     Options options;
     options.ExtendedMode = TExtendedMode::emM3u;
     options.FieldOrder = {4, 0, 0, 0, 0};
