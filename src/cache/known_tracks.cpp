@@ -116,6 +116,11 @@ bool TKnownTracks::Match(size_t at, std::string_view packed, const TFileStamp& n
   return true;
 }
 
+size_t TKnownTracks::Served() const {
+  return static_cast<size_t>(
+      std::count_if(served_.begin(), served_.end(), [](uint32_t check) { return check != 0; }));
+}
+
 void TKnownTracks::ForgetRows() {
   served_.assign(served_.size(), 0);
   offsets_.clear();

@@ -106,6 +106,8 @@ class TKnownTracks {
   bool Match(size_t at, std::string_view packed, const TFileStamp& now);
   // Its file is the one the row was read from: the row's values serve.
   bool Matches(size_t at) const { return served_[at] != 0; }
+  // Entries whose rows serve.
+  size_t Served() const;
   void ForgetRows();
   // Where the rows that serve are read again.
   void ReadRowsFrom(TRows rows) { rows_ = std::move(rows); }
@@ -187,6 +189,8 @@ class TTrackCache {
   // Whether it holds a row of a file under `root`: a first run's files need
   // no stamps to match.
   bool HoldsRowsUnder(const std::string& root);
+  // How many rows of files under `root` it holds; -1 when the database failed.
+  int64_t RowsUnder(const std::string& root);
 
   void RecordPlaylists(const std::vector<TPlaylistRecord>& records);
   // What is recorded of each playlist of `paths` (read in one transaction):

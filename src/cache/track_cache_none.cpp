@@ -22,6 +22,9 @@ void TTrackCache::ForgetGone(const std::string&, const TPathHashes&) {}
 bool TTrackCache::HoldsRowsUnder(const std::string&) {
   return false;
 }
+int64_t TTrackCache::RowsUnder(const std::string&) {
+  return -1;
+}
 void TTrackCache::RecordPlaylists(const std::vector<TPlaylistRecord>&) {}
 std::vector<std::optional<TPlaylistStamp>> TTrackCache::PlaylistStamps(
     const std::vector<std::string_view>& paths) {

@@ -487,6 +487,20 @@ bool TTrackCache::HoldsRowsUnder(const std::string& root) {
   }
 }
 
+int64_t TTrackCache::RowsUnder(const std::string& root) {
+  const std::lock_guard lock(impl_->Mutex);
+  if (impl_->Db == nullptr) return -1;
+  try {
+    const std::string prefix = UnderPrefix(root);
+    TStatement count(impl_->Db, "SELECT count(*) FROM track_rows WHERE path >= ? AND path < ?");
+    count.Bind(1, prefix).Bind(2, PastPrefix(prefix));
+    return count.Step() ? count.Integer(0) : -1;
+  } catch (const TCacheError& e) {
+    impl_->Failed(e, "Track cache not read:");
+    return -1;
+  }
+}
+
 void TTrackCache::ForgetGone(const std::string& root, const TPathHashes& found) {
   const std::lock_guard lock(impl_->Mutex);
   if (impl_->Db == nullptr) return;

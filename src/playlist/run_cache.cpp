@@ -306,6 +306,7 @@ void TRunCache::Keep(std::string_view path, TGathered& gathered) {
   // may change again unseen by its stamp; it is read again next time.
   if (NowNs() - gathered.Fresh->Stamp.MtimeNs < kSettledNs) return;
   fresh_.emplace_back(path, std::move(*gathered.Fresh));
+  ++stored_;
   if (fresh_.size() >= kStoredAtOnce) {
     if (!storer_) storer_ = std::make_unique<TRowStorer>(*cache_);
     storer_->Hand(std::exchange(fresh_, {}));
@@ -337,6 +338,8 @@ void TRunCache::Finish(const TFileList& files, const TRunPlan& plan, bool comple
   cache_->Store(fresh_);
   cache_->RecordPlaylists(written_);
   fresh_ = {};
+  // Rows of files under the plan's base this run found, each once.
+  const size_t held = known_.Served() + stored_;
   known_ = TKnownTracks();  // the gatherer is gone
   if (!complete || !cache_->Usable()) return Say();
   // An update that leaves playlists as they are (watch mode) looks only
@@ -350,8 +353,11 @@ void TRunCache::Finish(const TFileList& files, const TRunPlan& plan, bool comple
   roots.insert(roots.end(), plan.SearchedAgain.begin(), plan.SearchedAgain.end());
   if (!partial || roots.size() > kFewFolders) roots = {plan.Base};
   const bool whole = roots.size() == 1 && roots.front() == plan.Base;
-  // The rows of the first run under the folder are all of files it found.
-  if (whole && firstRun_) return Say();
+  // The rows of the first run under the folder are all of files it found;
+  // so are those of a run that served or stored as many rows as are held.
+  if (whole && (firstRun_ || cache_->RowsUnder(plan.Base) == static_cast<int64_t>(held))) {
+    return Say();
+  }
   const TPathHashes hashes(whole ? files.size() : 0, [&](const auto& add) {
     for (const TFoundFile& file : files) {
       if (whole || std::any_of(roots.begin(), roots.end(), [&](const std::string& root) {

@@ -94,6 +94,7 @@ class TRunCache {
   // It held no row under the searched folder before this run: none can be gone.
   bool firstRun_ = false;
   std::vector<std::pair<std::string_view, TCachedTrack>> fresh_;  // not stored yet
+  size_t stored_ = 0;  // rows handed over to be stored, fresh_'s included
   std::vector<TPlaylistRecord> written_;
   // The plan's playlists' stamps as Known() took them, and what is recorded.
   struct TPlaylistNow {

@@ -929,6 +929,14 @@ TEST_F(TrackCacheRunTest, RowsOfFilesGoneFromTheSearchedFolderAreRemoved) {
             (std::vector<std::string>{"/elsewhere/x.mp3", Music("A", "1"), Music("A", "2"),
                                       Music("B", "1"), Music("B", "2"), Music("C", "2"),
                                       music / "C/kept.ogg"}));
+  // Renamed, and the unsearched file gone: the run serves and stores as
+  // many rows as it found files, and the gone ones still go.
+  std::filesystem::rename(Music("B", "2"), Music("B", "9"));
+  std::filesystem::remove(music / "C/kept.ogg");
+  ASSERT_EQ(Run(cache).Error, "");
+  EXPECT_EQ(TrackPaths(cache),
+            (std::vector<std::string>{"/elsewhere/x.mp3", Music("A", "1"), Music("A", "2"),
+                                      Music("B", "1"), Music("B", "9"), Music("C", "2")}));
 }
 
 // A stale playlist goes only where a run wrote it and it still holds what the
