@@ -268,10 +268,13 @@ struct TTrackCache::TImpl {
     Execute(Db, "PRAGMA journal_mode=WAL");
     // A commit per batch of rows: a run killed at any point leaves the last one.
     Execute(Db, "PRAGMA synchronous=NORMAL");
-    // Rows are read a batch at a time in the order of their paths: a few
-    // pages serve, however large the library. Not mapped either: every page
-    // of a mapped database a run reads stays in its memory until it ends.
-    Execute(Db, "PRAGMA cache_size=-4096");
+    // Rows are read and written a batch at a time in the order of their
+    // paths: a few pages serve, however large the library (a megabyte is as
+    // fast as four at a million files, and the thread that stores rows keeps
+    // its pages in memory of its own after the run). Not mapped either:
+    // every page of a mapped database a run reads stays in its memory until
+    // it ends.
+    Execute(Db, "PRAGMA cache_size=-1024");
     Execute(Db, "PRAGMA mmap_size=0");
     if (!Empty() && HasTables()) return;
     // Made once; a re-run writes nothing it need not.
