@@ -44,7 +44,11 @@ void TRowStorer::Work(std::stop_token stop) {
       storing_ = true;
     }
     changed_.notify_all();
-    cache_.Store(rows);
+    try {
+      cache_.Store(rows);
+    } catch (...) {
+      // Out of memory, say: the files are read again by the next run.
+    }
     {
       const std::lock_guard lock(mutex_);
       storing_ = false;
