@@ -171,6 +171,9 @@ def written_titles(path, form):
     return [line.split(b"=", 1)[1].decode() for line in lines if line.startswith(b"Title")]
 
 
+# Songs in the folder of more than one batch of cache rows (2048).
+MANY = 2100
+
 # A relative XSPF location is a URI reference, where "%", "#" and "?" must be
 # encoded; this reader resolves it as a plain path instead, so it misses
 # names holding them (a URI reader would miss them unencoded).
@@ -220,10 +223,10 @@ def check(playlist, form, expected_files, failures, music=None, relative=False):
             failures.append(f"{playlist}: title {title!r} lacks {tag_title!r}")
 
 
-def run(cli, args, cwd):
+def run(cli, args, cwd, env=None):
     formats = ["--formats", "mp3,ogg,opus"]
     result = subprocess.run([cli, "--no-settings", "--quiet"] + formats + args, cwd=cwd,
-                            capture_output=True)
+                            capture_output=True, env=env)
     if result.returncode != 0:
         raise AssertionError(f"ondrill-cli {args} failed: {result.stderr.decode(errors='replace')}")
 
@@ -254,6 +257,27 @@ def main():
             name = os.path.join(work, "Äll " + form + ext)
             run(cli, ["--form", form, "--consolidated", name] + fields + [MUSIC], work)
             check(name, form, all_songs, failures)
+
+        # More songs in one folder than the track cache stores at once: the
+        # first run hands its rows to a thread of their own, a batch at a time,
+        # and the second run's titles come from those rows. Each must still be
+        # its own file's. Older than the cache's three seconds, or no row is kept.
+        many = os.path.join(work, "Mäny")
+        os.makedirs(os.path.join(many, "Many"))
+        many_songs = []
+        for number in range(MANY):
+            relative = os.path.join("Many", f"{number:04d}.mp3")
+            path = os.path.join(many, relative)
+            with open(path, "wb") as out:
+                out.write(id3v23([("TIT2", f"Many {number:04d}")]) + FRAME * 4)
+            os.utime(path, (time.time() - 60, time.time() - 60))
+            TITLES[relative] = f"Many {number:04d}"
+            many_songs.append(path)
+        env = dict(os.environ, XDG_CACHE_HOME=os.path.join(work, "many cache"))
+        many_list = os.path.join(many, "Many", "Many.m3u")
+        for _ in range(2):
+            run(cli, ["--form", "m3u", "--fields", "song", many], work, env)
+            check(many_list, "m3u", many_songs, failures, music=many)
 
         # Paths relative to each playlist: written, then the whole tree (music and
         # playlists) moves elsewhere, and every entry is read from there.
