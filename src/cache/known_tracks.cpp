@@ -47,12 +47,6 @@ bool IsDuration(std::string_view d) {
 
 }  // namespace
 
-std::string PackTrack(const TCachedTrack& track) {
-  std::string packed;
-  PackTrack(track, packed);
-  return packed;
-}
-
 void PackTrack(const TCachedTrack& track, std::string& packed) {
   const TrackInfo& v = track.Values;
   const std::string* const texts[kTexts] = {&v.Artist, &v.Album, &v.Track,        &v.Song,

@@ -73,10 +73,9 @@ struct TCachedTrack {
   std::string TagError;
 };
 
-// The bytes the cache keeps of a file's row: its stamp and the texts of
-// what reading it gave, in one value, so that a run reads each row whole.
-std::string PackTrack(const TCachedTrack& track);
-// The same into `packed`, whose room a run of rows reuses.
+// The bytes the cache keeps of a file's row, into `packed` (whose room a run
+// of rows reuses): its stamp and the texts of what reading it gave, in one
+// value, so that a run reads each row whole.
 void PackTrack(const TCachedTrack& track, std::string& packed);
 // The stamp of a packed row that parses whole; nothing for one that does not.
 std::optional<TFileStamp> PackedStamp(std::string_view packed);

@@ -354,8 +354,10 @@ void TRunCache::Finish(const TFileList& files, const TRunPlan& plan, bool comple
   if (!partial || roots.size() > kFewFolders) roots = {plan.Base};
   const bool whole = roots.size() == 1 && roots.front() == plan.Base;
   // The rows of the first run under the folder are all of files it found;
-  // so are those of a run that served or stored as many rows as are held.
-  if (whole && (firstRun_ || cache_->RowsUnder(plan.Base) == static_cast<int64_t>(held))) {
+  // so are those of a run that served or stored as many rows as are held
+  // (not counted for a run that read nothing: a plain list's).
+  if (whole &&
+      (firstRun_ || (held > 0 && cache_->RowsUnder(plan.Base) == static_cast<int64_t>(held)))) {
     return Say();
   }
   const TPathHashes hashes(whole ? files.size() : 0, [&](const auto& add) {

@@ -31,6 +31,13 @@
 namespace ondrill {
 namespace {
 
+// A row as the cache keeps it.
+std::string Packed(const TCachedTrack& track) {
+  std::string packed;
+  PackTrack(track, packed);
+  return packed;
+}
+
 // Titles of one length, so that files may swap titles at the same size.
 std::string Mp3(const std::string& title) {
   return test::Id3v23({{"TPE1", "Band"}, {"TALB", "Album"}, {"TIT2", title}}) +
@@ -523,7 +530,7 @@ TEST(KnownTracksTest, APackedRowServesOnlyWhenItParsesAndItsStampIsTheFiles) {
   track.Stamp = {123456789012, -5, 0xfedcba9876543210u};
   track.Values = {"Artist", "Album", "7", "Song", "1999", "1/2", "-12"};
   track.TagError = "Stream read error";
-  const std::string packed = PackTrack(track);
+  const std::string packed = Packed(track);
   ASSERT_EQ(PackedStamp(packed), track.Stamp);
   TrackInfo values;
   std::string tagError;
@@ -544,7 +551,7 @@ TEST(KnownTracksTest, APackedRowServesOnlyWhenItParsesAndItsStampIsTheFiles) {
   const auto withDuration = [&](const std::string& duration) {
     TCachedTrack other = track;
     other.Values.DurationText = duration;
-    return PackTrack(other);
+    return Packed(other);
   };
   for (const std::string& bad :
        {packed.substr(0, packed.size() - 1), packed + '\0', packed.substr(0, 23), std::string(),
@@ -567,7 +574,7 @@ TEST(KnownTracksTest, RowsThatServeAreReadABatchAtATime) {
     TCachedTrack track;
     track.Stamp = {size, 7, at};
     track.Values = {"", "", "", "Song " + std::to_string(at), "", "", "1"};
-    return PackTrack(track);
+    return Packed(track);
   };
   for (size_t at = 0; at < count; ++at) {
     ASSERT_TRUE(known.Match(at, rowOf(at, 1), TFileStamp{1, 7, at}));
